@@ -1,0 +1,51 @@
+# lantern_module(NAME DIR [DEPS other modules] [LIBS libraries])
+#
+# Every folder of game or engine code is one static library, ll_NAME, made of the .cpp files in DIR.
+# Its tests are the .cpp files under tests/<DIR without the src/ prefix>, built into the program
+# tests_NAME and registered with CTest. Keeping folders apart lets one part build and test while
+# another is half-written.
+
+set(LANTERN_ALL_MODULES "" CACHE INTERNAL "")
+
+function(lantern_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+if(LANTERN_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(lantern_module name dir)
+  cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT sources)
+    # A folder that has no code yet still gets a target, so others may already name it.
+    set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(ll_${name} STATIC ${sources})
+  target_include_directories(ll_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(ll_${name} PUBLIC
+    LANTERN_ASSET_PASSWORD="${LANTERN_ASSET_PASSWORD}"
+    LANTERN_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+  set(deps "")
+  foreach(d ${M_DEPS})
+    list(APPEND deps ll_${d})
+  endforeach()
+  target_link_libraries(ll_${name} PUBLIC ${deps} ${M_LIBS} fmt::fmt spdlog::spdlog nlohmann_json::nlohmann_json)
+  lantern_warnings(ll_${name})
+  set(LANTERN_ALL_MODULES ${LANTERN_ALL_MODULES} ll_${name} CACHE INTERNAL "")
+
+  string(REGEX REPLACE "^src/" "" testdir ${dir})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${testdir}/*.cpp)
+  if(tests)
+    add_executable(tests_${name} ${tests})
+    target_link_libraries(tests_${name} PRIVATE ll_${name} GTest::gtest_main GTest::gmock)
+    target_include_directories(tests_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    lantern_warnings(tests_${name})
+    gtest_discover_tests(tests_${name}
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+      PROPERTIES ENVIRONMENT "LANTERN_BUILD_DIR=${CMAKE_BINARY_DIR}"
+      DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
