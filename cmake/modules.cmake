@@ -25,9 +25,8 @@ function(lantern_module name dir)
   endif()
   add_library(ll_${name} STATIC ${sources})
   target_include_directories(ll_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_compile_definitions(ll_${name} PUBLIC
-    LANTERN_ASSET_PASSWORD="${LANTERN_ASSET_PASSWORD}"
-    LANTERN_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+  # build_config.h: version, asset password and source asset folder.
+  target_include_directories(ll_${name} PUBLIC ${CMAKE_BINARY_DIR}/generated)
   set(deps "")
   foreach(d ${M_DEPS})
     list(APPEND deps ll_${d})

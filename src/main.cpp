@@ -1,7 +1,7 @@
 // Entry point: reads the command line, picks the backends and runs the game.
-#include <cstdio>
+#include "app/run_game.h"
 
 int main() {
-  std::puts("Lantern Letters " LANTERN_VERSION);
-  return 0;
+  lantern::Options options;
+  return lantern::runGame(options);
 }

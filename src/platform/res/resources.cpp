@@ -1,5 +1,7 @@
 #include "platform/res/resources.h"
 
+#include "build_config.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>

@@ -1,0 +1,33 @@
+#pragma once
+// The services the game's static classes reach. The game's design has process-wide singletons
+// (the saved state, the event hub, the sound player) that read preferences or open pages from
+// anywhere; rather than hiding globals inside each of them, they all go through this one context,
+// which start-up fills with the real backends and each test fills with its own fakes.
+#include <filesystem>
+
+namespace lantern {
+
+class Engine;
+class Preferences;
+class Resources;
+class DeviceServices;
+class AudioService;
+class HttpClient;
+
+struct Platform {
+  Engine* engine = nullptr;
+  Preferences* prefs = nullptr;
+  Resources* resources = nullptr;
+  DeviceServices* device = nullptr;
+  AudioService* audio = nullptr;
+  HttpClient* http = nullptr;
+  std::filesystem::path dataDir;
+};
+
+// The one context of this process.
+inline Platform& platform() {
+  static Platform context;
+  return context;
+}
+
+}  // namespace lantern
