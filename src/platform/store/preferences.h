@@ -91,9 +91,10 @@ class Preferences {
   bool connect(const std::filesystem::path& file, SyncLevel sync, std::string* error);
   bool loadAll(std::string* error);
   void disconnect();
-  bool write(std::string_view key, const Value& value);
+  bool write(std::string_view key, Value value);
+  bool writeValue(std::string_view key, const Value& value);
   bool runStatement(sqlite3_stmt* stmt, std::string_view what);
-  void recoverFromCorruption();
+  bool recoverFromCorruption();
   void logMismatchOnce(std::string_view key, const char* wanted);
 
   std::mutex mutex_;
@@ -104,6 +105,8 @@ class Preferences {
   std::filesystem::path file_;
   std::filesystem::path movedAside_;
   SyncLevel sync_ = SyncLevel::Process;
+  int lastFailure_ = 0;      // SQLite code of the last failed write, to log each cause once
+  bool recovering_ = false;
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> mismatchLogged_;
 };

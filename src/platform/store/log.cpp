@@ -1,0 +1,92 @@
+#include "platform/store/log.h"
+
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace lantern {
+
+bool initLogging(const std::filesystem::path& dataDir) {
+  auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+  console->set_pattern("%^%l%$: %v");
+  std::vector<spdlog::sink_ptr> sinks{console};
+  std::string fileError;
+  try {
+    auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+        (dataDir / kLogFileName).string(), kLogFileBytes, kLogFileCount);
+    file->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
+    sinks.push_back(file);
+  } catch (const spdlog::spdlog_ex& e) {
+    fileError = e.what();
+  }
+  auto logger = std::make_shared<spdlog::logger>("lantern", sinks.begin(), sinks.end());
+  // Warnings and errors are what a report needs; flushing them at once keeps them when the
+  // process is killed right after.
+  logger->flush_on(spdlog::level::warn);
+  spdlog::set_default_logger(logger);
+  if (!fileError.empty()) {
+    spdlog::warn("[Log.init]: no log file in {}: {}", dataDir.string(), fileError);
+    return false;
+  }
+  return true;
+}
+
+class LogCapture::Sink : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  std::vector<Entry> entries() {
+    std::lock_guard lock(mutex_);
+    return entries_;
+  }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+  }
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    entries_.push_back({msg.level, std::string(msg.payload.data(), msg.payload.size())});
+  }
+  void flush_() override {}
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+LogCapture::LogCapture() : sink_(std::make_shared<Sink>()), logger_(spdlog::default_logger()) {
+  logger_->sinks().push_back(sink_);
+}
+
+LogCapture::~LogCapture() {
+  auto& sinks = logger_->sinks();
+  sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
+}
+
+std::vector<LogCapture::Entry> LogCapture::entries() const { return sink_->entries(); }
+
+std::vector<std::string> LogCapture::lines() const {
+  std::vector<std::string> out;
+  for (auto& e : sink_->entries()) out.push_back(e.text);
+  return out;
+}
+
+bool LogCapture::contains(std::string_view text) const {
+  for (auto& e : sink_->entries()) {
+    if (e.text.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool LogCapture::contains(spdlog::level::level_enum level, std::string_view text) const {
+  for (auto& e : sink_->entries()) {
+    if (e.level == level && e.text.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void LogCapture::clear() { sink_->clear(); }
+
+}  // namespace lantern
