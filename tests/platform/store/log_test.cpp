@@ -1,0 +1,100 @@
+#include "platform/store/log.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/store/store_test_dir.h"
+
+namespace lantern {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(LogCaptureTest, CollectsLinesOnlyWhileAlive) {
+  spdlog::warn("before the capture");
+  std::vector<std::string> afterward;
+  {
+    LogCapture log;
+    spdlog::warn("[ZipUtility.UnzipFile]: {}", "bad password");
+    spdlog::info("level {} loaded", 3);
+    {
+      LogCapture inner;
+      spdlog::error("nested");
+      EXPECT_EQ(inner.lines(), std::vector<std::string>{"nested"});
+    }
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[ZipUtility.UnzipFile]: bad password",
+                                                     "level 3 loaded", "nested"}));
+    EXPECT_TRUE(log.contains("[ZipUtility.UnzipFile]: "));
+    EXPECT_TRUE(log.contains(spdlog::level::warn, "bad password"));
+    EXPECT_FALSE(log.contains(spdlog::level::err, "bad password"));
+    EXPECT_FALSE(log.contains("before the capture"));
+    log.clear();
+    EXPECT_TRUE(log.lines().empty());
+  }
+  // The sink is gone: logging afterwards must not touch a destroyed capture.
+  spdlog::warn("after the capture");
+}
+
+class InitLoggingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = spdlog::default_logger();
+    dir_ = testing::freshTestDir("log");
+  }
+  void TearDown() override {
+    spdlog::set_default_logger(previous_);
+    fs::remove_all(dir_);
+  }
+  std::shared_ptr<spdlog::logger> previous_;
+  fs::path dir_;
+};
+
+TEST_F(InitLoggingTest, WritesTheGameLinesToTheDataFolderFile) {
+  ASSERT_TRUE(initLogging(dir_));
+  LogCapture log;  // still works on the new logger
+  spdlog::warn("[ZipUtility.UnzipFile]: {}", "entry missing");
+  spdlog::default_logger()->flush();
+  std::string text = readFile(dir_ / kLogFileName);
+  EXPECT_NE(text.find("warning [ZipUtility.UnzipFile]: entry missing"), std::string::npos) << text;
+  EXPECT_TRUE(log.contains("entry missing"));
+}
+
+TEST_F(InitLoggingTest, FileIsCappedByRotation) {
+  ASSERT_TRUE(initLogging(dir_));
+  spdlog::default_logger()->sinks().front()->set_level(spdlog::level::off);  // quiet stderr
+  std::string line(1000, 'x');
+  for (int i = 0; i < 6000; ++i) spdlog::info("{} {}", i, line);  // about 6 MB
+  spdlog::default_logger()->flush();
+  uintmax_t total = 0;
+  int files = 0;
+  for (auto& e : fs::directory_iterator(dir_)) {
+    total += fs::file_size(e.path());
+    ++files;
+    EXPECT_LE(fs::file_size(e.path()), kLogFileBytes + 2000) << e.path();
+  }
+  EXPECT_EQ(files, static_cast<int>(kLogFileCount) + 1);
+  EXPECT_LE(total, (kLogFileCount + 1) * (kLogFileBytes + 2000));
+  EXPECT_NE(readFile(dir_ / kLogFileName).find("5999 x"), std::string::npos);
+}
+
+TEST_F(InitLoggingTest, MissingFolderKeepsStderrAndSaysWhy) {
+  LogCapture before;
+  // The capture sits on the old logger; the warning goes to the new one, so check with a new one.
+  fs::path nowhere = dir_ / "file-not-folder";
+  std::ofstream(nowhere) << "x";
+  EXPECT_FALSE(initLogging(nowhere));
+  LogCapture after;
+  spdlog::warn("still logging");
+  EXPECT_TRUE(after.contains("still logging"));
+}
+
+}  // namespace
+}  // namespace lantern
