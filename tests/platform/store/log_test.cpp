@@ -1,6 +1,7 @@
 #include "platform/store/log.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/sink.h>
 #include <spdlog/spdlog.h>
 
 #include <fstream>
