@@ -52,15 +52,16 @@ std::string percentEncode(std::string_view text) {
   return out;
 }
 
-std::string buildMailtoUrl(std::string_view to, std::string_view subject, std::string_view body) {
-  // The address is encoded too (so a '?' or '&' in it cannot start a header of its own), except
-  // for '@', which mail apps expect literally.
+std::string mailtoAddress(std::string_view to) {
   std::string address = percentEncode(to);
   for (size_t at = address.find("%40"); at != std::string::npos; at = address.find("%40", at)) {
     address.replace(at, 3, "@");
   }
-  return "mailto:" + address + "?subject=" + percentEncode(subject) +
-         "&body=" + percentEncode(body);
+  return "mailto:" + address;
+}
+
+std::string buildMailtoUrl(std::string_view to, std::string_view subject, std::string_view body) {
+  return mailtoAddress(to) + "?subject=" + percentEncode(subject) + "&body=" + percentEncode(body);
 }
 
 bool RecordingDeviceServices::openUrl(const std::string& url) {

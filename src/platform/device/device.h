@@ -47,6 +47,10 @@ bool isOpenableUrl(std::string_view url);
 // byte by byte, so UTF-8 text, spaces ("%20", never "+"), '&', '?' and newlines survive a mailto.
 std::string percentEncode(std::string_view text);
 
+// "mailto:TO" with the address percent-encoded except for '@', so a '?' or '&' in it cannot start
+// a header of its own.
+std::string mailtoAddress(std::string_view to);
+
 // "mailto:TO?subject=...&body=..." with subject and body percent-encoded. The address keeps '@'.
 std::string buildMailtoUrl(std::string_view to, std::string_view subject, std::string_view body);
 

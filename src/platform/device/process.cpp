@@ -1,0 +1,89 @@
+#include "platform/device/process.h"
+
+#include <fcntl.h>
+#include <spdlog/spdlog.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace lantern {
+
+std::filesystem::path findProgram(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return {};
+  const char* path = std::getenv("PATH");
+  if (!path) return {};
+  std::string_view dirs(path);
+  while (!dirs.empty()) {
+    auto colon = dirs.find(':');
+    std::string_view dir = dirs.substr(0, colon);
+    dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
+    if (dir.empty()) continue;  // an empty entry would mean the working folder: never
+    std::filesystem::path candidate = std::filesystem::path(dir) / name;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+  }
+  return {};
+}
+
+bool launchDetached(const std::filesystem::path& program, const std::vector<std::string>& args) {
+  // Everything the child needs is built before fork: after it only exec and _exit are safe.
+  std::string programPath = program.string();
+  std::vector<char*> argv;
+  argv.push_back(programPath.data());
+  std::vector<std::string> copies(args);
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  // The grandchild reports a failed exec through this pipe; a successful exec closes it silently.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    spdlog::warn("[device] cannot start {}: {}", programPath, std::strerror(errno));
+    return false;
+  }
+  pid_t child = ::fork();
+  if (child < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    spdlog::warn("[device] cannot start {}: {}", programPath, std::strerror(errno));
+    return false;
+  }
+  if (child == 0) {
+    // Fork twice so the program is adopted by init and we never have to reap it.
+    pid_t grandchild = ::fork();
+    if (grandchild == 0) {
+      ::close(report[0]);
+      ::execv(argv[0], argv.data());
+      int error = errno;
+      [[maybe_unused]] auto n = ::write(report[1], &error, sizeof error);
+      ::_exit(127);
+    }
+    ::_exit(grandchild < 0 ? 1 : 0);
+  }
+  ::close(report[1]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  bool forked = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  int execError = 0;
+  ssize_t n;
+  while ((n = ::read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  if (!forked) {
+    spdlog::warn("[device] cannot start {}: fork failed", programPath);
+    return false;
+  }
+  if (n > 0) {
+    spdlog::warn("[device] cannot start {}: {}", programPath, std::strerror(execError));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lantern
