@@ -4,14 +4,28 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lantern {
 
 struct Options {
-  std::filesystem::path dataDir;     // resolved: --data-dir or the XDG data home
+  std::filesystem::path dataDir;     // resolved: --data-dir or the XDG data home, made absolute
   bool headless = false;             // no window, no audio device, fake clock
   std::optional<uint64_t> seed;      // the one random generator's seed; random when absent
   std::string script;                // --script FILE, "-" for standard input; empty for none
 };
+
+// The outcome of reading the command line: either options to run with, or something to print
+// and an exit code (the help and version texts exit 0, a bad argument exits 2).
+struct CommandLine {
+  std::optional<Options> options;
+  int exitCode = 0;
+  std::string out;  // for standard output (help, version)
+  std::string err;  // for standard error (what was wrong, and a pointer to --help)
+};
+
+// args[0] is the program name, as in argv.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+CommandLine parseCommandLine(int argc, const char* const* argv);
 
 }  // namespace lantern

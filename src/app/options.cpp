@@ -1,0 +1,95 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <sstream>
+
+#include "build_config.h"
+#include "platform/store/data_dir.h"
+
+namespace lantern {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+// "-" is standard input; anything else must be a readable file now, not at the first command.
+std::string scriptExists(const std::string& value) {
+  if (value == "-") return {};
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(value, ec)) return "no script file " + value;
+  return {};
+}
+
+std::string notEmpty(const std::string& value) {
+  return value.empty() ? std::string("a folder is needed") : std::string();
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+  CLI::App app{"Lantern Letters: a letter-wheel word puzzle through the pages of the Bible.",
+               args.empty() ? "lantern-letters"
+                            : std::filesystem::path(args.front()).filename().string()};
+  app.set_version_flag("--version", std::string("Lantern Letters ") + LANTERN_VERSION);
+
+  std::string dataDir;
+  std::string seedText;
+  Options options;
+  app.add_option("--data-dir", dataDir,
+                 "Folder for the saved game and the log (default: $XDG_DATA_HOME/lantern-letters "
+                 "or ~/.local/share/lantern-letters)")
+      ->type_name("DIR")
+      ->check(CLI::Validator(notEmpty, ""));
+  auto* headless = app.add_flag("--headless", options.headless,
+                                "No window and no sound: a fake clock runs as fast as it can");
+  app.add_option("--seed", seedText, "Seed of the random generator (default: random, logged)")
+      ->type_name("N");
+  app.add_option("--script", options.script,
+                 "Scenario to play headless, one command per line (\"-\": standard input)")
+      ->type_name("FILE")
+      ->check(CLI::Validator(scriptExists, ""))
+      ->needs(headless);
+
+  std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
+  std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments last-first
+  std::ostringstream out, err;
+  try {
+    app.parse(rest);
+    if (app.count("--seed")) {
+      // Parsed here rather than by CLI11, which would take "-1" as 2^64-1.
+      size_t used = 0;
+      bool digits = !seedText.empty() &&
+                    seedText.find_first_not_of("0123456789") == std::string::npos;
+      unsigned long long value = 0;
+      try {
+        if (digits) value = std::stoull(seedText, &used);
+      } catch (const std::exception&) {
+        digits = false;
+      }
+      if (!digits || used != seedText.size()) {
+        throw CLI::ValidationError("--seed", "not a whole number from 0 to 18446744073709551615: " +
+                                                 seedText);
+      }
+      options.seed = value;
+    }
+  } catch (const CLI::ParseError& e) {
+    CommandLine result;
+    result.exitCode = app.exit(e, out, err);
+    if (result.exitCode != 0) result.exitCode = kUsageError;
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+  }
+
+  options.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::absolute(dataDir);
+  CommandLine result;
+  result.options = options;
+  return result;
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+  return parseCommandLine(std::vector<std::string>(argv, argv + argc));
+}
+
+}  // namespace lantern
