@@ -1,0 +1,34 @@
+#include "platform/gfx/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lantern {
+
+void CanvasScaler::setMatch(float match) { match_ = std::clamp(match, 0.0f, 1.0f); }
+
+CanvasMapping CanvasScaler::map(float screenWidth, float screenHeight) const {
+  CanvasMapping m;
+  if (screenWidth <= 0 || screenHeight <= 0 || reference_.x <= 0 || reference_.y <= 0) {
+    // A minimised window: keep a harmless identity-sized mapping rather than dividing by zero.
+    m.scale = 1;
+    m.canvasSize = reference_;
+    m.viewport = PixelRect{0, 0, std::max(screenWidth, 0.0f), std::max(screenHeight, 0.0f)};
+    return m;
+  }
+  if (fit_ == Fit::Letterbox) {
+    m.scale = std::min(screenWidth / reference_.x, screenHeight / reference_.y);
+    m.canvasSize = reference_;
+    const float w = reference_.x * m.scale, h = reference_.y * m.scale;
+    m.viewport = PixelRect{(screenWidth - w) * 0.5f, (screenHeight - h) * 0.5f, w, h};
+    return m;
+  }
+  const float logWidth = std::log2(screenWidth / reference_.x);
+  const float logHeight = std::log2(screenHeight / reference_.y);
+  m.scale = std::exp2(logWidth + (logHeight - logWidth) * match_);
+  m.canvasSize = Vec2{screenWidth / m.scale, screenHeight / m.scale};
+  m.viewport = PixelRect{0, 0, screenWidth, screenHeight};
+  return m;
+}
+
+}  // namespace lantern

@@ -1,0 +1,120 @@
+#include "platform/gfx/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace lantern {
+
+void DrawList::quad(const QuadCommand& q, const View* source) {
+  commands_.push_back(DrawCommand{q, source});
+}
+void DrawList::text(TextCommand t, const View* source) {
+  commands_.push_back(DrawCommand{std::move(t), source});
+}
+void DrawList::polyline(PolylineCommand p, const View* source) {
+  commands_.push_back(DrawCommand{std::move(p), source});
+}
+void DrawList::pushClip(Vec2 min, Vec2 max, const View* source) {
+  commands_.push_back(DrawCommand{ClipPushCommand{min, max}, source});
+}
+void DrawList::popClip(const View* source) { commands_.push_back(DrawCommand{ClipPopCommand{}, source}); }
+
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+// Where a ray from the square's centre at `degrees` leaves the unit square.
+Vec2 squareEdgePoint(float degrees) {
+  const float a = degrees * kDegToRad;
+  const float c = std::cos(a), s = std::sin(a);
+  const float t = 0.5f / std::max(std::fabs(c), std::fabs(s));
+  return Vec2{0.5f + c * t, 0.5f + s * t};
+}
+
+Vec2 bilinear(const std::array<Vec2, 4>& k, Vec2 uv) {
+  // k: bl, tl, tr, br
+  const Vec2 bottom{k[0].x + (k[3].x - k[0].x) * uv.x, k[0].y + (k[3].y - k[0].y) * uv.x};
+  const Vec2 top{k[1].x + (k[2].x - k[1].x) * uv.x, k[1].y + (k[2].y - k[1].y) * uv.x};
+  return Vec2{bottom.x + (top.x - bottom.x) * uv.y, bottom.y + (top.y - bottom.y) * uv.y};
+}
+
+}  // namespace
+
+std::vector<Vec2> fillPolygon(const QuadFill& fill) {
+  const float amount = fill.enabled ? std::clamp(fill.amount, 0.0f, 1.0f) : 1.0f;
+  if (amount <= 0.0f) return {};
+  if (!fill.enabled || amount >= 1.0f) return {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  switch (fill.method) {
+    case FillMethod::Horizontal: {
+      const bool fromRight = fill.origin == static_cast<int>(FillOrigin::Right);
+      const float u0 = fromRight ? 1.0f - amount : 0.0f;
+      const float u1 = fromRight ? 1.0f : amount;
+      return {{u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}};
+    }
+    case FillMethod::Vertical: {
+      const bool fromTop = fill.origin == static_cast<int>(FillOrigin::Top);
+      const float v0 = fromTop ? 1.0f - amount : 0.0f;
+      const float v1 = fromTop ? 1.0f : amount;
+      return {{0, v0}, {0, v1}, {1, v1}, {1, v0}};
+    }
+    case FillMethod::Radial360: {
+      // Start angles of the origins Bottom, Right, Top, Left (degrees, counter-clockwise from +x).
+      static constexpr float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
+      const float start = kStart[std::clamp(fill.origin, 0, 3)];
+      const float dir = fill.clockwise ? -1.0f : 1.0f;
+      const float sweep = amount * 360.0f;
+      std::vector<Vec2> poly{{0.5f, 0.5f}, squareEdgePoint(start)};
+      // Every origin is a multiple of 90 degrees, so the square's corners sit 45 degrees into
+      // the sweep and every 90 after that.
+      for (float s = 45.0f; s < sweep; s += 90.0f) poly.push_back(squareEdgePoint(start + dir * s));
+      poly.push_back(squareEdgePoint(start + dir * sweep));
+      return poly;
+    }
+  }
+  return {};
+}
+
+void quadTriangles(const QuadCommand& quad, std::vector<GeometryVertex>& out) {
+  const std::vector<Vec2> poly = fillPolygon(quad.fill);
+  if (poly.size() < 3) return;
+  auto vertex = [&](Vec2 unit) {
+    return GeometryVertex{bilinear(quad.corners, unit), Vec2{unit.x, 1.0f - unit.y}};
+  };
+  const GeometryVertex first = vertex(poly[0]);
+  for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
+    out.push_back(first);
+    out.push_back(vertex(poly[i]));
+    out.push_back(vertex(poly[i + 1]));
+  }
+}
+
+void polylineTriangles(const PolylineCommand& line, std::vector<Vec2>& out) {
+  const float half = line.width * 0.5f;
+  if (half <= 0 || line.points.size() < 2) return;
+  const auto& p = line.points;
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+    const Vec2 a = p[i], b = p[i + 1];
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0) continue;
+    const Vec2 n{-dy / len * half, dx / len * half};
+    const Vec2 a1{a.x + n.x, a.y + n.y}, a2{a.x - n.x, a.y - n.y};
+    const Vec2 b1{b.x + n.x, b.y + n.y}, b2{b.x - n.x, b.y - n.y};
+    out.insert(out.end(), {a1, b1, b2, a1, b2, a2});
+  }
+  // Round joints so a bent path has no notches.
+  constexpr int kJointSegments = 10;
+  for (std::size_t i = 1; i + 1 < p.size(); ++i) {
+    const Vec2 c = p[i];
+    for (int k = 0; k < kJointSegments; ++k) {
+      const float a0 = 2.0f * std::numbers::pi_v<float> * k / kJointSegments;
+      const float a1 = 2.0f * std::numbers::pi_v<float> * (k + 1) / kJointSegments;
+      out.push_back(c);
+      out.push_back(Vec2{c.x + std::cos(a0) * half, c.y + std::sin(a0) * half});
+      out.push_back(Vec2{c.x + std::cos(a1) * half, c.y + std::sin(a1) * half});
+    }
+  }
+}
+
+}  // namespace lantern

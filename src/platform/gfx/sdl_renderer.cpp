@@ -1,0 +1,462 @@
+#include "platform/gfx/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gfx/font.h"
+#include "platform/gfx/sprite.h"
+
+namespace lantern {
+
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+SDL_Color sdlColor(Color c) { return SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+// Cached entries not drawn for this many frames are dropped.
+constexpr std::uint64_t kEvictAfterFrames = 300;
+
+}  // namespace
+
+bool savePng(const PixelBuffer& pixels, const std::filesystem::path& file) {
+  if (pixels.empty()) {
+    spdlog::warn("[Screenshot] {}: nothing to save (no pixels)", file.string());
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width, pixels.height, 32,
+      pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    spdlog::warn("[Screenshot] {}: {}", file.string(), SDL_GetError());
+    return false;
+  }
+  const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+  if (!ok) spdlog::warn("[Screenshot] {}: {}", file.string(), IMG_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+SdlRendererBase::~SdlRendererBase() { dropTextures(); }
+
+void SdlRendererBase::attach(SDL_Renderer* renderer) {
+  dropTextures();
+  renderer_ = renderer;
+  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRendererBase::dropTextures() {
+  for (auto& [key, e] : sprites_) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  }
+  for (auto& [key, e] : texts_) {
+    if (e.fill.texture) SDL_DestroyTexture(e.fill.texture);
+    if (e.outline.texture) SDL_DestroyTexture(e.outline.texture);
+  }
+  sprites_.clear();
+  texts_.clear();
+}
+
+void SdlRendererBase::endFrameHousekeeping() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = sprites_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.fill.lastUsed > kEvictAfterFrames) {
+      if (it->second.fill.texture) SDL_DestroyTexture(it->second.fill.texture);
+      if (it->second.outline.texture) SDL_DestroyTexture(it->second.outline.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRendererBase::beginFrame(Color clear) {
+  if (!renderer_) return;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const SDL_Color c = sdlColor(clear);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRendererBase::submit(const DrawList& list) {
+  if (!renderer_) return;
+  const CanvasMapping m = mapping();
+  // Everything stays inside the canvas viewport (the bars of a letter-boxed canvas stay clear).
+  base_ = ClipRect{static_cast<int>(std::floor(m.viewport.x)), static_cast<int>(std::floor(m.viewport.y)),
+                   static_cast<int>(std::ceil(m.viewport.w)), static_cast<int>(std::ceil(m.viewport.h))};
+  clips_.clear();
+  applyClip();
+  for (const DrawCommand& cmd : list.commands()) {
+    if (const auto* clip = std::get_if<ClipPushCommand>(&cmd.payload)) {
+      pushClip(*clip, m);
+      continue;
+    }
+    if (std::holds_alternative<ClipPopCommand>(cmd.payload)) {
+      popClip();
+      continue;
+    }
+    if (clippedAway_) continue;
+    if (const auto* q = std::get_if<QuadCommand>(&cmd.payload)) {
+      drawQuad(*q, m);
+    } else if (const auto* t = std::get_if<TextCommand>(&cmd.payload)) {
+      drawText(*t, m);
+    } else if (const auto* p = std::get_if<PolylineCommand>(&cmd.payload)) {
+      drawPolyline(*p, m);
+    }
+  }
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clippedAway_ = false;
+}
+
+void SdlRendererBase::applyClip() {
+  const ClipRect r = clips_.empty() ? base_ : clips_.back();
+  clippedAway_ = r.w <= 0 || r.h <= 0;
+  if (clippedAway_) return;
+  SDL_Rect rect{r.x, r.y, r.w, r.h};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRendererBase::pushClip(const ClipPushCommand& c, const CanvasMapping& m) {
+  const Vec2 a = m.canvasToPixel(c.min), b = m.canvasToPixel(c.max);
+  const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x)));
+  const int y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
+  const int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x)));
+  const int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
+  const ClipRect outer = clips_.empty() ? base_ : clips_.back();
+  const int ix0 = std::max(x0, outer.x), iy0 = std::max(y0, outer.y);
+  const int ix1 = std::min(x1, outer.x + outer.w), iy1 = std::min(y1, outer.y + outer.h);
+  clips_.push_back(ClipRect{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)});
+  applyClip();
+}
+
+void SdlRendererBase::popClip() {
+  if (clips_.empty()) {
+    if (!warnedUnbalancedClip_) spdlog::warn("[Renderer] clip popped that was never pushed");
+    warnedUnbalancedClip_ = true;
+    return;
+  }
+  clips_.pop_back();
+  applyClip();
+}
+
+SdlRendererBase::TextureEntry SdlRendererBase::makeTexture(SDL_Surface* surface) {
+  TextureEntry e;
+  if (!surface) return e;
+  e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  e.width = surface->w;
+  e.height = surface->h;
+  if (e.texture) {
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+  }
+  return e;
+}
+
+const SdlRendererBase::TextureEntry* SdlRendererBase::spriteTexture(const Sprite& sprite, float drawnW,
+                                                                    float drawnH) {
+  const SpriteSource& src = sprite.source();
+  std::string key = std::to_string(src.id);
+  int w = src.width, h = src.height;
+  if (src.kind == SpriteSource::Kind::Svg) {
+    // Rasterise at the drawn size, rounded up to a bucket, keeping the picture's aspect.
+    const float longest = std::max(src.width, src.height) > 0 ? std::max(src.width, src.height) : 1;
+    const float scale = std::max(drawnW / std::max(1.0f, static_cast<float>(src.width)),
+                                 drawnH / std::max(1.0f, static_cast<float>(src.height)));
+    const int bucket = svgSizeBucket(longest * scale);
+    w = std::max(1, static_cast<int>(std::lround(src.width * bucket / longest)));
+    h = std::max(1, static_cast<int>(std::lround(src.height * bucket / longest)));
+    key += "@" + std::to_string(bucket);
+  }
+  auto it = sprites_.find(key);
+  if (it == sprites_.end()) {
+    TextureEntry e;
+    if (src.kind == SpriteSource::Kind::Png) {
+      e = makeTexture(src.surface);
+    } else {
+      SDL_RWops* rw = SDL_RWFromConstMem(src.svgBytes.data(), static_cast<int>(src.svgBytes.size()));
+      SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, w, h);
+      SDL_RWclose(rw);
+      e = makeTexture(raster);
+      if (raster) SDL_FreeSurface(raster);
+    }
+    if (!e.texture) spdlog::warn("[Renderer] no texture for {}: {}", src.resourcePath, SDL_GetError());
+    it = sprites_.emplace(key, e).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlRendererBase::drawQuad(const QuadCommand& q, const CanvasMapping& m) {
+  if (q.color.a <= 0) return;
+  thread_local std::vector<GeometryVertex> tris;
+  thread_local std::vector<SDL_Vertex> verts;
+  tris.clear();
+  quadTriangles(q, tris);
+  if (tris.empty()) return;
+  const TextureEntry* tex = nullptr;
+  float u0 = 0, v0 = 0, us = 1, vs = 1;
+  if (q.sprite) {
+    const float drawnW = distance(q.corners[1], q.corners[2]) * m.scale;
+    const float drawnH = distance(q.corners[0], q.corners[1]) * m.scale;
+    tex = spriteTexture(*q.sprite, drawnW, drawnH);
+    if (!tex) return;
+    const SpriteSource& src = q.sprite->source();
+    if (src.kind == SpriteSource::Kind::Png && src.width > 0 && src.height > 0) {
+      const PixelRect& r = q.sprite->region();
+      u0 = r.x / src.width;
+      v0 = r.y / src.height;
+      us = r.w / src.width;
+      vs = r.h / src.height;
+    }
+  }
+  const SDL_Color color = sdlColor(q.color);
+  verts.clear();
+  for (const GeometryVertex& g : tris) {
+    const Vec2 p = m.canvasToPixel(g.position);
+    verts.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, color,
+                               SDL_FPoint{u0 + g.uv.x * us, v0 + g.uv.y * vs}});
+  }
+  SDL_RenderGeometry(renderer_, tex ? tex->texture : nullptr, verts.data(),
+                     static_cast<int>(verts.size()), nullptr, 0);
+}
+
+void SdlRendererBase::drawPolyline(const PolylineCommand& p, const CanvasMapping& m) {
+  if (p.color.a <= 0) return;
+  thread_local std::vector<Vec2> tris;
+  thread_local std::vector<SDL_Vertex> verts;
+  tris.clear();
+  polylineTriangles(p, tris);
+  if (tris.empty()) return;
+  const SDL_Color color = sdlColor(p.color);
+  verts.clear();
+  for (Vec2 c : tris) {
+    const Vec2 px = m.canvasToPixel(c);
+    verts.push_back(SDL_Vertex{SDL_FPoint{px.x, px.y}, color, SDL_FPoint{0, 0}});
+  }
+  SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+}
+
+SdlRendererBase::TextEntry* SdlRendererBase::textTexture(const TextCommand& t, int pixelSize,
+                                                         int outlinePixels) {
+  std::string key = std::to_string(t.font->id());
+  key += '/';
+  key += std::to_string(pixelSize);
+  key += '/';
+  key += std::to_string(outlinePixels);
+  key += '/';
+  key += t.text;
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    TextEntry e;
+    TTF_Font* face = t.font->face(pixelSize);
+    if (face) {
+      // White glyphs, tinted per draw with the texture's colour and alpha modulation.
+      const SDL_Color white{255, 255, 255, 255};
+      SDL_Surface* fill = TTF_RenderUTF8_Blended(face, t.text.c_str(), white);
+      e.fill = makeTexture(fill);
+      if (fill) SDL_FreeSurface(fill);
+      if (outlinePixels > 0) {
+        TTF_SetFontOutline(face, outlinePixels);
+        SDL_Surface* outline = TTF_RenderUTF8_Blended(face, t.text.c_str(), white);
+        TTF_SetFontOutline(face, 0);
+        e.outline = makeTexture(outline);
+        if (outline) SDL_FreeSurface(outline);
+      }
+    }
+    it = texts_.emplace(std::move(key), e).first;
+  }
+  it->second.fill.lastUsed = frame_;
+  return &it->second;
+}
+
+void SdlRendererBase::drawText(const TextCommand& t, const CanvasMapping& m) {
+  if (!t.font || t.text.empty() || t.color.a <= 0) return;
+  const int px = static_cast<int>(std::lround(t.fontSize * m.scale));
+  if (px < 1) return;
+  const int outlinePx =
+      t.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(t.outlineWidth * m.scale))) : 0;
+  TextEntry* e = textTexture(t, px, outlinePx);
+  if (!e || !e->fill.texture) return;
+  const Vec2 at = m.canvasToPixel(t.topLeft);
+  const double angle = -t.rotation;  // SDL turns clockwise
+  if (outlinePx > 0 && e->outline.texture && t.outlineColor.a > 0) {
+    const SDL_Color oc = sdlColor(t.outlineColor);
+    SDL_SetTextureColorMod(e->outline.texture, oc.r, oc.g, oc.b);
+    SDL_SetTextureAlphaMod(e->outline.texture, oc.a);
+    const SDL_FRect dst{at.x - outlinePx, at.y - outlinePx, static_cast<float>(e->outline.width),
+                        static_cast<float>(e->outline.height)};
+    const SDL_FPoint centre{static_cast<float>(outlinePx), static_cast<float>(outlinePx)};
+    SDL_RenderCopyExF(renderer_, e->outline.texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+  }
+  const SDL_Color c = sdlColor(t.color);
+  SDL_SetTextureColorMod(e->fill.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(e->fill.texture, c.a);
+  const SDL_FRect dst{at.x, at.y, static_cast<float>(e->fill.width), static_cast<float>(e->fill.height)};
+  const SDL_FPoint centre{0, 0};
+  SDL_RenderCopyExF(renderer_, e->fill.texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+}
+
+PixelBuffer SdlRendererBase::readRendererPixels() {
+  PixelBuffer out;
+  if (!renderer_) return out;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return out;
+  out.width = w;
+  out.height = h;
+  out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
+    spdlog::warn("[Renderer] reading pixels failed: {}", SDL_GetError());
+    return PixelBuffer{};
+  }
+  return out;
+}
+
+// ---- offscreen ----
+
+OffscreenRenderer::OffscreenRenderer(int width, int height) { create(width, height); }
+
+OffscreenRenderer::~OffscreenRenderer() {
+  SDL_Renderer* r = sdlRenderer();
+  dropTextures();
+  attach(nullptr);
+  if (r) SDL_DestroyRenderer(r);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void OffscreenRenderer::create(int width, int height) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                            SDL_PIXELFORMAT_RGBA32);
+  if (!surface_) {
+    spdlog::error("[Renderer] offscreen surface {}x{}: {}", width, height, SDL_GetError());
+    return;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface_);
+  if (!r) {
+    spdlog::error("[Renderer] software renderer: {}", SDL_GetError());
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    return;
+  }
+  attach(r);
+}
+
+void OffscreenRenderer::resize(int width, int height) {
+  if (surface_ && surface_->w == width && surface_->h == height) return;
+  SDL_Renderer* r = sdlRenderer();
+  dropTextures();
+  attach(nullptr);
+  if (r) SDL_DestroyRenderer(r);
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  create(width, height);
+}
+
+void OffscreenRenderer::endFrame() {
+  if (sdlRenderer()) SDL_RenderPresent(sdlRenderer());  // flushes the batched commands
+  endFrameHousekeeping();
+}
+
+PixelBuffer OffscreenRenderer::readPixels() { return readRendererPixels(); }
+
+Vec2 OffscreenRenderer::outputSize() const {
+  return surface_ ? Vec2{static_cast<float>(surface_->w), static_cast<float>(surface_->h)}
+                  : Vec2{0, 0};
+}
+
+// ---- window ----
+
+SdlWindowRenderer::SdlWindowRenderer(const Options& options) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      spdlog::error("[Renderer] no video: {}", SDL_GetError());
+      return;
+    }
+    startedVideo_ = true;
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    spdlog::error("[Renderer] window: {}", SDL_GetError());
+    return;
+  }
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* r = SDL_CreateRenderer(window_, -1, flags);
+  if (!r) {
+    spdlog::warn("[Renderer] accelerated renderer unavailable ({}); using software",
+                 SDL_GetError());
+    r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!r) {
+    spdlog::error("[Renderer] renderer: {}", SDL_GetError());
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return;
+  }
+  attach(r);
+}
+
+SdlWindowRenderer::~SdlWindowRenderer() {
+  SDL_Renderer* r = sdlRenderer();
+  dropTextures();
+  attach(nullptr);
+  if (r) SDL_DestroyRenderer(r);
+  if (window_) SDL_DestroyWindow(window_);
+  if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindowRenderer::beginFrame(Color clear) {
+  clear_ = clear;
+  frameCommands_.clear();
+  SdlRendererBase::beginFrame(clear);
+}
+
+void SdlWindowRenderer::submit(const DrawList& list) {
+  for (const DrawCommand& c : list.commands()) frameCommands_.append(c);
+  SdlRendererBase::submit(list);
+}
+
+void SdlWindowRenderer::endFrame() {
+  if (sdlRenderer()) SDL_RenderPresent(sdlRenderer());
+  std::swap(lastFrame_, frameCommands_);
+  lastClear_ = clear_;
+  endFrameHousekeeping();
+}
+
+PixelBuffer SdlWindowRenderer::readPixels() {
+  if (!sdlRenderer()) return {};
+  SdlRendererBase::beginFrame(lastClear_);
+  SdlRendererBase::submit(lastFrame_);
+  return readRendererPixels();
+}
+
+Vec2 SdlWindowRenderer::outputSize() const {
+  int w = 0, h = 0;
+  if (sdlRenderer()) SDL_GetRendererOutputSize(sdlRenderer(), &w, &h);
+  return Vec2{static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 SdlWindowRenderer::windowPointToCanvas(Vec2 point) const {
+  int ww = 0, wh = 0;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  const Vec2 out = outputSize();
+  const float sx = ww > 0 ? out.x / ww : 1, sy = wh > 0 ? out.y / wh : 1;
+  return mapping().pixelToCanvas(Vec2{point.x * sx, point.y * sy});
+}
+
+}  // namespace lantern

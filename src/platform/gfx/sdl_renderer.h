@@ -1,0 +1,129 @@
+#pragma once
+// The SDL2 backends: one replay of draw lists over an SDL_Renderer, used by the offscreen
+// renderer (a software renderer drawing into an RGBA surface, for headless screenshots) and the
+// window renderer. Quads and polylines go through SDL_RenderGeometry so rotated and filled
+// images are real triangles; text lines are textures from SDL2_ttf kept in a cache.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace lantern {
+
+class SdlRendererBase : public Renderer {
+ public:
+  ~SdlRendererBase() override;
+
+  void beginFrame(Color clear) override;
+  void submit(const DrawList& list) override;
+
+  // Textures alive in the caches (pictures and text lines); benchmarks and tests read these.
+  std::size_t cachedTextures() const { return sprites_.size() + texts_.size(); }
+  std::size_t cachedTextLines() const { return texts_.size(); }
+
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+ protected:
+  SdlRendererBase() = default;
+  void attach(SDL_Renderer* renderer);
+  void dropTextures();
+  // Drops cache entries unused for a while; called once per finished frame.
+  void endFrameHousekeeping();
+  PixelBuffer readRendererPixels();
+
+  std::uint64_t frame_ = 0;
+
+ private:
+  struct TextureEntry {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  struct TextEntry {
+    TextureEntry fill, outline;
+  };
+
+  void drawQuad(const QuadCommand& q, const CanvasMapping& m);
+  void drawPolyline(const PolylineCommand& p, const CanvasMapping& m);
+  void drawText(const TextCommand& t, const CanvasMapping& m);
+  void pushClip(const ClipPushCommand& c, const CanvasMapping& m);
+  void popClip();
+  void applyClip();
+  const TextureEntry* spriteTexture(const Sprite& sprite, float drawnW, float drawnH);
+  TextEntry* textTexture(const TextCommand& t, int pixelSize, int outlinePixels);
+  TextureEntry makeTexture(SDL_Surface* surface);
+
+  SDL_Renderer* renderer_ = nullptr;
+  std::unordered_map<std::string, TextureEntry> sprites_;
+  std::unordered_map<std::string, TextEntry> texts_;
+  struct ClipRect {
+    int x, y, w, h;
+  };
+  std::vector<ClipRect> clips_;
+  ClipRect base_{0, 0, 0, 0};
+  bool clippedAway_ = false;
+  bool warnedUnbalancedClip_ = false;
+};
+
+// Draws into memory; needs no display. Pixels are readable after every frame.
+class OffscreenRenderer : public SdlRendererBase {
+ public:
+  OffscreenRenderer(int width, int height);
+  ~OffscreenRenderer() override;
+
+  // False when SDL could not make the surface or renderer (logged).
+  bool ok() const { return surface_ != nullptr; }
+  void resize(int width, int height);
+
+  void endFrame() override;
+  PixelBuffer readPixels() override;
+  Vec2 outputSize() const override;
+
+ private:
+  void create(int width, int height);
+  SDL_Surface* surface_ = nullptr;
+};
+
+// A resizable, high-DPI aware window (portrait 540 x 960 points by default).
+class SdlWindowRenderer : public SdlRendererBase {
+ public:
+  struct Options {
+    std::string title = "Lantern Letters";
+    int width = 540, height = 960;  // points
+    bool vsync = true;
+  };
+  // Check ok() afterwards; on failure the cause is logged and the app falls back to headless.
+  explicit SdlWindowRenderer(const Options& options);
+  SdlWindowRenderer() : SdlWindowRenderer(Options{}) {}
+  ~SdlWindowRenderer() override;
+
+  bool ok() const { return window_ != nullptr && sdlRenderer() != nullptr; }
+  SDL_Window* window() const { return window_; }
+
+  void beginFrame(Color clear) override;
+  void submit(const DrawList& list) override;
+  void endFrame() override;
+  // Replays the last finished frame and reads it back (a presented back buffer is undefined).
+  PixelBuffer readPixels() override;
+  Vec2 outputSize() const override;
+
+  // Mouse and touch positions come in window points; this maps them to canvas units.
+  Vec2 windowPointToCanvas(Vec2 point) const;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  bool startedVideo_ = false;
+  Color lastClear_{0, 0, 0, 1};
+  Color clear_{0, 0, 0, 1};
+  DrawList frameCommands_, lastFrame_;
+};
+
+}  // namespace lantern

@@ -1,0 +1,122 @@
+#pragma once
+// Pictures by resource path, and picture collections.
+//
+// A Sprite is a rectangle of one picture file. PNG files are decoded once into memory; SVG files
+// keep their bytes and are rasterised by each renderer at the size they are drawn (see
+// svgSizeBucket), so a letter tile stays sharp on any screen. Sprites are owned by the
+// SpriteLibrary and live as long as it does, so views may hold plain pointers to them.
+//
+// A picture collection is either a folder of pictures (ordered by file name) or one atlas: a
+// JSON name table beside the picture,
+//   { "image": "key_atlas", "sprites": [ { "name": "A", "x": 0, "y": 0, "w": 120, "h": 120 }, ... ] }
+// with "image" a resource path relative to the table's folder and rectangles in pixels from the
+// picture's top-left. The table's order is the collection's order.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/gfx/canvas.h"
+
+struct SDL_Surface;
+
+namespace lantern {
+
+class Resources;
+
+// One picture file, decoded (PNG) or kept as source text (SVG).
+struct SpriteSource {
+  enum class Kind { Png, Svg };
+  std::uint64_t id = 0;  // unique per library; renderers key their textures by it
+  Kind kind = Kind::Png;
+  std::string resourcePath;
+  int width = 0, height = 0;  // natural size in pixels (SVG: its declared size)
+  SDL_Surface* surface = nullptr;  // PNG pixels (RGBA)
+  std::vector<std::uint8_t> svgBytes;
+
+  SpriteSource() = default;
+  SpriteSource(const SpriteSource&) = delete;
+  SpriteSource& operator=(const SpriteSource&) = delete;
+  ~SpriteSource();
+};
+
+class Sprite {
+ public:
+  Sprite(std::string name, const SpriteSource* source, PixelRect region)
+      : name_(std::move(name)), source_(source), region_(region) {}
+
+  const std::string& name() const { return name_; }
+  const SpriteSource& source() const { return *source_; }
+  // The sprite's rectangle in its picture, pixels from the top-left.
+  const PixelRect& region() const { return region_; }
+  // Natural size in pixels; "set native size" and aspect-preserving images use it.
+  Vec2 size() const { return Vec2{region_.w, region_.h}; }
+
+ private:
+  std::string name_;
+  const SpriteSource* source_;
+  PixelRect region_;
+};
+
+class PictureCollection {
+ public:
+  const std::vector<const Sprite*>& list() const { return list_; }
+  // The picture of that name, or null.
+  const Sprite* find(std::string_view name) const;
+  std::size_t size() const { return list_.size(); }
+
+ private:
+  friend class SpriteLibrary;
+  std::vector<const Sprite*> list_;
+  std::map<std::string, const Sprite*, std::less<>> byName_;
+};
+
+class SpriteLibrary {
+ public:
+  explicit SpriteLibrary(const Resources* resources = nullptr) : resources_(resources) {}
+  ~SpriteLibrary();
+  SpriteLibrary(const SpriteLibrary&) = delete;
+  SpriteLibrary& operator=(const SpriteLibrary&) = delete;
+
+  void setResources(const Resources* resources) { resources_ = resources; }
+
+  // The whole picture at a resource path ("Sprite/English/title"), or, when no such file exists,
+  // the picture named by the last segment in the collection named by the rest
+  // ("Sprite/key/A"). Null when neither exists; the miss is logged once per path.
+  const Sprite* sprite(std::string_view resourcePath);
+
+  // A folder or atlas collection; null (logged once) when there is neither.
+  const PictureCollection* collection(std::string_view resourcePath);
+
+  // Decode a picture from memory (tests and generated pictures); the name must be unique.
+  const Sprite* addPicture(std::string name, const std::vector<std::uint8_t>& bytes, bool svg);
+
+  std::size_t sourceCount() const { return sources_.size(); }
+
+ private:
+  const SpriteSource* loadSource(const std::string& resourcePath);
+  const SpriteSource* decode(const std::string& key, const std::vector<std::uint8_t>& bytes,
+                             bool svg);
+  const Sprite* wholePicture(const std::string& key, const SpriteSource* source);
+  const PictureCollection* loadCollection(const std::string& path);
+  void logMissOnce(const std::string& what, const std::string& why);
+
+  const Resources* resources_;
+  std::uint64_t nextId_ = 1;
+  std::map<std::string, std::unique_ptr<SpriteSource>, std::less<>> sources_;
+  std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;  // whole pictures
+  std::vector<std::unique_ptr<Sprite>> regions_;                         // atlas entries
+  std::map<std::string, std::unique_ptr<PictureCollection>, std::less<>> collections_;
+  std::map<std::string, bool, std::less<>> missesLogged_;
+  std::set<std::string, std::less<>> missingSprites_;
+};
+
+// The pixel size an SVG is rasterised at for a drawn size: steps of half an octave from 16 px
+// (16, 23, 32, 45, 64, ...) up to 4096, so small size changes (a tween) reuse one raster.
+int svgSizeBucket(float drawnPixels);
+
+}  // namespace lantern

@@ -1,0 +1,108 @@
+#include "platform/gfx/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace lantern {
+namespace {
+
+float polygonArea(const std::vector<Vec2>& p) {
+  float a = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const Vec2 u = p[i], v = p[(i + 1) % p.size()];
+    a += u.x * v.y - v.x * u.y;
+  }
+  return std::fabs(a) * 0.5f;
+}
+
+struct FillCase {
+  FillMethod method;
+  int origin;
+  float amount;
+  bool clockwise;
+  // The visible part must lie in this box of the unit square.
+  Vec2 min, max;
+};
+
+class FillPolygonTest : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillPolygonTest, CoversTheFilledShareFromTheOrigin) {
+  const FillCase c = GetParam();
+  const QuadFill fill{true, c.method, c.amount, c.origin, c.clockwise};
+  const std::vector<Vec2> poly = fillPolygon(fill);
+  ASSERT_GE(poly.size(), 3u);
+  EXPECT_NEAR(polygonArea(poly), c.amount, 1e-4);
+  for (Vec2 p : poly) {
+    EXPECT_GE(p.x, c.min.x - 1e-5);
+    EXPECT_GE(p.y, c.min.y - 1e-5);
+    EXPECT_LE(p.x, c.max.x + 1e-5);
+    EXPECT_LE(p.y, c.max.y + 1e-5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, FillPolygonTest,
+    ::testing::Values(
+        FillCase{FillMethod::Horizontal, 0, 0.5f, true, {0, 0}, {0.5f, 1}},
+        FillCase{FillMethod::Horizontal, 1, 0.25f, true, {0.75f, 0}, {1, 1}},
+        FillCase{FillMethod::Vertical, 0, 0.3f, true, {0, 0}, {1, 0.3f}},
+        FillCase{FillMethod::Vertical, 1, 0.5f, true, {0, 0.5f}, {1, 1}},
+        // From the bottom, clockwise on screen (y up) runs into the left half first.
+        FillCase{FillMethod::Radial360, 0, 0.25f, true, {0, 0}, {0.5f, 0.5f}},
+        FillCase{FillMethod::Radial360, 0, 0.25f, false, {0.5f, 0}, {1, 0.5f}},
+        FillCase{FillMethod::Radial360, 2, 0.5f, true, {0.5f, 0}, {1, 1}},
+        FillCase{FillMethod::Radial360, 1, 0.125f, true, {0.5f, 0}, {1, 0.5f}},
+        FillCase{FillMethod::Radial360, 3, 0.75f, true, {0, 0}, {1, 1}},
+        FillCase{FillMethod::Radial360, 0, 1.0f, true, {0, 0}, {1, 1}}));
+
+TEST(FillPolygon, NothingAtZeroAndWholeWhenDisabled) {
+  EXPECT_TRUE(fillPolygon(QuadFill{true, FillMethod::Radial360, 0.0f, 0, true}).empty());
+  EXPECT_TRUE(fillPolygon(QuadFill{true, FillMethod::Horizontal, -1.0f, 0, true}).empty());
+  EXPECT_NEAR(polygonArea(fillPolygon(QuadFill{false, FillMethod::Horizontal, 0.0f, 0, true})), 1.0f,
+              1e-6);
+}
+
+TEST(QuadTriangles, FollowTheCornersOfARotatedQuadAndFlipV) {
+  // A 2x2 square turned 90 degrees: bl, tl, tr, br.
+  QuadCommand q;
+  q.corners = {Vec2{1, -1}, Vec2{-1, -1}, Vec2{-1, 1}, Vec2{1, 1}};
+  std::vector<GeometryVertex> tris;
+  quadTriangles(q, tris);
+  ASSERT_EQ(tris.size(), 6u);
+  bool sawTopLeftUv = false;
+  for (const GeometryVertex& v : tris) {
+    if (v.uv == Vec2{0, 0}) {  // texture top-left sits at the quad's top-left corner
+      EXPECT_EQ(v.position, (Vec2{-1, -1}));
+      sawTopLeftUv = true;
+    }
+  }
+  EXPECT_TRUE(sawTopLeftUv);
+
+  q.fill = QuadFill{true, FillMethod::Horizontal, 0.5f, 0, true};
+  tris.clear();
+  quadTriangles(q, tris);
+  for (const GeometryVertex& v : tris) EXPECT_LE(v.uv.x, 0.5f + 1e-6);
+}
+
+TEST(PolylineTriangles, HasWidthAndSkipsRepeatedPoints) {
+  PolylineCommand line{{Vec2{0, 0}, Vec2{10, 0}, Vec2{10, 0}, Vec2{10, 10}}, 4, Color::white()};
+  std::vector<Vec2> tris;
+  polylineTriangles(line, tris);
+  ASSERT_FALSE(tris.empty());
+  EXPECT_EQ(tris.size() % 3, 0u);
+  float minY = 1e9f, maxX = -1e9f;
+  for (Vec2 p : tris) {
+    minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x);
+  }
+  EXPECT_NEAR(minY, -2.0f, 1e-4);  // half the width below the first segment
+  EXPECT_NEAR(maxX, 12.0f, 1e-4);  // half the width right of the second
+
+  std::vector<Vec2> none;
+  polylineTriangles(PolylineCommand{{Vec2{0, 0}}, 4, Color::white()}, none);
+  EXPECT_TRUE(none.empty());
+}
+
+}  // namespace
+}  // namespace lantern
