@@ -1,0 +1,126 @@
+#include "platform/audio/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+
+namespace lantern {
+
+namespace {
+
+int mixerVolume(float volume) {
+  return static_cast<int>(std::lround(clampVolume(volume) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::open(std::string* error) {
+  auto fail = [error](std::string why) -> std::unique_ptr<SdlAudio> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    return fail(std::string("no audio subsystem: ") + SDL_GetError());
+  }
+  // Ogg support is a plug-in of the mixer; without it wav still plays, so it is only logged.
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
+    spdlog::warn("[audio] ogg support unavailable: {}", Mix_GetError());
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::string why = std::string("cannot open the audio device: ") + Mix_GetError();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return fail(why);
+  }
+  Mix_AllocateChannels(kChannels);
+  return std::unique_ptr<SdlAudio>(new SdlAudio());
+}
+
+SdlAudio::~SdlAudio() {
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  for (Mix_Chunk* chunk : chunks_) {
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+AudioClipId SdlAudio::loadClip(const std::filesystem::path& file) {
+  auto it = ids_.find(file);
+  if (it != ids_.end()) return it->second;
+  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  if (!chunk) {
+    // Not remembered: a file that appears later (a reload) can still be loaded.
+    spdlog::warn("[audio] cannot load clip {}: {}", file.string(), Mix_GetError());
+    return kNoClip;
+  }
+  chunks_.push_back(chunk);
+  auto id = static_cast<AudioClipId>(chunks_.size());
+  ids_.emplace(file, id);
+  return id;
+}
+
+bool SdlAudio::playOnce(AudioClipId clip, float volume) {
+  if (clip <= 0 || static_cast<size_t>(clip) > chunks_.size()) return false;
+  int channel = Mix_PlayChannel(-1, chunks_[static_cast<size_t>(clip) - 1], 0);
+  if (channel < 0) {
+    spdlog::debug("[audio] effect skipped: {}", Mix_GetError());  // every channel busy
+    return false;
+  }
+  Mix_Volume(channel, mixerVolume(volume));
+  return true;
+}
+
+bool SdlAudio::playMusic(const std::filesystem::path& file, bool loop) {
+  Mix_Music* next = Mix_LoadMUS(file.c_str());
+  if (!next) {
+    spdlog::warn("[audio] cannot load music {}: {}", file.string(), Mix_GetError());
+    return false;
+  }
+  stopMusic();
+  music_ = next;
+  Mix_VolumeMusic(mixerVolume(musicVolume_));
+  // -1 repeats for ever; 0 plays the track once.
+  if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) {
+    spdlog::warn("[audio] cannot play music {}: {}", file.string(), Mix_GetError());
+    stopMusic();
+    return false;
+  }
+  return true;
+}
+
+void SdlAudio::stopMusic() {
+  Mix_HaltMusic();
+  if (music_) {
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+  }
+}
+
+bool SdlAudio::isMusicPlaying() const { return music_ && Mix_PlayingMusic() != 0; }
+
+void SdlAudio::setMusicVolume(float volume) {
+  musicVolume_ = clampVolume(volume);
+  Mix_VolumeMusic(mixerVolume(musicVolume_));
+}
+
+std::unique_ptr<AudioService> createAudio(bool wantDevice) {
+  if (!wantDevice) {
+    spdlog::info("[audio] silent (null audio)");
+    return std::make_unique<NullAudio>();
+  }
+  std::string why;
+  if (auto device = SdlAudio::open(&why)) {
+    spdlog::info("[audio] SDL_mixer on driver {}", SDL_GetCurrentAudioDriver());
+    return device;
+  }
+  spdlog::warn("[audio] {}; playing silently", why);
+  return std::make_unique<NullAudio>();
+}
+
+}  // namespace lantern
