@@ -1,0 +1,119 @@
+#include "platform/anim/tween_runner.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+namespace lantern {
+
+namespace {
+TweenRunner* currentRunner = nullptr;
+}
+
+TweenRunner::TweenRunner() : previous_(currentRunner) {
+  currentRunner = this;
+  tweens_.reserve(256);
+}
+
+TweenRunner::~TweenRunner() {
+  if (unhook_) unhook_();
+  if (currentRunner == this) currentRunner = previous_;
+}
+
+TweenRunner* TweenRunner::current() { return currentRunner; }
+
+double TweenRunner::time() const { return clock_ ? clock_() : time_; }
+
+TweenBase& TweenRunner::add(std::unique_ptr<TweenBase> tween) {
+  tween->attach(this, time());
+  tweens_.push_back(std::move(tween));
+  return *tweens_.back();
+}
+
+std::unique_ptr<TweenBase> TweenRunner::release(TweenBase& tween) {
+  // A tween is usually handed to a sequence right after it was made, so look from the back.
+  for (std::size_t i = tweens_.size(); i-- > 0;) {
+    if (tweens_[i].get() == &tween) return std::move(tweens_[i]);  // the empty slot is compacted
+  }
+  return nullptr;
+}
+
+void TweenRunner::update(double now) {
+  if (stepping_ > 0) {
+    spdlog::warn("[TweenRunner] update called from inside a tween callback; ignored");
+    return;
+  }
+  time_ = now;
+  ++stepping_;
+  // Tweens made by callbacks during this walk start at `now`; the next update moves them.
+  const std::size_t count = tweens_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (TweenBase* t = tweens_[i].get()) t->step(now);
+  }
+  --stepping_;
+  compact();
+}
+
+void TweenRunner::compact() {
+  if (stepping_ > 0) return;
+  std::erase_if(tweens_, [](const std::unique_ptr<TweenBase>& t) { return !t || !t->isActive(); });
+}
+
+template <class Fn>
+void TweenRunner::forEach(const Trackable* target, Fn fn) {
+  ++stepping_;  // keep slots in place while callbacks run
+  const std::size_t count = tweens_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    TweenBase* t = tweens_[i].get();
+    if (!t || !t->isActive()) continue;
+    if (target && !t->targets(target)) continue;
+    fn(*t);
+  }
+  --stepping_;
+  compact();
+}
+
+void TweenRunner::kill(const Trackable& target, bool complete) {
+  forEach(&target, [complete](TweenBase& t) { t.kill(complete); });
+}
+void TweenRunner::pause(const Trackable& target) {
+  forEach(&target, [](TweenBase& t) { t.pause(); });
+}
+void TweenRunner::play(const Trackable& target) {
+  forEach(&target, [](TweenBase& t) { t.play(); });
+}
+void TweenRunner::restart(const Trackable& target) {
+  forEach(&target, [](TweenBase& t) { t.restart(); });
+}
+void TweenRunner::complete(const Trackable& target) {
+  forEach(&target, [](TweenBase& t) { t.complete(); });
+}
+
+int TweenRunner::count(const Trackable& target) const {
+  return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [&](const auto& t) {
+    return t && t->isActive() && t->targets(&target);
+  }));
+}
+
+void TweenRunner::killAll(bool complete) {
+  forEach(nullptr, [complete](TweenBase& t) { t.kill(complete); });
+}
+void TweenRunner::pauseAll() {
+  forEach(nullptr, [](TweenBase& t) { t.pause(); });
+}
+void TweenRunner::playAll() {
+  forEach(nullptr, [](TweenBase& t) { t.play(); });
+}
+void TweenRunner::restartAll() {
+  forEach(nullptr, [](TweenBase& t) { t.restart(); });
+}
+void TweenRunner::completeAll() {
+  forEach(nullptr, [](TweenBase& t) { t.complete(); });
+}
+
+int TweenRunner::activeCount() const {
+  return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(),
+                                        [](const auto& t) { return t && t->isActive(); }));
+}
+
+}  // namespace lantern

@@ -1,0 +1,74 @@
+#pragma once
+// Owns every running tween and moves them to the current time once per frame.
+//
+// The app makes one runner next to its Engine; the Engine calls it in its Tweens phase. The newest
+// live runner is the "current" one, which the tween-making functions of tween.h use, so game code
+// never passes a runner around. Tests make their own runner (with or without an Engine) and drive it
+// with a fake clock, or call `update(now)` by hand.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/anim/tween_base.h"
+
+namespace lantern {
+
+class Engine;
+
+class TweenRunner {
+ public:
+  // A runner driven by hand: `update(now)` steps it, and tweens made in between start at that time.
+  TweenRunner();
+  // A runner stepped in the Engine's Tweens phase, on the Engine's frame time.
+  explicit TweenRunner(Engine& engine);
+  ~TweenRunner();
+  TweenRunner(const TweenRunner&) = delete;
+  TweenRunner& operator=(const TweenRunner&) = delete;
+
+  // The newest runner still alive, or nullptr.
+  static TweenRunner* current();
+
+  // Moves every playing top-level tween to `now` (seconds on the runner's clock), runs their
+  // callbacks in creation order and drops the tweens that ended.
+  void update(double now);
+  // The time a tween made or paused now is stamped with: the Engine's frame time, or the last
+  // `update` time of a hand-driven runner.
+  double time() const;
+
+  // Takes ownership of a new tween; it starts counting from time().
+  TweenBase& add(std::unique_ptr<TweenBase> tween);
+  // Hands a top-level tween over to a sequence. Returns nullptr when the runner does not own it.
+  std::unique_ptr<TweenBase> release(TweenBase& tween);
+
+  // Controls for every tween whose target is `target` (nested tweens follow their sequence).
+  void kill(const Trackable& target, bool complete = false);
+  void pause(const Trackable& target);
+  void play(const Trackable& target);
+  void restart(const Trackable& target);
+  void complete(const Trackable& target);
+  // Number of active top-level tweens on `target`.
+  int count(const Trackable& target) const;
+
+  // The same for every tween.
+  void killAll(bool complete = false);
+  void pauseAll();
+  void playAll();
+  void restartAll();
+  void completeAll();
+  int activeCount() const;
+
+ private:
+  template <class Fn>
+  void forEach(const Trackable* target, Fn fn);
+  void compact();
+
+  std::vector<std::unique_ptr<TweenBase>> tweens_;
+  std::function<double()> clock_;
+  std::function<void()> unhook_;
+  TweenRunner* previous_ = nullptr;
+  double time_ = 0;
+  int stepping_ = 0;
+};
+
+}  // namespace lantern
