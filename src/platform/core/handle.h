@@ -19,6 +19,11 @@ class Trackable {
   // The token a Weak<T> watches; expires with this object.
   std::weak_ptr<void> lifeToken() const { return token_; }
 
+ protected:
+  // For objects whose destruction is deferred: from this call on, every Weak reads empty, even
+  // though the object itself is freed later.
+  void expireHandles() { token_.reset(); }
+
  private:
   std::shared_ptr<char> token_;
 };

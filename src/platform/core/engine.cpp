@@ -1,0 +1,249 @@
+#include "platform/core/engine.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lantern {
+
+namespace {
+
+EventList<>& resetRegistry() {
+  static EventList<> registry;
+  return registry;
+}
+
+}  // namespace
+
+Engine::Engine(Clock& clock) : clock_(clock), start_(clock.now()) {
+  root_.reset(new View(*this, "Canvas", nullptr));
+  root_->rect().setSizeDelta(kReferenceSize);
+  seed(5489);
+}
+
+Engine::~Engine() {
+  shuttingDown_ = true;
+  // Give every component its last hooks, as a screen change would; hooks that create views while
+  // this runs get a few rounds to settle.
+  for (int round = 0; round < 8; ++round) {
+    while (root_->childCount() > 0) root_->children_.back()->destroy();
+    while (!root_->components_.empty()) root_->components_.back()->destroy();
+    runDestroy();
+    if (root_->childCount() == 0 && root_->components_.empty()) break;
+  }
+  registry_.clear();
+  pendingStart_.clear();
+  routines_.stopAll();
+}
+
+SubscriptionId Engine::addPhaseHook(Phase phase, std::function<void()> fn) {
+  return hooks_[static_cast<int>(phase)].subscribe(std::move(fn));
+}
+
+void Engine::removePhaseHook(Phase phase, SubscriptionId id) {
+  hooks_[static_cast<int>(phase)].unsubscribe(id);
+}
+
+void Engine::runHooks(Phase phase) { hooks_[static_cast<int>(phase)].fire(); }
+
+void Engine::frame() {
+  if (inFrame_) {
+    spdlog::error("[Engine.frame]: called from inside a frame; ignored");
+    return;
+  }
+  inFrame_ = true;
+  ++frameCount_;
+  double t = clock_.now() - start_;
+  if (t < time_) t = time_;
+  deltaTime_ = t - time_;
+  time_ = t;
+  routines_.beginFrame(time_, frameCount_);
+
+  phase_ = Phase::Input;
+  runHooks(Phase::Input);
+  phase_ = Phase::Update;
+  runUpdate();
+  runHooks(Phase::Update);
+  phase_ = Phase::Fixed;
+  runFixed();
+  phase_ = Phase::Timers;
+  runTimers();
+  runHooks(Phase::Timers);
+  phase_ = Phase::Tweens;
+  runHooks(Phase::Tweens);
+  phase_ = Phase::Destroy;
+  runDestroy();
+  runHooks(Phase::Destroy);
+  phase_ = Phase::Render;
+  runHooks(Phase::Render);
+  inFrame_ = false;
+}
+
+void Engine::registerComponent(Component& c) {
+  c.creationIndex_ = ++lastCreationIndex_;
+  registry_.push_back(&c);
+}
+
+void Engine::requestStart(Component& c) {
+  c.startPending_ = true;
+  pendingStart_.push_back(&c);
+}
+
+void Engine::bury(std::unique_ptr<View> view) {
+  if (view) deadViews_.push_back(std::move(view));
+}
+
+void Engine::bury(std::unique_ptr<Component> component) {
+  if (component) deadComponents_.push_back(std::move(component));
+}
+
+void Engine::runUpdate() {
+  // Every start() due this frame runs before any update(); a start() that makes more components
+  // live gets those started in the same loop.
+  for (int round = 0; round < 64 && !pendingStart_.empty(); ++round) {
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+      return a->creationIndex_ < b->creationIndex_;
+    });
+    for (Component* c : batch) {
+      c->startPending_ = false;
+      if (c->destroyed_ || !c->live_ || c->started_) continue;
+      c->started_ = true;
+      c->start();
+    }
+  }
+  const std::size_t count = registry_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = registry_[i];
+    if (c->live_ && c->started_ && !c->destroyed_) c->update();
+  }
+}
+
+void Engine::runFixed() {
+  // Steps are counted from the start, not accumulated, so the fake clock gives exact counts.
+  auto target = static_cast<std::uint64_t>(
+      std::floor((time_ + detail::RoutineScheduler::kTimeEpsilon) / kFixedStep));
+  if (target <= fixedSteps_) return;
+  std::uint64_t steps = target - fixedSteps_;
+  if (steps > static_cast<std::uint64_t>(kMaxFixedStepsPerFrame)) {
+    fixedSteps_ = target - kMaxFixedStepsPerFrame;  // a long stall is not caught up
+    steps = kMaxFixedStepsPerFrame;
+  }
+  for (std::uint64_t s = 0; s < steps; ++s) {
+    ++fixedSteps_;
+    const std::size_t count = registry_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = registry_[i];
+      if (c->live_ && c->started_ && !c->destroyed_) c->fixedUpdate();
+    }
+    runHooks(Phase::Fixed);
+  }
+}
+
+void Engine::runTimers() {
+  routines_.beginPass();
+  timers_.setPass(routines_.pass());
+  timers_.fireDue(time_);
+  routines_.resumeDue();
+}
+
+void Engine::finalize(Component& c) {
+  if (c.finalized_) return;
+  c.finalized_ = true;
+  if (c.live_) {
+    c.live_ = false;
+    c.onDisable();
+  }
+  if (c.awoken_) c.onDestroy();
+}
+
+void Engine::runDestroy() {
+  for (int round = 0; round < 64 && (!deadViews_.empty() || !deadComponents_.empty()); ++round) {
+    std::vector<std::unique_ptr<View>> views;
+    std::vector<std::unique_ptr<Component>> components;
+    views.swap(deadViews_);
+    components.swap(deadComponents_);
+    // All last hooks of this round run before anything is freed, so a hook may still look at a
+    // view destroyed alongside it.
+    std::vector<const View*> order;
+    for (const auto& v : views) {
+      order.clear();
+      v->forEachPreOrder(true, [&](const View& each) {
+        order.push_back(&each);
+        return true;
+      });
+      for (const View* each : order) {
+        for (std::size_t i = 0; i < each->components_.size(); ++i) finalize(*each->components_[i]);
+      }
+    }
+    for (const auto& c : components) finalize(*c);
+    std::erase_if(registry_, [](const Component* c) { return c->destroyed_; });
+    std::erase_if(pendingStart_, [](const Component* c) { return c->destroyed_; });
+  }
+  if (!deadViews_.empty() || !deadComponents_.empty()) {
+    spdlog::warn("[Engine.destroy]: destroy hooks keep destroying; the rest waits a frame");
+  }
+}
+
+void Engine::pauseApp(bool paused) {
+  paused_ = paused;
+  const std::size_t count = registry_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = registry_[i];
+    if (c->awoken_ && !c->destroyed_) c->onApplicationPause(paused);
+  }
+  pauseListeners_.fire(paused);
+}
+
+void Engine::focusApp(bool focused) {
+  focused_ = focused;
+  const std::size_t count = registry_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = registry_[i];
+    if (c->awoken_ && !c->destroyed_) c->onApplicationFocus(focused);
+  }
+}
+
+void Engine::seed(std::uint64_t n) {
+  std::seed_seq seq{static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(n >> 32)};
+  random_.seed(seq);
+}
+
+int Engine::randomRange(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+  // Multiply-shift keeps the draw to one number of the generator and is free of modulo bias
+  // worth caring about at these ranges.
+  std::uint64_t r = (static_cast<std::uint64_t>(random_()) * span) >> 32;
+  return static_cast<int>(minInclusive + static_cast<std::int64_t>(r));
+}
+
+float Engine::randomRange(float min, float max) {
+  double unit = static_cast<double>(random_()) / static_cast<double>(std::mt19937::max());
+  return static_cast<float>(min + (static_cast<double>(max) - min) * unit);
+}
+
+SubscriptionId Engine::onReset(std::function<void()> fn) {
+  return resetRegistry().subscribe(std::move(fn));
+}
+
+void Engine::removeOnReset(SubscriptionId id) { resetRegistry().unsubscribe(id); }
+
+void Engine::resetStatics() { resetRegistry().fire(); }
+
+void Engine::clearScreen() {
+  std::vector<View*> doomed;
+  for (const auto& c : root_->children_) {
+    if (!c->persistent_) doomed.push_back(c.get());
+  }
+  for (View* v : doomed) v->destroy();
+}
+
+std::size_t Engine::componentCount() const {
+  return static_cast<std::size_t>(std::count_if(registry_.begin(), registry_.end(),
+                                                [](const Component* c) { return !c->destroyed_; }));
+}
+
+}  // namespace lantern

@@ -1,0 +1,154 @@
+#pragma once
+// The frame loop and the owner of the view tree, timer calls and routines.
+//
+// One Engine per app (tests make their own, with a FakeClock). Everything runs on the thread that
+// calls frame(). Each frame runs these phases in order:
+//   Input    phase hooks (the input system polls and dispatches pointers here)
+//   Update   pending start()s, then update() of every enabled component on a shown view, in
+//            creation order; then the Update hooks
+//   Fixed    as many fixed steps of kFixedStep as the time since start calls for (at most
+//            kMaxFixedStepsPerFrame; steps beyond that are dropped, not owed); each step calls
+//            fixedUpdate() in creation order, then the Fixed hooks
+//   Timers   timer calls due, then routines due (see routine.h), then the Timers hooks
+//   Tweens   phase hooks (the tween runner)
+//   Destroy  onDisable/onDestroy of what was destroyed this frame, then it is freed (repeated
+//            while those hooks destroy more); then the Destroy hooks
+//   Render   phase hooks (the renderer)
+// time() is the seconds from the engine's creation to the start of the current frame; it does not
+// change within a frame. deltaTime() is the difference to the previous frame (0 before the first).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/event_list.h"
+#include "platform/core/routine.h"
+#include "platform/core/timers.h"
+#include "platform/core/view.h"
+
+namespace lantern {
+
+enum class Phase { Input, Update, Fixed, Timers, Tweens, Destroy, Render };
+inline constexpr int kPhaseCount = 7;
+
+class Engine {
+ public:
+  static constexpr double kFixedStep = 0.02;
+  static constexpr int kMaxFixedStepsPerFrame = 10;
+  // The canvas reference size the root view starts with.
+  static constexpr Vec2 kReferenceSize{1080, 1920};
+
+  explicit Engine(Clock& clock);
+  // Destroys every view (their components get onDisable/onDestroy as usual) before returning.
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The canvas: centred pivot and anchors, size kReferenceSize until the canvas scaler says else.
+  View& root() { return *root_; }
+  const View& root() const { return *root_; }
+  View* find(std::string_view path) const { return root_->find(path); }
+
+  // One frame: every phase in order. Not re-entrant (a nested call is ignored and logged).
+  void frame();
+  // Hooks of a phase run in the order they were added; safe to add/remove from inside a hook.
+  SubscriptionId addPhaseHook(Phase phase, std::function<void()> fn);
+  void removePhaseHook(Phase phase, SubscriptionId id);
+  // True while frame() runs, with the phase being run.
+  bool inFrame() const { return inFrame_; }
+  Phase currentPhase() const { return phase_; }
+
+  double time() const { return time_; }
+  double deltaTime() const { return deltaTime_; }
+  std::uint64_t frameCount() const { return frameCount_; }
+  // Time of the fixed step being run (or of the last one): steps * kFixedStep.
+  double fixedTime() const { return static_cast<double>(fixedSteps_) * kFixedStep; }
+  Clock& clock() const { return clock_; }
+
+  // The app went to the background (true) or came back (false) / lost or got focus. Reaches
+  // every awoken, not destroyed component (onApplicationPause / onApplicationFocus), then the
+  // listeners added here.
+  void pauseApp(bool paused);
+  void focusApp(bool focused);
+  bool appPaused() const { return paused_; }
+  bool appFocused() const { return focused_; }
+  SubscriptionId onAppPause(std::function<void(bool)> fn) {
+    return pauseListeners_.subscribe(std::move(fn));
+  }
+  void removeAppPauseListener(SubscriptionId id) { pauseListeners_.unsubscribe(id); }
+
+  // The one generator all game randomness draws from. Seeded with a fixed value at creation;
+  // the app seeds it from the time at start-up, tests seed what they need.
+  std::mt19937& random() { return random_; }
+  void seed(std::uint64_t n);
+  // Uniform in [minInclusive, maxExclusive); minInclusive when the range is empty.
+  int randomRange(int minInclusive, int maxExclusive);
+  // Uniform in [min, max].
+  float randomRange(float min, float max);
+
+  // Process-wide: game statics register how to clear themselves, and resetStatics() clears them
+  // all (test fixtures call it first so every test starts clean). Registrations stay.
+  static SubscriptionId onReset(std::function<void()> fn);
+  static void removeOnReset(SubscriptionId id);
+  static void resetStatics();
+
+  // Changes screens: destroys every child of the root that is not persistent.
+  void clearScreen();
+
+  // Routines that belong to no component (they live until they finish or are stopped).
+  RoutineHandle startRoutine(Routine routine) {
+    return routines_.start(std::move(routine), nullptr);
+  }
+  void stopRoutine(RoutineHandle handle) { routines_.stop(handle); }
+  bool isRoutineRunning(RoutineHandle handle) const { return routines_.isRunning(handle); }
+  std::size_t runningRoutineCount() const { return routines_.runningCount(); }
+  // Components that are registered and not destroyed.
+  std::size_t componentCount() const;
+
+  // Machinery for View and Component.
+  detail::RoutineScheduler& routines() { return routines_; }
+  detail::TimerQueue& timers() { return timers_; }
+
+ private:
+  friend class View;
+  friend class Component;
+
+  void registerComponent(Component& c);
+  void requestStart(Component& c);
+  void bury(std::unique_ptr<View> view);
+  void bury(std::unique_ptr<Component> component);
+  void runUpdate();
+  void runFixed();
+  void runTimers();
+  void runDestroy();
+  void finalize(Component& c);
+  void runHooks(Phase phase);
+
+  Clock& clock_;
+  double start_;
+  double time_ = 0;
+  double deltaTime_ = 0;
+  std::uint64_t frameCount_ = 0;
+  std::uint64_t fixedSteps_ = 0;
+  std::uint64_t lastCreationIndex_ = 0;
+  bool inFrame_ = false;
+  Phase phase_ = Phase::Input;
+  bool paused_ = false;
+  bool focused_ = true;
+  bool shuttingDown_ = false;
+
+  detail::RoutineScheduler routines_;
+  detail::TimerQueue timers_;
+  std::unique_ptr<View> root_;
+  std::vector<Component*> registry_;      // creation order
+  std::vector<Component*> pendingStart_;  // went live, start() not yet run
+  std::vector<std::unique_ptr<View>> deadViews_;
+  std::vector<std::unique_ptr<Component>> deadComponents_;
+  EventList<> hooks_[kPhaseCount];
+  EventList<bool> pauseListeners_;
+  std::mt19937 random_;
+};
+
+}  // namespace lantern
