@@ -86,6 +86,9 @@ HttpResponse describe(Transfer& t, CURLcode code) {
   return r;
 }
 
+// Addresses are logged without their query, which is where a key or an id would travel.
+std::string withoutQuery(const std::string& url) { return url.substr(0, url.find('?')); }
+
 void initCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -169,7 +172,7 @@ void CurlHttpClient::poll() {
       CURLcode code = msg->data.result;  // read before the handle is removed
       if (!t) continue;
       HttpResponse r = describe(*t, code);
-      if (!r.ok) spdlog::warn("[http] GET {} failed: {}", t->url, r.error);
+      if (!r.ok) spdlog::warn("[http] GET {} failed: {}", withoutQuery(t->url), r.error);
       HttpRequestId id = t->id;
       impl_->remove(*t);
       impl_->transfers.erase(id);
