@@ -223,6 +223,21 @@ void SdlRendererBase::drawQuad(const QuadCommand& q, const CanvasMapping& m) {
       vs = r.h / src.height;
     }
   }
+  // SDL's software path turns two triangles that make an axis-aligned rectangle into a plain
+  // copy, and gets the picture's orientation wrong when the quad is turned by 90 or 270 degrees.
+  // Splitting each triangle at its centroid keeps such quads real triangles.
+  if (std::fabs(q.corners[1].x - q.corners[0].x) > 1e-4f) {
+    thread_local std::vector<GeometryVertex> split;
+    split.clear();
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+      const GeometryVertex& a = tris[i];
+      const GeometryVertex& b = tris[i + 1];
+      const GeometryVertex& c = tris[i + 2];
+      const GeometryVertex mid{(a.position + b.position + c.position) / 3.0f, (a.uv + b.uv + c.uv) / 3.0f};
+      split.insert(split.end(), {a, b, mid, b, c, mid, c, a, mid});
+    }
+    tris.swap(split);
+  }
   const SDL_Color color = sdlColor(q.color);
   verts.clear();
   for (const GeometryVertex& g : tris) {

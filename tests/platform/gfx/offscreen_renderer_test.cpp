@@ -1,0 +1,233 @@
+#include "platform/gfx/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gfx_test_support.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/sprite.h"
+
+namespace lantern {
+namespace {
+
+using lantern::testing::fixtureResources;
+using lantern::testing::inkPixels;
+using lantern::testing::near;
+using lantern::testing::shippedResources;
+
+// 108 x 192 pixels: one pixel is ten canvas units, canvas (0,0) is pixel (54, 96).
+class OffscreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lantern::testing::useHeadlessVideo();
+    ASSERT_TRUE(renderer.ok());
+  }
+  PixelBuffer draw(const DrawList& list, Color clear = Color::black()) {
+    renderer.beginFrame(clear);
+    renderer.submit(list);
+    renderer.endFrame();
+    return renderer.readPixels();
+  }
+  static QuadCommand square(float half, Color c = Color::white()) {
+    QuadCommand q;
+    q.corners = {Vec2{-half, -half}, Vec2{-half, half}, Vec2{half, half}, Vec2{half, -half}};
+    q.color = c;
+    return q;
+  }
+
+  OffscreenRenderer renderer{108, 192};
+  SpriteLibrary sprites{&fixtureResources()};
+};
+
+TEST_F(OffscreenTest, ColouredQuadAtHalfHorizontalFillCoversOnlyItsLeftHalf) {
+  DrawList list;
+  QuadCommand q = square(400, Color{1, 0, 0, 1});
+  q.fill = QuadFill{true, FillMethod::Horizontal, 0.5f, 0, true};
+  list.quad(q);
+  const PixelBuffer px = draw(list);
+  ASSERT_EQ(px.width, 108);
+  ASSERT_EQ(px.height, 192);
+  EXPECT_TRUE(near(px.at(20, 96), 255, 0, 0));   // inside, left half
+  EXPECT_TRUE(near(px.at(50, 60), 255, 0, 0));
+  EXPECT_TRUE(near(px.at(60, 96), 0, 0, 0));     // right half stays clear
+  EXPECT_TRUE(near(px.at(90, 96), 0, 0, 0));
+  EXPECT_TRUE(near(px.at(20, 150), 0, 0, 0));    // below the quad
+}
+
+TEST_F(OffscreenTest, SpriteKeepsItsOrientationAndTurnsWithTheQuad) {
+  const Sprite* s = sprites.sprite("quadrants");
+  ASSERT_NE(s, nullptr);
+  DrawList list;
+  QuadCommand q = square(400);
+  q.sprite = s;
+  list.quad(q);
+  PixelBuffer px = draw(list);
+  EXPECT_TRUE(near(px.at(34, 76), 255, 0, 0));    // top-left red
+  EXPECT_TRUE(near(px.at(74, 76), 0, 255, 0));    // top-right green
+  EXPECT_TRUE(near(px.at(34, 116), 0, 0, 255));   // bottom-left blue
+  EXPECT_TRUE(near(px.at(74, 116), 255, 255, 255));
+
+  // Turned 90 degrees counter-clockwise: the red corner goes to the bottom-left.
+  q.corners = {Vec2{400, -400}, Vec2{-400, -400}, Vec2{-400, 400}, Vec2{400, 400}};
+  list.clear();
+  list.quad(q);
+  px = draw(list);
+  EXPECT_TRUE(near(px.at(34, 116), 255, 0, 0));
+  EXPECT_TRUE(near(px.at(34, 76), 0, 255, 0));
+  EXPECT_TRUE(near(px.at(74, 116), 0, 0, 255));
+  EXPECT_TRUE(near(px.at(74, 76), 255, 255, 255));
+}
+
+TEST_F(OffscreenTest, AtlasRegionAndTintAreApplied) {
+  const PictureCollection* atlas = sprites.collection("quadrants_atlas");
+  ASSERT_NE(atlas, nullptr);
+  DrawList list;
+  QuadCommand q = square(300, Color{1, 1, 1, 1});
+  q.sprite = atlas->find("white");
+  list.quad(q);
+  QuadCommand tinted = square(100, Color{0, 1, 0, 1});
+  tinted.sprite = atlas->find("white");
+  list.quad(tinted);
+  const PixelBuffer px = draw(list);
+  EXPECT_TRUE(near(px.at(30, 96), 255, 255, 255, 12));  // only the white quarter, all over
+  EXPECT_TRUE(near(px.at(54, 96), 0, 255, 0, 12));      // tinted on top
+}
+
+TEST_F(OffscreenTest, SvgIsRasterisedPerSizeBucket) {
+  const Sprite* s = sprites.sprite("badge");
+  ASSERT_NE(s, nullptr);
+  DrawList list;
+  QuadCommand q;
+  q.sprite = s;
+  q.corners = {Vec2{-400, -200}, Vec2{-400, 200}, Vec2{400, 200}, Vec2{400, -200}};
+  list.quad(q);
+  PixelBuffer px = draw(list);
+  EXPECT_TRUE(near(px.at(20, 96), 255, 128, 0, 12));  // the orange field
+  EXPECT_TRUE(near(px.at(74, 96), 0, 0, 255, 12));    // the blue dot at 3/4 width
+  const std::size_t afterFirst = renderer.cachedTextures();
+  draw(list);
+  EXPECT_EQ(renderer.cachedTextures(), afterFirst);  // same size: same raster
+  list.clear();
+  q.corners = {Vec2{-100, -50}, Vec2{-100, 50}, Vec2{100, 50}, Vec2{100, -50}};
+  list.quad(q);
+  draw(list);
+  EXPECT_EQ(renderer.cachedTextures(), afterFirst + 1);  // much smaller: another bucket
+}
+
+TEST_F(OffscreenTest, ClipRectanglesNestAndIntersect) {
+  DrawList list;
+  list.pushClip(Vec2{-540, -960}, Vec2{0, 960});  // left half of the canvas
+  list.pushClip(Vec2{-540, 0}, Vec2{540, 960});   // and the top half: the top-left quarter
+  list.quad(square(800, Color{0, 0, 1, 1}));
+  list.popClip();
+  list.quad(square(50, Color{1, 0, 0, 1}));  // only the first clip: left half of a small square
+  list.popClip();
+  QuadCommand corner;
+  corner.corners = {Vec2{300, -900}, Vec2{300, -800}, Vec2{400, -800}, Vec2{400, -900}};
+  corner.color = Color{0, 1, 0, 1};
+  list.quad(corner);
+  const PixelBuffer px = draw(list);
+  EXPECT_TRUE(near(px.at(30, 60), 0, 0, 255));    // top-left: blue
+  EXPECT_TRUE(near(px.at(80, 60), 0, 0, 0));      // top-right: clipped
+  EXPECT_TRUE(near(px.at(30, 130), 0, 0, 0));     // bottom-left: clipped
+  EXPECT_TRUE(near(px.at(52, 98), 255, 0, 0));    // small square, left of centre
+  EXPECT_TRUE(near(px.at(56, 98), 0, 0, 0));      // its right half clipped
+  EXPECT_TRUE(near(px.at(89, 181), 0, 255, 0));   // after both pops nothing clips
+}
+
+TEST_F(OffscreenTest, TextLandsInsideItsBoxWithItsColour) {
+  FontLibrary fonts(&shippedResources());
+  const Font* font = fonts.defaultFont();
+  ASSERT_NE(font, nullptr);
+  DrawList list;
+  TextCommand t;
+  t.font = font;
+  t.fontSize = 200;  // 20 px at this scale
+  t.text = "Hello";
+  t.topLeft = Vec2{-400, 400};
+  t.color = Color{1, 1, 0, 1};
+  list.text(t);
+  const PixelBuffer px = draw(list);
+  const PixelBuffer::Rgba bg{0, 0, 0, 255};
+  // The line box starts at pixel (14, 56); "Hello" at 20 px is about 45 px wide.
+  const int inside = inkPixels(px, 14, 56, 74, 82, bg);
+  EXPECT_GT(inside, 60);
+  EXPECT_EQ(inkPixels(px, 0, 0, 108, 50, bg), 0);
+  EXPECT_EQ(inkPixels(px, 0, 90, 108, 192, bg), 0);
+  bool sawYellow = false;
+  for (int y = 56; y < 82 && !sawYellow; ++y)
+    for (int x = 14; x < 74 && !sawYellow; ++x) sawYellow = near(px.at(x, y), 255, 255, 0, 20);
+  EXPECT_TRUE(sawYellow);
+
+  // An outline adds ink around the same glyphs.
+  list.clear();
+  t.outlineWidth = 20;
+  t.outlineColor = Color{0, 0, 1, 1};
+  list.text(t);
+  const PixelBuffer outlined = draw(list);
+  EXPECT_GT(inkPixels(outlined, 10, 52, 80, 86, bg), inside);
+}
+
+TEST_F(OffscreenTest, PolylineDrawsWithItsWidth) {
+  DrawList list;
+  list.polyline(PolylineCommand{{Vec2{-400, 0}, Vec2{400, 0}}, 100, Color{0, 1, 0, 1}});
+  const PixelBuffer px = draw(list);
+  EXPECT_TRUE(near(px.at(54, 96), 0, 255, 0));
+  EXPECT_TRUE(near(px.at(54, 93), 0, 255, 0));   // 5 px half width
+  EXPECT_TRUE(near(px.at(54, 105), 0, 0, 0));
+}
+
+TEST_F(OffscreenTest, ScreenshotIsAReadablePng) {
+  DrawList list;
+  list.quad(square(400, Color{1, 0, 0, 1}));
+  draw(list, Color{0, 0, 1, 1});
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "lantern_gfx_screenshot_test.png";
+  ASSERT_TRUE(renderer.saveScreenshot(file));
+  SDL_Surface* back = IMG_Load(file.string().c_str());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->w, 108);
+  EXPECT_EQ(back->h, 192);
+  SDL_FreeSurface(back);
+  std::filesystem::remove(file);
+
+  NullRenderer null;
+  EXPECT_FALSE(null.saveScreenshot(file));  // no pixels: reported, not faked
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(OffscreenTest, LetterboxedCanvasLeavesTheBarsClear) {
+  OffscreenRenderer wide(192, 108);
+  wide.scaler().setFit(CanvasScaler::Fit::Letterbox);
+  DrawList list;
+  list.quad(square(5000, Color{1, 1, 1, 1}));
+  wide.beginFrame(Color::black());
+  wide.submit(list);
+  wide.endFrame();
+  const PixelBuffer px = wide.readPixels();
+  EXPECT_TRUE(near(px.at(96, 54), 255, 255, 255));
+  EXPECT_TRUE(near(px.at(10, 54), 0, 0, 0));
+  EXPECT_TRUE(near(px.at(180, 54), 0, 0, 0));
+}
+
+TEST(NullRenderer, KeepsTheLastFinishedFrame) {
+  NullRenderer r;
+  DrawList list;
+  list.quad(QuadCommand{});
+  list.polyline(PolylineCommand{});
+  r.beginFrame(Color::white());
+  r.submit(list);
+  r.submit(list);
+  EXPECT_TRUE(r.lastFrame().empty());  // not finished yet
+  r.endFrame();
+  EXPECT_EQ(r.lastFrame().size(), 4u);
+  EXPECT_EQ(r.framesEnded(), 1);
+  EXPECT_EQ(r.lastClear(), Color::white());
+  EXPECT_TRUE(r.readPixels().empty());
+}
+
+}  // namespace
+}  // namespace lantern
