@@ -1,0 +1,185 @@
+#include "state/read_puzzle.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/store/preferences.h"
+#include "state/generalfunction.h"
+#include "state/share_class.h"
+#include "state/state_prefs.h"
+#include "state/text_lines.h"
+
+namespace lantern {
+
+namespace {
+
+void note(std::vector<ContentProblem>& problems, const char* file, int line, std::string what) {
+  if (line > 0) {
+    spdlog::warn("{} line {}: {}", file, line, what);
+  } else {
+    spdlog::error("{}: {}", file, what);
+  }
+  problems.push_back({file, line, std::move(what)});
+}
+
+// Empty when the level line can be played, else what is wrong with it.
+std::string levelLineFault(std::string_view line) {
+  std::size_t dash = line.find('-');
+  if (dash == std::string_view::npos) return "no \"-\" between the letters and the words";
+  if (dash == 0) return "no letters before the \"-\"";
+  std::string_view words = secondField(line);
+  if (words.empty()) return "no words after the \"-\"";
+  // An empty word could never be found, so the level could never be completed.
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = words.find(';', start);
+    if (end == std::string_view::npos) end = words.size();
+    if (end == start) return "an empty word in the word list";
+    if (end == words.size()) break;
+    start = end + 1;
+  }
+  return "";
+}
+
+}  // namespace
+
+void ReadPuzzle::init() {
+  initLanguage(-1);
+  // Then, in this order: the sign-in gift's due check, the dictionary, the Bible text. Each is
+  // installed by its own part of the game; one that is not there yet is simply not run.
+  for (const auto* step : {&startupSteps.signInCheck, &startupSteps.dictionary,
+                           &startupSteps.bible}) {
+    if (*step) (*step)();
+  }
+}
+
+void ReadPuzzle::syncProgress() {
+  Preferences& prefs = statePrefs();
+  const std::string& finish = ShareClass::FINISHNUM();
+  const std::string& now = ShareClass::NOWL();
+  if (!prefs.hasKey(now)) prefs.setInt(now, prefs.getInt(finish));
+  if (prefs.getInt(finish) < prefs.getInt(now)) prefs.setInt(finish, prefs.getInt(now));
+}
+
+void ReadPuzzle::initLanguage(int n) {
+  if (n == -1) {
+    int saved = statePrefs().getInt("Language");
+    if (saved < 0 || saved >= END_Count) {
+      spdlog::warn("Saved language {} is not one the game has; English is used", saved);
+      saved = English;
+    }
+    ShareClass::languageNow(static_cast<E_Language>(saved));
+    syncProgress();
+    n = saved;
+  }
+  Dic.clear();
+  sDic.clear();
+  levelword.clear();
+  broken_.clear();
+  problems_.clear();
+  if (n == English) {
+    loadEnglish();
+  } else {
+    note(problems_, "Language", 0, "language " + std::to_string(n) + " has no level content");
+  }
+}
+
+void ReadPuzzle::loadEnglish() {
+  std::string levels = Generalfunction::readZipTxt(kLevelFile);
+  for (const TextLine& line : nonEmptyLines(levels)) {
+    std::string fault = levelLineFault(line.text);
+    if (!fault.empty()) {
+      note(problems_, kLevelFile, line.number,
+           "level " + std::to_string(levelword.size() + 1) + " cannot be played: " + fault);
+    }
+    levelword.emplace_back(line.text);
+    broken_.push_back(!fault.empty());
+  }
+  if (levelword.empty()) note(problems_, kLevelFile, 0, "no level could be read");
+
+  std::string bonus = Generalfunction::readZipTxt(kBonusFile);
+  for (const TextLine& line : nonEmptyLines(bonus)) {
+    if (line.text.find('-') == std::string_view::npos) {
+      note(problems_, kBonusFile, line.number, "no \"-\" after the letters; the line is skipped");
+      continue;
+    }
+    // A repeated key keeps its first entry.
+    Dic.try_emplace(std::string(firstField(line.text)), secondField(line.text));
+  }
+
+  std::string special = Generalfunction::readZipTxt(kSpecialFile);
+  for (const TextLine& line : nonEmptyLines(special)) {
+    if (line.text.find('-') == std::string_view::npos) {
+      note(problems_, kSpecialFile, line.number, "no \"-\" after the letters; the line is skipped");
+      continue;
+    }
+    // A level with bonus words has no special word.
+    std::string_view letters = firstField(line.text);
+    if (Dic.find(letters) != Dic.end()) continue;
+    sDic.try_emplace(std::string(letters), secondField(line.text));
+  }
+}
+
+LevelProblem ReadPuzzle::problemOf(int guan) {
+  if (levelword.empty()) return LevelProblem::NoContent;
+  if (guan < 0 || static_cast<std::size_t>(guan) >= levelword.size()) return LevelProblem::OutOfRange;
+  if (broken_[static_cast<std::size_t>(guan)]) return LevelProblem::BadLine;
+  return LevelProblem::None;
+}
+
+bool ReadPuzzle::readGuan(int guan) {
+  moreW.reset();
+  sW.reset();
+  LevelProblem problem = problemOf(guan);
+  if (problem == LevelProblem::NoContent || problem == LevelProblem::OutOfRange) {
+    puzzleW.clear();
+    spdlog::warn("Level {} cannot be set up: the level file has {} levels", guan + 1,
+                 levelword.size());
+    return false;
+  }
+  puzzleW = levelword[static_cast<std::size_t>(guan)];
+  if (problem == LevelProblem::BadLine) return false;
+  std::string_view letters = lettersOf(puzzleW);
+  if (auto it = Dic.find(letters); it != Dic.end()) moreW = it->second;
+  if (auto it = sDic.find(letters); it != sDic.end()) sW = it->second;
+  return true;
+}
+
+std::string_view ReadPuzzle::playerMessage(LevelProblem problem) {
+  switch (problem) {
+    case LevelProblem::None: return "";
+    case LevelProblem::NoContent:
+      return "The levels could not be loaded. Please reinstall the game to restore them.";
+    case LevelProblem::OutOfRange:
+      return "This level is not available yet. Please update the game to play on.";
+    case LevelProblem::BadLine:
+      return "This level could not be loaded. Please update or reinstall the game.";
+  }
+  return "";
+}
+
+std::string_view ReadPuzzle::lettersOf(std::string_view line) { return firstField(line); }
+
+int ReadPuzzle::specialStarCells(std::string_view specialWord) {
+  int characters = 0;
+  int lower = 0;
+  for (unsigned char c : specialWord) {
+    if ((c & 0xC0) == 0x80) continue;  // a UTF-8 continuation byte is part of the last character
+    ++characters;
+    // Only ASCII letters have an upper case we know of; everything else equals its lower case.
+    if (!(c >= 'A' && c <= 'Z')) ++lower;
+  }
+  return lower == 0 ? characters : lower;
+}
+
+void ReadPuzzle::reset() {
+  levelword.clear();
+  Dic.clear();
+  sDic.clear();
+  puzzleW.clear();
+  moreW.reset();
+  sW.reset();
+  broken_.clear();
+  problems_.clear();
+}
+
+}  // namespace lantern

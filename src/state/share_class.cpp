@@ -1,0 +1,170 @@
+#include "state/share_class.h"
+
+#include <spdlog/spdlog.h>
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "build_config.h"
+#include "platform/device/device.h"
+#include "platform/platform.h"
+#include "platform/store/preferences.h"
+#include "state/share_event.h"
+#include "state/state_prefs.h"
+
+namespace lantern {
+
+namespace {
+
+constexpr const char* kStorePackage = "com.android.vending";
+constexpr const char* kScreenshotFile = "ContentImg.png";
+constexpr const char* kMailSubject = "Lantern Letters";
+
+DeviceServices* device() {
+  DeviceServices* services = platform().device;
+  if (!services) spdlog::error("No device services were set up; the page or mail is not opened");
+  return services;
+}
+
+std::string osDescription() {
+  utsname name{};
+  if (uname(&name) != 0) return "unknown";
+  return std::string(name.sysname) + " " + name.release;
+}
+
+// The desktop has no phone model; the machine's product name says the most, else the architecture.
+std::string deviceModel() {
+  std::ifstream in("/sys/class/dmi/id/product_name");
+  std::string product;
+  if (in && std::getline(in, product) && !product.empty()) return product;
+  utsname name{};
+  if (uname(&name) != 0) return "unknown";
+  return name.machine;
+}
+
+}  // namespace
+
+void ShareClass::languageNow(E_Language value) {
+  language = value;
+  // The text service switches to the language named after the value and the language pictures
+  // are reloaded here, once those services exist.
+  ShareEvent::changeEvent.fire();
+}
+
+std::string ShareClass::LanguageStr() { return std::string(languageName(language)); }
+
+int ShareClass::MaxLevel() {
+  // A negative count from a damaged store would make every level look out of range in odd ways;
+  // no levels is the honest reading.
+  int enabled = statePrefs().getInt("MaxEnglishLevels");
+  return std::clamp(enabled, 0, MaxEnglishLevel);
+}
+
+void ShareClass::resetRewardVideoType() {
+  jiliRewardIsJieshi = false;
+  isDoubleBonus = false;
+  isDailySignDoubleVideo = false;
+  LevelHintOffVideo = false;
+  isLanguageBonusVideo = false;
+}
+
+bool ShareClass::IfNotAndroid() {
+#ifdef __ANDROID__
+  return false;
+#else
+  return true;
+#endif
+}
+
+void ShareClass::rate() {
+  // Sound 0 (the button click) plays here once the sound player exists.
+  statePrefs().setInt("rted", 1);
+  // The ad policy's pauseType becomes 1 here (no ad on the return to the app) once it exists.
+  DeviceServices* services = device();
+  if (!services) return;
+  // The store app's own link where it is installed, else the web page (always on the desktop).
+  if (services->isPackageInstalled(kStorePackage) && services->openUrl(LANTERN_STORE_APP_URL)) return;
+  services->openUrl(LANTERN_STORE_WEB_URL);
+}
+
+void ShareClass::Policy() {
+  // Sound 0 plays here once the sound player exists.
+  // The ad policy's pauseType becomes 1 here once it exists.
+  if (DeviceServices* services = device()) services->openUrl(LANTERN_PRIVACY_URL);
+}
+
+int supportMailLevelNumber() {
+  if (ShareClass::level > 0) return ShareClass::level + 1;
+  return statePrefs().getInt(ShareClass::FINISHNUM()) + 1;
+}
+
+std::string supportMailBody(const SupportMailFacts& f) {
+  const std::string br = "\n";
+  std::string body(10, '\n');
+  body += f.contactText;
+  body += br + "Android Version:" + f.osDescription;
+  body += br + "Model:" + f.model;
+  body += br + "Screen:" + std::to_string(f.screenWidth) + "X" + std::to_string(f.screenHeight);
+  body += br + "Level Language:" + f.languageName;
+  body += br + "Level:" + std::to_string(f.levelNumber);
+  body += br + "App Version:" + f.appVersion;
+  return body;
+}
+
+void ShareClass::Email() {
+  // The ad policy's pauseType becomes 1 here once it exists; then sound 0 plays.
+  DeviceServices* services = device();
+  if (!services) return;
+  std::filesystem::path shot = platform().dataDir / kScreenshotFile;
+  // A mail without the picture is still worth sending.
+  if (!services->captureScreen(shot)) {
+    spdlog::warn("Support mail: the screenshot could not be written to {}", shot.string());
+    shot.clear();
+  }
+  SupportMailFacts facts;
+  if (textByKey) facts.contactText = textByKey("ContactContent");
+  facts.osDescription = osDescription();
+  facts.model = deviceModel();
+  if (screenPixels) std::tie(facts.screenWidth, facts.screenHeight) = screenPixels();
+  facts.languageName = LanguageStr();
+  facts.levelNumber = supportMailLevelNumber();
+  facts.appVersion = LANTERN_VERSION;
+  // Android shows a chooser titled "Send mail..." here; the desktop hands it to the mail app.
+  services->composeMail(LANTERN_SUPPORT_MAIL, kMailSubject, supportMailBody(facts), shot);
+}
+
+std::string ShareClass::GetISOCountryCode() {
+  DeviceServices* services = platform().device;
+  return services ? services->networkCountryCode() : std::string();
+}
+
+void ShareClass::reset() {
+  FIVersions = -1;
+  MaxEnglishLevel = 2360;
+  level = -1;
+  Epanlf = false;
+  language = English;
+  for (SuffixStr* key : {&FinishLevel, &NowLevel, &RateLevel, &FinishWord, &SpecialWord,
+                         &BonusAcquired, &BonusInterval, &ExtraWord, &BibleLine, &BibleFinish}) {
+    key->reset();
+  }
+  jiliRewardIsJieshi = false;
+  needJieShiWord.clear();
+  needJieShiWordAlist.clear();
+  isDoubleBonus = false;
+  coinTrans = Weak<View>();
+  weakLevelCoinCloseFinishPanel = false;
+  PlayCombo = 0;
+  isComboing = false;
+  wordsWhenNoCombo = 0;
+  LevelVedioTypejishu = 0;
+  LevelHintOffVideo = false;
+  isLanguageBonusVideo = false;
+  isDailySignDoubleVideo = false;
+  jiliADStartType = 0;
+  maskPanel_ = Weak<View>();
+  // The installed services belong to whoever installed them; a reset does not unplug them.
+}
+
+}  // namespace lantern

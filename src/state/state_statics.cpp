@@ -1,0 +1,17 @@
+#include "state/state_statics.h"
+
+#include "state/read_puzzle.h"
+#include "state/share_class.h"
+#include "state/share_event.h"
+#include "state/wall_clock.h"
+
+namespace lantern {
+
+void resetStateStatics() {
+  ShareClass::reset();
+  ShareEvent::reset();
+  ReadPuzzle::reset();
+  WallClock::reset();
+}
+
+}  // namespace lantern
