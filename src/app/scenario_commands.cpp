@@ -1,0 +1,329 @@
+// The commands every scenario has (see scenario.h for the language).
+#include <fmt/format.h>
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <ostream>
+
+#include "app/scenario.h"
+#include "platform/store/preferences.h"
+
+namespace lantern {
+
+namespace {
+
+bool parseWhole(const std::string& s, long long* out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+bool parseReal(const std::string& s, double* out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  return ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(*out);
+}
+
+bool parseInt32(const std::string& s, int* out) {
+  long long v = 0;
+  if (!parseWhole(s, &v) || v < INT_MIN || v > INT_MAX) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+bool parseFloat32(const std::string& s, float* out) {
+  double v = 0;
+  if (!parseReal(s, &v) || std::fabs(v) > 3.4028234663852886e38) return false;
+  *out = static_cast<float>(v);
+  return true;
+}
+
+std::string quote(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string valueText(const Preferences::Value& v) {
+  if (auto* i = std::get_if<int>(&v)) return std::to_string(*i);
+  if (auto* f = std::get_if<float>(&v)) return fmt::format("{}", *f);
+  return std::get<std::string>(v);
+}
+
+std::string describe(const Preferences::Value& v) {
+  if (auto* i = std::get_if<int>(&v)) return "int " + std::to_string(*i);
+  if (auto* f = std::get_if<float>(&v)) return fmt::format("float {}", *f);
+  return "string " + quote(std::get<std::string>(v));
+}
+
+const char* const kOps[] = {"==", "!=", "<", "<=", ">", ">="};
+
+bool isOp(const std::string& s) {
+  for (const char* op : kOps) {
+    if (s == op) return true;
+  }
+  return false;
+}
+
+template <class T>
+bool compare(const T& a, const std::string& op, const T& b) {
+  if (op == "==") return a == b;
+  if (op == "!=") return a != b;
+  if (op == "<") return a < b;
+  if (op == "<=") return a <= b;
+  if (op == ">") return a > b;
+  return a >= b;
+}
+
+std::string noArgs(const ScenarioArgs& a) { return a.size() == 0 ? "" : "takes no words"; }
+
+std::string onePath(const ScenarioArgs& a) { return a.size() >= 1 ? "" : "a view path is needed"; }
+
+std::string checkSetpref(const ScenarioArgs& a) {
+  if (a.size() != 3) return "needs a key, a type and a value";
+  int i;
+  float f;
+  if (a[1] == "int") return parseInt32(a[2], &i) ? "" : "not an int: " + quote(a[2]);
+  if (a[1] == "float") return parseFloat32(a[2], &f) ? "" : "not a float: " + quote(a[2]);
+  if (a[1] == "string") return "";
+  return "the type is int, float or string, not " + quote(a[1]);
+}
+
+std::string checkExpectPref(const ScenarioArgs& a) {
+  if (a.size() == 2 && !a.words[1].quoted && (a[1] == "absent" || a[1] == "present")) return "";
+  if (a.size() == 3 && !a.words[1].quoted && isOp(a[1])) return "";
+  return "needs a key and absent, present, or an operator (== != < <= > >=) and a value";
+}
+
+CommandResult runExpectPref(ScenarioContext& ctx, const ScenarioArgs& a) {
+  const std::string& key = a[0];
+  auto stored = ctx.prefs().get(key);
+  if (a.size() == 2) {
+    bool wantPresent = a[1] == "present";
+    if (stored.has_value() == wantPresent) return CommandResult::ok();
+    return CommandResult::fail("expected pref " + key + " " + a[1] + ", it is " +
+                               (stored ? "present (" + describe(*stored) + ")" : "absent"));
+  }
+  const std::string& op = a[1];
+  const std::string& want = a[2];
+  std::string expectation = "expected pref " + key + " " + op + " " + quote(want);
+  if (!stored) return CommandResult::fail(expectation + ", it is absent");
+  bool holds = false;
+  if (auto* i = std::get_if<int>(&*stored)) {
+    long long w;
+    double d;
+    if (parseWhole(want, &w)) {
+      holds = compare<long long>(*i, op, w);
+    } else if (parseReal(want, &d)) {
+      holds = compare<double>(*i, op, d);
+    } else {
+      return CommandResult::fail(expectation + ", but it holds " + describe(*stored));
+    }
+  } else if (auto* f = std::get_if<float>(&*stored)) {
+    float w;
+    if (!parseFloat32(want, &w)) {
+      return CommandResult::fail(expectation + ", but it holds " + describe(*stored));
+    }
+    holds = compare<float>(*f, op, w);
+  } else {
+    holds = compare<std::string>(std::get<std::string>(*stored), op, want);
+  }
+  if (holds) return CommandResult::ok();
+  return CommandResult::fail(expectation + ", it is " + describe(*stored));
+}
+
+// "expect view PATH active|inactive": the state is the last word, the path all before it.
+std::string checkExpectView(const ScenarioArgs& a) {
+  if (a.size() >= 2 && !a.words.back().quoted &&
+      (a.words.back().text == "active" || a.words.back().text == "inactive")) {
+    return "";
+  }
+  return "needs a view path and active or inactive";
+}
+
+CommandResult runExpectView(ScenarioContext& ctx, const ScenarioArgs& a) {
+  std::string path = a.join(0, a.size() - 1);
+  ScenarioView v;
+  if (auto r = ctx.view(path, &v); r.kind != CommandResult::Ok) return r;
+  bool wantActive = a.words.back().text == "active";
+  if (v.activeInHierarchy == wantActive) return CommandResult::ok();
+  std::string state = v.activeInHierarchy ? "active"
+                      : v.activeSelf      ? "inactive (a parent is inactive)"
+                                          : "inactive";
+  return CommandResult::fail("expected view " + quote(path) + " " + a.words.back().text +
+                             ", it is " + state);
+}
+
+// "expect text PATH == TEXT": the operator is the next-to-last word.
+std::string checkExpectText(const ScenarioArgs& a) {
+  std::size_t n = a.size();
+  if (n >= 3 && !a.words[n - 2].quoted && a[n - 2] == "==") return "";
+  return "needs a view path, == and the text";
+}
+
+CommandResult runExpectText(ScenarioContext& ctx, const ScenarioArgs& a) {
+  std::string path = a.join(0, a.size() - 2);
+  const std::string& want = a.words.back().text;
+  ScenarioView v;
+  if (auto r = ctx.view(path, &v); r.kind != CommandResult::Ok) return r;
+  if (!v.text) return CommandResult::error("view " + quote(path) + " has no text");
+  if (*v.text == want) return CommandResult::ok();
+  return CommandResult::fail("expected text of " + quote(path) + " == " + quote(want) + ", it is " +
+                             quote(*v.text));
+}
+
+CommandResult runTree(ScenarioContext& ctx, const ScenarioArgs& a) {
+  std::string path = a.join();
+  auto lines = ctx.host().tree(path);
+  if (lines.empty()) {
+    return CommandResult::error("no view " + quote(path) + " on screen " +
+                                ctx.host().screenName());
+  }
+  for (const auto& line : lines) {
+    ctx.out() << std::string(static_cast<std::size_t>(line.depth) * 2, ' ') << line.name << ' '
+              << (line.activeSelf ? "active" : "inactive");
+    if (line.text) ctx.out() << ' ' << quote(*line.text);
+    ctx.out() << '\n';
+  }
+  return CommandResult::ok();
+}
+
+enum class Pointer { Press, Drag };
+
+CommandResult pointerAt(ScenarioContext& ctx, const ScenarioArgs& a, Pointer kind) {
+  ScenarioView v;
+  if (auto r = ctx.activeView(a.join(), &v); r.kind != CommandResult::Ok) return r;
+  if (kind == Pointer::Press) ctx.host().pointerDown(v.centre);
+  else ctx.host().pointerMove(v.centre);
+  return ctx.frames(1);
+}
+
+}  // namespace
+
+void addBuiltinScenarioCommands(ScenarioCommands& commands) {
+  commands.add("wait", {"wait SECONDS", true,
+                        [](const ScenarioArgs& a) {
+                          double s;
+                          if (a.size() == 1 && parseReal(a[0], &s) && s >= 0) return std::string();
+                          return std::string("needs a number of seconds, 0 or more");
+                        },
+                        [](ScenarioContext& ctx, const ScenarioArgs& a) {
+                          double s = 0;
+                          parseReal(a[0], &s);
+                          // Whole frames, rounding up, with slack for 0.1 * 60 = 6.0000000001.
+                          auto n = static_cast<long long>(std::ceil(s / kScenarioFrameSeconds - 1e-6));
+                          return ctx.frames(n);
+                        }});
+  commands.add("frames", {"frames N", true,
+                          [](const ScenarioArgs& a) {
+                            long long n;
+                            if (a.size() == 1 && parseWhole(a[0], &n) && n >= 0) return std::string();
+                            return std::string("needs a whole number of frames, 0 or more");
+                          },
+                          [](ScenarioContext& ctx, const ScenarioArgs& a) {
+                            long long n = 0;
+                            parseWhole(a[0], &n);
+                            return ctx.frames(n);
+                          }});
+  commands.add("tap", {"tap PATH", true, onePath, [](ScenarioContext& ctx, const ScenarioArgs& a) {
+                         CommandResult r = pointerAt(ctx, a, Pointer::Press);
+                         if (r.kind != CommandResult::Ok || ctx.gameQuit()) return r;
+                         ctx.host().pointerUp();
+                         return ctx.frames(1);
+                       }});
+  commands.add("press", {"press PATH", true, onePath,
+                         [](ScenarioContext& ctx, const ScenarioArgs& a) {
+                           return pointerAt(ctx, a, Pointer::Press);
+                         }});
+  commands.add("drag", {"drag PATH", true, onePath,
+                        [](ScenarioContext& ctx, const ScenarioArgs& a) {
+                          return pointerAt(ctx, a, Pointer::Drag);
+                        }});
+  commands.add("release", {"release", true, noArgs, [](ScenarioContext& ctx, const ScenarioArgs&) {
+                             ctx.host().pointerUp();
+                             return ctx.frames(1);
+                           }});
+  commands.add("back", {"back", true, noArgs, [](ScenarioContext& ctx, const ScenarioArgs&) {
+                          ctx.host().backKey();
+                          return ctx.frames(1);
+                        }});
+  commands.add("pause", {"pause", true, noArgs, [](ScenarioContext& ctx, const ScenarioArgs&) {
+                           ctx.host().pauseApp(true);
+                           return CommandResult::ok();
+                         }});
+  commands.add("resume", {"resume", true, noArgs, [](ScenarioContext& ctx, const ScenarioArgs&) {
+                            ctx.host().pauseApp(false);
+                            return CommandResult::ok();
+                          }});
+  commands.add("setpref", {"setpref KEY int|float|string VALUE", false, checkSetpref,
+                           [](ScenarioContext& ctx, const ScenarioArgs& a) {
+                             bool ok = false;
+                             if (a[1] == "int") {
+                               int v = 0;
+                               parseInt32(a[2], &v);
+                               ok = ctx.prefs().setInt(a[0], v);
+                             } else if (a[1] == "float") {
+                               float v = 0;
+                               parseFloat32(a[2], &v);
+                               ok = ctx.prefs().setFloat(a[0], v);
+                             } else {
+                               ok = ctx.prefs().setString(a[0], a[2]);
+                             }
+                             if (ok) return CommandResult::ok();
+                             return CommandResult::fail("the store could not save " + a[0] +
+                                                        " (see the log)");
+                           }});
+  commands.add("delpref", {"delpref KEY", false,
+                           [](const ScenarioArgs& a) {
+                             return a.size() == 1 ? std::string() : std::string("needs one key");
+                           },
+                           [](ScenarioContext& ctx, const ScenarioArgs& a) {
+                             if (ctx.prefs().deleteKey(a[0])) return CommandResult::ok();
+                             return CommandResult::fail("the store could not delete " + a[0] +
+                                                        " (see the log)");
+                           }});
+  commands.add("pref", {"pref KEY", false,
+                        [](const ScenarioArgs& a) {
+                          return a.size() == 1 ? std::string() : std::string("needs one key");
+                        },
+                        [](ScenarioContext& ctx, const ScenarioArgs& a) {
+                          auto v = ctx.prefs().get(a[0]);
+                          ctx.out() << a[0] << '=' << (v ? valueText(*v) : "<absent>") << '\n';
+                          return CommandResult::ok();
+                        }});
+  commands.add("expect pref", {"expect pref KEY OP VALUE | expect pref KEY absent|present", false,
+                               checkExpectPref, runExpectPref});
+  commands.add("expect view", {"expect view PATH active|inactive", true, checkExpectView,
+                               runExpectView});
+  commands.add("expect text", {"expect text PATH == \"TEXT\"", true, checkExpectText,
+                               runExpectText});
+  commands.add("expect", {"expect pref|view|text ...", false,
+                          [](const ScenarioArgs&) {
+                            return std::string("expect what? pref, view or text");
+                          },
+                          nullptr});
+  commands.add("screen", {"screen", true, noArgs, [](ScenarioContext& ctx, const ScenarioArgs&) {
+                            ctx.out() << ctx.host().screenName() << '\n';
+                            return CommandResult::ok();
+                          }});
+  commands.add("tree", {"tree [PATH]", true, nullptr, runTree});
+  commands.add("screenshot", {"screenshot FILE", true,
+                              [](const ScenarioArgs& a) {
+                                return a.size() >= 1 ? std::string() : std::string("needs a file");
+                              },
+                              [](ScenarioContext& ctx, const ScenarioArgs& a) {
+                                std::string error;
+                                if (ctx.host().screenshot(a.join(), &error)) {
+                                  return CommandResult::ok();
+                                }
+                                return CommandResult::fail("screenshot " + a.join() + ": " + error);
+                              }});
+}
+
+}  // namespace lantern
