@@ -46,8 +46,9 @@
 // tween added to a sequence belongs to it: its own controls do nothing, the per-target controls
 // skip it, and it is inactive only when the sequence ends. Items start (read their start value) when
 // the playhead reaches them. Callbacks run when a forward-moving playhead reaches their time (so
-// once per forward loop), in timeline order, and items' onComplete likewise; a frame that jumps
-// over several items runs them all in order. On a Restart loop the items are put back at their start
+// once per forward loop), and items' onComplete when it reaches their end. Within one frame the
+// items are moved in start order, each running its callbacks as it goes, so a frame that jumps over
+// several items runs all of them, ordered by where they start. On a Restart loop the items are put back at their start
 // values (latest first) before the next loop; a Yoyo loop plays the items backwards.
 #include <functional>
 #include <memory>
