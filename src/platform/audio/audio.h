@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/handle.h"
+
 namespace lantern {
 
 // A loaded sound effect; 0 is "none" (a clip that failed to load). Ids stay valid while the
@@ -21,7 +23,8 @@ namespace lantern {
 using AudioClipId = int;
 inline constexpr AudioClipId kNoClip = 0;
 
-class AudioService {
+// Trackable so that a fade can tell when the service it drives is gone.
+class AudioService : public Trackable {
  public:
   virtual ~AudioService() = default;
 
