@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
+
 namespace lantern {
 
 namespace {
@@ -13,6 +15,13 @@ TweenRunner* currentRunner = nullptr;
 TweenRunner::TweenRunner() : previous_(currentRunner) {
   currentRunner = this;
   tweens_.reserve(256);
+}
+
+TweenRunner::TweenRunner(Engine& engine) : TweenRunner() {
+  clock_ = [&engine] { return engine.time(); };
+  const SubscriptionId id =
+      engine.addPhaseHook(Phase::Tweens, [this, &engine] { update(engine.time()); });
+  unhook_ = [&engine, id] { engine.removePhaseHook(Phase::Tweens, id); };
 }
 
 TweenRunner::~TweenRunner() {

@@ -20,7 +20,8 @@ class TweenRunner {
  public:
   // A runner driven by hand: `update(now)` steps it, and tweens made in between start at that time.
   TweenRunner();
-  // A runner stepped in the Engine's Tweens phase, on the Engine's frame time.
+  // A runner stepped in the Engine's Tweens phase, on the Engine's frame time. It must not
+  // outlive the Engine (make it after the Engine, so it goes first).
   explicit TweenRunner(Engine& engine);
   ~TweenRunner();
   TweenRunner(const TweenRunner&) = delete;
