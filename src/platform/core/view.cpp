@@ -90,6 +90,7 @@ void View::setParent(View* parent, bool keepWorldPosition) {
   Vec3 worldPos = rect_.worldPosition();
   float worldRot = rect_.worldRotationZ();
   Vec3 worldScale = rect_.worldScale();
+  Vec2 size = rect_.rectSize();
   std::unique_ptr<View> owned = detachFromParent();
   parent_ = parent;
   parent->children_.push_back(std::move(owned));
@@ -97,6 +98,7 @@ void View::setParent(View* parent, bool keepWorldPosition) {
   if (keepWorldPosition) {
     rect_.setWorldRotationZ(worldRot);
     rect_.setWorldScale(worldScale);
+    rect_.setSize(size);
     rect_.setWorldPosition(worldPos);
   }
   updateActiveInHierarchy();

@@ -44,9 +44,11 @@ class View : public Trackable {
 
   // The new child is active and last among its siblings, with a centred 100x100 rect.
   View& createChild(std::string name);
-  // Null means the root. Appends as the last sibling. With keepWorldPosition the view keeps its
-  // place, rotation and scale on the canvas; without it keeps its local values. Moving the root,
-  // a destroyed view, or a view under itself or its own descendant is refused (and logged).
+  // Null means the root. Appends as the last sibling; moving under the current parent changes
+  // nothing. With keepWorldPosition the view keeps its place, rotation, scale and size on the
+  // canvas (its anchored position, size delta, local rotation and scale are recomputed); without
+  // it keeps its own rect values as they are. Moving the root, a destroyed view, or a view under
+  // itself or its own descendant is refused (and logged).
   void setParent(View* parent, bool keepWorldPosition = true);
   int siblingIndex() const;
   // Clamped to the sibling range.
