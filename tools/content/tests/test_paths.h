@@ -1,0 +1,20 @@
+#pragma once
+// Where the tests find the reviewed word lists and the committed assets (the test runner starts in
+// the source root; CTest also passes both paths in the environment).
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace lantern::content::testing {
+
+inline std::filesystem::path listsDir() {
+  const char* env = std::getenv("LANTERN_CONTENT_LISTS");
+  return env ? std::filesystem::path(env) : std::filesystem::path("tools/content/lists");
+}
+
+inline std::filesystem::path assetsDir() {
+  const char* env = std::getenv("LANTERN_CONTENT_ASSETS");
+  return env ? std::filesystem::path(env) : std::filesystem::path("assets/Resources");
+}
+
+}  // namespace lantern::content::testing
