@@ -1,0 +1,63 @@
+#include "platform/gfx/scene_renderer.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/view.h"
+#include "platform/gfx/graphic.h"
+
+namespace lantern {
+
+namespace {
+
+void visit(const View& view, float alpha, DrawList& out) {
+  if (!view.activeSelf() || view.isDestroyed()) return;
+  bool clips = false;
+  for (const auto& c : view.components()) {
+    if (c->isDestroyed() || !c->enabled()) continue;
+    if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
+      alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
+    } else if (dynamic_cast<const RectMask*>(c.get())) {
+      clips = true;
+    }
+  }
+  if (clips) {
+    Vec2 lo, hi;
+    worldBounds(view, lo, hi);
+    out.pushClip(lo, hi, &view);
+  }
+  for (const auto& c : view.components()) {
+    if (c->isDestroyed() || !c->enabled()) continue;
+    if (const auto* g = dynamic_cast<const Graphic*>(c.get())) g->record(out, alpha);
+  }
+  for (const auto& child : view.children()) visit(*child, alpha, out);
+  if (clips) out.popClip(&view);
+}
+
+}  // namespace
+
+void recordScene(const View& root, DrawList& out) {
+  // Groups above the starting view count too (recording a panel alone draws it as it shows).
+  const float alpha = root.parent() ? groupAlpha(*root.parent()) : 1.0f;
+  visit(root, alpha, out);
+}
+
+SceneRenderer::SceneRenderer(Engine& engine, Renderer& renderer)
+    : engine_(engine), renderer_(renderer) {
+  hook_ = engine_.addPhaseHook(Phase::Render, [this] { renderNow(); });
+}
+
+SceneRenderer::~SceneRenderer() { engine_.removePhaseHook(Phase::Render, hook_); }
+
+void SceneRenderer::renderNow() {
+  const CanvasMapping m = renderer_.mapping();
+  RectTransform& root = engine_.root().rect();
+  if (m.canvasSize.x > 0 && m.canvasSize.y > 0 && !(root.rectSize() == m.canvasSize)) {
+    root.setSize(m.canvasSize);
+  }
+  list_.clear();
+  recordScene(engine_.root(), list_);
+  renderer_.beginFrame(clear_);
+  renderer_.submit(list_);
+  renderer_.endFrame();
+}
+
+}  // namespace lantern

@@ -1,0 +1,47 @@
+#pragma once
+// The scene pass: the view tree turned into a draw list, once per frame in the engine's Render
+// phase, and handed to the renderer.
+//
+// Drawing order is the tree's order: a view's own graphics (in the order they were added), then
+// its children in sibling order. Views inactive in the hierarchy and disabled components are
+// skipped; canvas-group opacity multiplies down the tree; a RectMask clips its view and subtree.
+#include "platform/core/event_list.h"
+#include "platform/gfx/draw_list.h"
+#include "platform/gfx/renderer.h"
+
+namespace lantern {
+
+class Engine;
+class View;
+
+// Records the subtree under `root` (root included) into `out` (appending).
+void recordScene(const View& root, DrawList& out);
+
+class SceneRenderer {
+ public:
+  // Hooks itself into the engine's Render phase; removes the hook when destroyed.
+  SceneRenderer(Engine& engine, Renderer& renderer);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  Color clearColor() const { return clear_; }
+  void setClearColor(Color c) { clear_ = c; }
+
+  // Sizes the root canvas to the renderer's mapping, records and draws one frame. The Render
+  // hook calls this; tests and the screenshot command may call it directly.
+  void renderNow();
+
+  // The list drawn by the last frame.
+  const DrawList& lastDrawList() const { return list_; }
+  Renderer& renderer() { return renderer_; }
+
+ private:
+  Engine& engine_;
+  Renderer& renderer_;
+  SubscriptionId hook_ = 0;
+  Color clear_ = Color::black();
+  DrawList list_;
+};
+
+}  // namespace lantern
