@@ -18,7 +18,8 @@ namespace {
 class RealContent {
  public:
   RealContent()
-      : prefs_(Preferences::inMemory()), resources_(std::make_unique<Resources>(defaultResourceRoot())) {
+      : prefs_(Preferences::inMemory()),
+        resources_(std::make_unique<Resources>(defaultResourceRoot())) {
     saved_ = platform();
     platform().prefs = prefs_.get();
     platform().resources = resources_.get();
@@ -29,7 +30,8 @@ class RealContent {
     platform() = saved_;
   }
   bool present() const {
-    return resources_->resolve(ReadPuzzle::kLevelFile) && resources_->resolve(ReadPuzzle::kBonusFile) &&
+    return resources_->resolve(ReadPuzzle::kLevelFile) &&
+           resources_->resolve(ReadPuzzle::kBonusFile) &&
            resources_->resolve(ReadPuzzle::kSpecialFile);
   }
 

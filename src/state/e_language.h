@@ -12,8 +12,10 @@ enum E_Language { English = 0, END_Count = 1 };
 // name of the language's folder in the resources. "" for a value that names no language.
 constexpr std::string_view languageName(E_Language language) {
   switch (language) {
-    case English: return "English";
-    case END_Count: break;
+    case English:
+      return "English";
+    case END_Count:
+      break;
   }
   return "";
 }
@@ -21,7 +23,7 @@ constexpr std::string_view languageName(E_Language language) {
 // The underlying integer of an enumeration value.
 struct ExtendEnum {
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   static constexpr std::underlying_type_t<E> ToInt(E e) {
     return static_cast<std::underlying_type_t<E>>(e);
   }

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/core/engine.h"
 #include "platform/store/preferences.h"
 #include "state/generalfunction.h"
 #include "state/share_class.h"
@@ -9,6 +10,20 @@
 #include "state/text_lines.h"
 
 namespace lantern {
+
+namespace {
+// Registered where the statics are defined, so whoever links them gets their reset too.
+[[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] { ReadPuzzle::reset(); });
+}  // namespace
+
+std::vector<std::string> ReadPuzzle::levelword;
+LettersTable ReadPuzzle::Dic;
+LettersTable ReadPuzzle::sDic;
+std::string ReadPuzzle::puzzleW;
+std::optional<std::string> ReadPuzzle::moreW;
+std::optional<std::string> ReadPuzzle::sW;
+ReadPuzzle::StartupSteps ReadPuzzle::startupSteps;
+std::vector<ContentProblem> ReadPuzzle::problems_;
 
 namespace {
 
@@ -46,8 +61,8 @@ void ReadPuzzle::init() {
   initLanguage(-1);
   // Then, in this order: the sign-in gift's due check, the dictionary, the Bible text. Each is
   // installed by its own part of the game; one that is not there yet is simply not run.
-  for (const auto* step : {&startupSteps.signInCheck, &startupSteps.dictionary,
-                           &startupSteps.bible}) {
+  for (const auto* step :
+       {&startupSteps.signInCheck, &startupSteps.dictionary, &startupSteps.bible}) {
     if (*step) (*step)();
   }
 }
@@ -121,7 +136,8 @@ void ReadPuzzle::loadEnglish() {
 
 LevelProblem ReadPuzzle::problemOf(int guan) {
   if (levelword.empty()) return LevelProblem::NoContent;
-  if (guan < 0 || static_cast<std::size_t>(guan) >= levelword.size()) return LevelProblem::OutOfRange;
+  if (guan < 0 || static_cast<std::size_t>(guan) >= levelword.size())
+    return LevelProblem::OutOfRange;
   if (broken_[static_cast<std::size_t>(guan)]) return LevelProblem::BadLine;
   return LevelProblem::None;
 }
@@ -146,7 +162,8 @@ bool ReadPuzzle::readGuan(int guan) {
 
 std::string_view ReadPuzzle::playerMessage(LevelProblem problem) {
   switch (problem) {
-    case LevelProblem::None: return "";
+    case LevelProblem::None:
+      return "";
     case LevelProblem::NoContent:
       return "The levels could not be loaded. Please reinstall the game to restore them.";
     case LevelProblem::OutOfRange:

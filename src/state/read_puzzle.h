@@ -45,17 +45,17 @@ class ReadPuzzle {
   inline static const char* const kSpecialFile = "English\\en_special";
 
   // The non-empty lines of the level file; line i is level i.
-  static inline std::vector<std::string> levelword;
+  static std::vector<std::string> levelword;
   // Letters -> the ";"-separated bonus words of the level with those letters.
-  static inline LettersTable Dic;
+  static LettersTable Dic;
   // Letters -> the special word (s: special).
-  static inline LettersTable sDic;
+  static LettersTable sDic;
   // The whole line of the level last selected by readGuan (W: word).
-  static inline std::string puzzleW;
+  static std::string puzzleW;
   // The bonus field of that level (more words), or none.
-  static inline std::optional<std::string> moreW;
+  static std::optional<std::string> moreW;
   // The special word of that level, or none.
-  static inline std::optional<std::string> sW;
+  static std::optional<std::string> sW;
 
   // The steps start-up runs after the level content, in this order. Their owners install them:
   // the seven-day sign-in's due check (Daily.isdadly), the dictionary (DictionaryValue.init) and
@@ -65,7 +65,7 @@ class ReadPuzzle {
     std::function<void()> dictionary;
     std::function<void()> bible;
   };
-  static inline StartupSteps startupSteps;
+  static StartupSteps startupSteps;
 
   // Start-up: the saved language's content with the progress keys synchronised, then the
   // sign-in check, the dictionary and the Bible text.
@@ -101,7 +101,7 @@ class ReadPuzzle {
   static void syncProgress();
 
   static inline std::vector<bool> broken_;  // per level: its line cannot be played
-  static inline std::vector<ContentProblem> problems_;
+  static std::vector<ContentProblem> problems_;
 };
 
 }  // namespace lantern

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "build_config.h"
+#include "platform/core/engine.h"
+#include "platform/core/view.h"
 #include "platform/device/device.h"
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
@@ -14,6 +16,42 @@
 #include "state/state_prefs.h"
 
 namespace lantern {
+
+namespace {
+// Registered where the statics are defined, so whoever links them gets their reset too.
+[[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] { ShareClass::reset(); });
+}  // namespace
+
+float ShareClass::FIVersions = -1;
+int ShareClass::MaxEnglishLevel = 2360;
+int ShareClass::level = -1;
+bool ShareClass::Epanlf = false;
+E_Language ShareClass::language = English;
+SuffixStr ShareClass::FinishLevel{"FinishLevel"};
+SuffixStr ShareClass::NowLevel{"NowLevel"};
+SuffixStr ShareClass::RateLevel{"RateLevel"};
+SuffixStr ShareClass::FinishWord{"FinishWord"};
+SuffixStr ShareClass::SpecialWord{"SpecialWord"};
+SuffixStr ShareClass::BonusAcquired{"BonusAcquired"};
+SuffixStr ShareClass::BonusInterval{"BonusInterval"};
+SuffixStr ShareClass::ExtraWord{"ExtraWord"};
+SuffixStr ShareClass::BibleLine{"BibleLine"};
+SuffixStr ShareClass::BibleFinish{"BibleFinish"};
+bool ShareClass::jiliRewardIsJieshi = false;
+std::string ShareClass::needJieShiWord;
+std::vector<int> ShareClass::needJieShiWordAlist;
+bool ShareClass::isDoubleBonus = false;
+Weak<View> ShareClass::coinTrans;
+bool ShareClass::weakLevelCoinCloseFinishPanel = false;
+int ShareClass::PlayCombo = 0;
+bool ShareClass::isComboing = false;
+int ShareClass::wordsWhenNoCombo = 0;
+int ShareClass::LevelVedioTypejishu = 0;
+bool ShareClass::LevelHintOffVideo = false;
+bool ShareClass::isLanguageBonusVideo = false;
+bool ShareClass::isDailySignDoubleVideo = false;
+int ShareClass::jiliADStartType = 0;
+Weak<View> ShareClass::maskPanel_;
 
 namespace {
 
@@ -44,6 +82,20 @@ std::string deviceModel() {
 }
 
 }  // namespace
+
+View* ShareClass::MaskPanel() {
+  View* stored = maskPanel_.get();
+  if (stored && !stored->isDestroyed()) return stored;
+  Engine* engine = platform().engine;
+  if (!engine) return nullptr;
+  // The screen's own "Canvas" if it has one, else the root canvas (which carries that name).
+  View* found = engine->find("Canvas/MaskPanel");
+  if (!found && engine->root().name() == "Canvas") found = engine->find("MaskPanel");
+  maskPanel_.reset(found);
+  return found;
+}
+
+void ShareClass::MaskPanel(View* mask) { maskPanel_.reset(mask); }
 
 void ShareClass::languageNow(E_Language value) {
   language = value;
@@ -84,7 +136,8 @@ void ShareClass::rate() {
   DeviceServices* services = device();
   if (!services) return;
   // The store app's own link where it is installed, else the web page (always on the desktop).
-  if (services->isPackageInstalled(kStorePackage) && services->openUrl(LANTERN_STORE_APP_URL)) return;
+  if (services->isPackageInstalled(kStorePackage) && services->openUrl(LANTERN_STORE_APP_URL))
+    return;
   services->openUrl(LANTERN_STORE_WEB_URL);
 }
 

@@ -24,56 +24,56 @@ class View;
 class ShareClass {
  public:
   // Version recorded at first installation; set by GameData::Start from the saved key.
-  static inline float FIVersions = -1;
+  static float FIVersions;
   // Number of English levels shipped (lines of the level file).
-  static inline int MaxEnglishLevel = 2360;
+  static int MaxEnglishLevel;
   // Zero-based index of the level being played; -1 while none is chosen.
-  static inline int level = -1;
+  static int level;
   // The bonus panel is open; the letter wheel ignores touches meanwhile.
-  static inline bool Epanlf = false;
+  static bool Epanlf;
   // Current language; set through languageNow(E_Language) so that listeners hear of it.
-  static inline E_Language language = English;
+  static E_Language language;
 
   // Language-bound keys of level play, each with its own name as suffix.
-  static inline SuffixStr FinishLevel{"FinishLevel"};
-  static inline SuffixStr NowLevel{"NowLevel"};
-  static inline SuffixStr RateLevel{"RateLevel"};
-  static inline SuffixStr FinishWord{"FinishWord"};
-  static inline SuffixStr SpecialWord{"SpecialWord"};
-  static inline SuffixStr BonusAcquired{"BonusAcquired"};
-  static inline SuffixStr BonusInterval{"BonusInterval"};
-  static inline SuffixStr ExtraWord{"ExtraWord"};
-  static inline SuffixStr BibleLine{"BibleLine"};
-  static inline SuffixStr BibleFinish{"BibleFinish"};
+  static SuffixStr FinishLevel;
+  static SuffixStr NowLevel;
+  static SuffixStr RateLevel;
+  static SuffixStr FinishWord;
+  static SuffixStr SpecialWord;
+  static SuffixStr BonusAcquired;
+  static SuffixStr BonusInterval;
+  static SuffixStr ExtraWord;
+  static SuffixStr BibleLine;
+  static SuffixStr BibleFinish;
 
   // The rewarded video in progress pays a word definition (jieshi: definition)...
-  static inline bool jiliRewardIsJieshi = false;
+  static bool jiliRewardIsJieshi;
   // ...of this word...
-  static inline std::string needJieShiWord;
+  static std::string needJieShiWord;
   // ...whose letters at these positions are still hidden on the board.
-  static inline std::vector<int> needJieShiWordAlist;
+  static std::vector<int> needJieShiWordAlist;
   // The video in progress doubles the level-complete coins; they fly from coinTrans, and afterwards
   // the level-complete panel closes when weakLevelCoinCloseFinishPanel is set.
-  static inline bool isDoubleBonus = false;
-  static inline Weak<View> coinTrans;
-  static inline bool weakLevelCoinCloseFinishPanel = false;
+  static bool isDoubleBonus;
+  static Weak<View> coinTrans;
+  static bool weakLevelCoinCloseFinishPanel;
   // Consecutive words found without a wrong word.
-  static inline int PlayCombo = 0;
-  static inline bool isComboing = false;
+  static int PlayCombo;
+  static bool isComboing;
   // Words found since the last combo.
-  static inline int wordsWhenNoCombo = 0;
+  static int wordsWhenNoCombo;
   // Count kept by the level-complete panel (jishu: count).
-  static inline int LevelVedioTypejishu = 0;
+  static int LevelVedioTypejishu;
   // The video in progress grants the hint discount.
-  static inline bool LevelHintOffVideo = false;
+  static bool LevelHintOffVideo;
   // The video in progress doubles a bonus-word reward.
-  static inline bool isLanguageBonusVideo = false;
+  static bool isLanguageBonusVideo;
   // The video in progress doubles a sign-in reward.
-  static inline bool isDailySignDoubleVideo = false;
+  static bool isDailySignDoubleVideo;
   // Where the current rewarded video was started (jili: rewarded), for analytics: 0 free-coin
   // panel, 2 level-complete hint discount, 3 level-complete double coins, 4 bonus panel, 5 video
   // icon.
-  static inline int jiliADStartType = 0;
+  static int jiliADStartType;
 
   // The full-screen input mask of the current screen. When none is stored, the child "MaskPanel"
   // of the screen object "Canvas" is looked up and remembered. Empty when neither exists.
@@ -119,7 +119,7 @@ class ShareClass {
   static void reset();
 
  private:
-  static inline Weak<View> maskPanel_;
+  static Weak<View> maskPanel_;
 };
 
 // What the support mail reports about the player's device and progress.

@@ -1,6 +1,40 @@
 #include "state/share_event.h"
 
+#include <spdlog/spdlog.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/view.h"
+#include "state/share_class.h"
 namespace lantern {
+
+namespace {
+// Registered where the statics are defined, so whoever links them gets their reset too.
+[[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] { ShareEvent::reset(); });
+}  // namespace
+
+EventList<> ShareEvent::OnBannerLoaded;
+EventList<> ShareEvent::AdbtnEvent;
+EventList<> ShareEvent::RewardVideoDismissEvent;
+EventList<> ShareEvent::RewardVideoEvent;
+EventList<> ShareEvent::RewardVideoOnSccessEvent;
+EventList<> ShareEvent::OnOpenAdLoaded;
+EventList<> ShareEvent::OnOpenAdShow;
+EventList<> ShareEvent::OnOpenAdClose;
+EventList<> ShareEvent::OnBannerCheck;
+EventList<> ShareEvent::changeEvent;
+EventList<> ShareEvent::bonusCollectEvent;
+EventList<bool> ShareEvent::MaskPanelEvent;
+EventList<bool> ShareEvent::scjbChangeEvent;
+
+void ShareEvent::MaskPanelset(bool flag) {
+  if (View* mask = ShareClass::MaskPanel()) {
+    mask->setActive(flag);
+  } else {
+    // Listeners still hear of it: their state follows the panel, not the mask's presence.
+    spdlog::warn("ShareEvent.MaskPanelset({}): the screen has no MaskPanel", flag);
+  }
+  MaskPanelEvent.fire(flag);
+}
 
 void ShareEvent::reset() {
   OnBannerLoaded.clear();

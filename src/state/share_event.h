@@ -11,29 +11,29 @@ namespace lantern {
 class ShareEvent {
  public:
   // The banner ad has loaded.
-  static inline EventList<> OnBannerLoaded;
+  static EventList<> OnBannerLoaded;
   // A rewarded video has just been requested; the video icon re-checks whether to show itself.
-  static inline EventList<> AdbtnEvent;
+  static EventList<> AdbtnEvent;
   // A rewarded video was closed.
-  static inline EventList<> RewardVideoDismissEvent;
+  static EventList<> RewardVideoDismissEvent;
   // A rewarded video paid a reward that the listening panel grants itself.
-  static inline EventList<> RewardVideoEvent;
+  static EventList<> RewardVideoEvent;
   // A rewarded video played to its end.
-  static inline EventList<> RewardVideoOnSccessEvent;
+  static EventList<> RewardVideoOnSccessEvent;
   // The opening ad has loaded / is showing / was closed.
-  static inline EventList<> OnOpenAdLoaded;
-  static inline EventList<> OnOpenAdShow;
-  static inline EventList<> OnOpenAdClose;
+  static EventList<> OnOpenAdLoaded;
+  static EventList<> OnOpenAdShow;
+  static EventList<> OnOpenAdClose;
   // A level starts; the level screen's fitting re-reads the banner height.
-  static inline EventList<> OnBannerCheck;
+  static EventList<> OnBannerCheck;
   // The language changed (fired by ShareClass::languageNow).
-  static inline EventList<> changeEvent;
+  static EventList<> changeEvent;
   // A bonus reward is pending.
-  static inline EventList<> bonusCollectEvent;
+  static EventList<> bonusCollectEvent;
   // The input mask was shown (true) or hidden (false).
-  static inline EventList<bool> MaskPanelEvent;
+  static EventList<bool> MaskPanelEvent;
   // The coin counter was brought in front of a panel (false) or returned to its place (true).
-  static inline EventList<bool> scjbChangeEvent;
+  static EventList<bool> scjbChangeEvent;
 
   static void BannerLoaded() { OnBannerLoaded.fire(); }
   static void adevent() { AdbtnEvent.fire(); }

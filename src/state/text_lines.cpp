@@ -22,9 +22,7 @@ std::vector<TextLine> nonEmptyLines(std::string_view text) {
   return out;
 }
 
-std::string_view firstField(std::string_view line) {
-  return line.substr(0, line.find('-'));
-}
+std::string_view firstField(std::string_view line) { return line.substr(0, line.find('-')); }
 
 std::string_view secondField(std::string_view line) {
   std::size_t dash = line.find('-');

@@ -2,7 +2,14 @@
 
 #include <ctime>
 
+#include "platform/core/engine.h"
+
 namespace lantern {
+
+namespace {
+// Registered where the statics are defined, so whoever links them gets their reset too.
+[[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] { WallClock::reset(); });
+}  // namespace
 
 namespace {
 

@@ -28,7 +28,7 @@ TEST_F(GameDataTest, AFreshInstallationGetsEveryFirstLaunchKey) {
   struct IntKey {
     const char* key;
     int value;
-  } ints[] = {{"TotalCoin", 0}, {"SoundState", 1}, {"MusicState", 1}, {"NoHints", 0},
+  } ints[] = {{"TotalCoin", 0},    {"SoundState", 1},  {"MusicState", 1}, {"NoHints", 0},
               {"EnterMallNum", 0}, {"LaunchCount", 1}, {"Language", 0}};
   for (const IntKey& k : ints) {
     ASSERT_TRUE(prefs().hasKey(k.key)) << k.key;
@@ -70,7 +70,8 @@ TEST_F(GameDataTest, AnOldInstallationWithoutTheVersionKeySkipsTheSwipeTutorialE
     prefs().setFloat("FirstInstallationVersions", 1.4f);
     if (c.hasLanguage) prefs().setInt("Language", c.language);
     for (int launch = 1; launch <= 2; ++launch) {
-      prefs().deleteKey("PlayGuide");  // even if something removed it, the next launch sets it again
+      prefs().deleteKey(
+          "PlayGuide");  // even if something removed it, the next launch sets it again
       GameData::Start();
       EXPECT_EQ(prefs().getInt("PlayGuide"), 1) << c.what << ", launch " << launch;
       EXPECT_EQ(prefs().getInt("Language", -1), c.language) << c.what;

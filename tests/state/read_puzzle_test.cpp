@@ -48,11 +48,11 @@ TEST_F(ReadPuzzleTest, BonusAndSpecialWordsAreLookedUpByTheLevelsLetters) {
     std::optional<std::string> moreW;
     std::optional<std::string> sW;
   } cases[] = {
-      {0, "TAC;CTA", std::nullopt},    // bonus wins over special
-      {1, std::nullopt, "God"},        // first special line of the letters
-      {2, std::nullopt, std::nullopt}, // neither
-      {3, "ACER;CARE", std::nullopt},  // further fields ignored
-      {4, "", std::nullopt},           // an empty bonus field is still a bonus line
+      {0, "TAC;CTA", std::nullopt},     // bonus wins over special
+      {1, std::nullopt, "God"},         // first special line of the letters
+      {2, std::nullopt, std::nullopt},  // neither
+      {3, "ACER;CARE", std::nullopt},   // further fields ignored
+      {4, "", std::nullopt},            // an empty bonus field is still a bonus line
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(ReadPuzzle::readGuan(c.guan)) << c.guan;
@@ -84,8 +84,8 @@ TEST_F(ReadPuzzleTest, TheStarCountFollowsTheCaseOfTheSpecialWord) {
   struct Case {
     const char* word;
     int cells;
-  } cases[] = {{"Grace", 4}, {"GRACE", 5}, {"grace", 5}, {"GRace", 3}, {"LighT", 3},
-               {"A", 1},     {"a", 1},     {"", 0}};
+  } cases[] = {{"Grace", 4}, {"GRACE", 5}, {"grace", 5}, {"GRace", 3},
+               {"LighT", 3}, {"A", 1},     {"a", 1},     {"", 0}};
   for (const Case& c : cases) EXPECT_EQ(ReadPuzzle::specialStarCells(c.word), c.cells) << c.word;
 }
 
@@ -196,8 +196,8 @@ TEST_F(ReadPuzzleTest, StartUpSetsTheSavedLanguageThenRunsTheLaterStepsInOrder) 
   ReadPuzzle::startupSteps.bible = [&] { order.push_back("bible"); };
   ReadPuzzle::init();
   ReadPuzzle::startupSteps = {};
-  EXPECT_EQ(order, (std::vector<std::string>{"language", "sign-in after levels", "dictionary",
-                                             "bible"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"language", "sign-in after levels", "dictionary", "bible"}));
 }
 
 TEST_F(ReadPuzzleTest, AnUnknownSavedLanguageFallsBackToEnglish) {

@@ -62,8 +62,8 @@ TEST_F(ShareClassTest, MaxLevelIsTheEnabledCountBoundedByTheShippedLevels) {
   struct Case {
     int stored;
     int expected;
-  } cases[] = {{1, 1}, {120, 120}, {2359, 2359}, {2360, 2360}, {2361, 2360}, {99999, 2360},
-               {0, 0}, {-5, 0}};
+  } cases[] = {{1, 1},       {120, 120},    {2359, 2359}, {2360, 2360},
+               {2361, 2360}, {99999, 2360}, {0, 0},       {-5, 0}};
   for (const Case& c : cases) {
     prefs().setInt("MaxEnglishLevels", c.stored);
     EXPECT_EQ(ShareClass::MaxLevel(), c.expected) << c.stored;

@@ -45,8 +45,8 @@ TEST_F(ShareEventTest, EachAnnouncementReachesItsOwnListenersOnlyInSubscriptionO
   for (const PlainEvent& e : events) {
     heard.clear();
     e.fire();
-    EXPECT_EQ(heard, (std::vector<std::string>{std::string(e.name) + " 1",
-                                               std::string(e.name) + " 2"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{std::string(e.name) + " 1", std::string(e.name) + " 2"}));
   }
 }
 

@@ -10,12 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/engine.h"
 #include "platform/device/device.h"
 #include "platform/platform.h"
 #include "platform/res/resources.h"
 #include "platform/res/zip_archive.h"
+#include "platform/store/log.h"
 #include "platform/store/preferences.h"
-#include "state/state_statics.h"
 #include "state/zip_compress.h"
 
 namespace lantern::testing {
@@ -35,11 +36,11 @@ class StateTest : public ::testing::Test {
     platform().resources = resources_.get();
     platform().device = &device_;
     platform().dataDir = dir_ / "data";
-    resetStateStatics();
+    Engine::resetStatics();
   }
 
   void TearDown() override {
-    resetStateStatics();
+    Engine::resetStatics();
     platform() = Platform{};
     std::filesystem::remove_all(dir_);
   }

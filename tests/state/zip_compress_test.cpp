@@ -71,7 +71,8 @@ TEST_F(ZipCompressTest, BytesAndStreamFormsReadTheSameArchive) {
   EXPECT_EQ(text, "GRACE-RACE;CARE");
 
   text = "kept";
-  EXPECT_FALSE(ZipCompress::UnzipFile(static_cast<const std::vector<std::uint8_t>*>(nullptr), text));
+  EXPECT_FALSE(
+      ZipCompress::UnzipFile(static_cast<const std::vector<std::uint8_t>*>(nullptr), text));
   EXPECT_FALSE(ZipCompress::UnzipFile(static_cast<std::istream*>(nullptr), text));
   EXPECT_EQ(text, "kept");
 
@@ -84,11 +85,9 @@ TEST_F(ZipCompressTest, BytesAndStreamFormsReadTheSameArchive) {
 TEST_F(ZipCompressTest, TheLastEntryWithTextWinsAndAByteOrderMarkIsDropped) {
   std::filesystem::path file = dir_ / "Resources/English/multi.zip";
   std::filesystem::create_directories(file.parent_path());
-  ASSERT_TRUE(writeZipArchive(file,
-                              {{"first.txt", "ONE-ONE"},
-                               {"second.txt", "\xEF\xBB\xBFTWO-TWO"},
-                               {"empty.txt", ""}},
-                              ZipCompress::password()));
+  ASSERT_TRUE(writeZipArchive(
+      file, {{"first.txt", "ONE-ONE"}, {"second.txt", "\xEF\xBB\xBFTWO-TWO"}, {"empty.txt", ""}},
+      ZipCompress::password()));
   EXPECT_EQ(Generalfunction::readZipTxt("English\\multi"), "TWO-TWO");
 }
 

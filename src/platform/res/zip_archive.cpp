@@ -1,9 +1,9 @@
 #include "platform/res/zip_archive.h"
 
+#include <fmt/format.h>
 #include <zip.h>
 
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace lantern {
 
@@ -59,8 +59,7 @@ std::unique_ptr<ZipArchive> ZipArchive::open(std::vector<std::uint8_t> bytes, st
 
   zip_error_t err;
   zip_error_init(&err);
-  zip_source_t* source =
-      zip_source_buffer_create(impl->bytes.data(), impl->bytes.size(), 0, &err);
+  zip_source_t* source = zip_source_buffer_create(impl->bytes.data(), impl->bytes.size(), 0, &err);
   if (!source) {
     setError(error, describe(&err));
     zip_error_fini(&err);
@@ -99,8 +98,7 @@ std::optional<std::string> ZipArchive::read(std::size_t index, std::string* erro
     setError(error, zip_strerror(impl_->archive));
     return std::nullopt;
   }
-  zip_file_t* file =
-      zip_fopen_index_encrypted(impl_->archive, index, 0, impl_->password.c_str());
+  zip_file_t* file = zip_fopen_index_encrypted(impl_->archive, index, 0, impl_->password.c_str());
   if (!file) {
     setError(error, zip_strerror(impl_->archive));
     return std::nullopt;

@@ -49,8 +49,8 @@ class ZipArchive {
 struct ZipEntryToWrite {
   std::string name;
   std::string content;
-  bool encrypt = true;   // traditional PKWARE under the archive's password
-  bool deflate = true;   // else stored
+  bool encrypt = true;  // traditional PKWARE under the archive's password
+  bool deflate = true;  // else stored
 };
 
 // Writes an archive to `file` (replacing it). Returns false and sets *error on failure. Used by the

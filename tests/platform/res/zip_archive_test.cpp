@@ -106,9 +106,8 @@ TEST_F(ZipArchiveTest, BytesThatAreNoArchiveDoNotOpen) {
 }
 
 TEST_F(ZipArchiveTest, DamagedContentFailsOnRead) {
-  auto bytes = archive({{"level.txt", std::string(5000, 'A') + "-" + std::string(5000, 'B'),
-                         true, true}},
-                       "pw");
+  auto bytes = archive(
+      {{"level.txt", std::string(5000, 'A') + "-" + std::string(5000, 'B'), true, true}}, "pw");
   // Flip bytes in the middle of the compressed data (after the 30-byte local header + name).
   for (std::size_t i = 60; i < 70 && i < bytes.size(); ++i) bytes[i] ^= 0xFF;
   std::string error;
