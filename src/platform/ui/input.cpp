@@ -1,0 +1,353 @@
+#include "platform/ui/input.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/view.h"
+#include "platform/ui/raycast_rules.h"
+#include "platform/ui/touch_area.h"
+
+namespace lantern {
+
+bool TouchArea::contains(Vec2 canvasPoint) const {
+  const RectTransform& rt = view().rect();
+  return rt.localRect().contains(rt.worldToLocal(canvasPoint));
+}
+
+namespace {
+
+// Handler components of one kind on the first view, from `from` up, that has any.
+template <class H>
+View* handlerView(View* from) {
+  for (View* v = from; v; v = v->parent()) {
+    for (const auto& c : v->components()) {
+      if (!c->isDestroyed() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return v;
+    }
+  }
+  return nullptr;
+}
+
+template <class H, class F>
+void sendTo(View* v, F&& call) {
+  if (!v || v->isDestroyed()) return;
+  // Collect first: a handler may add or destroy components of the view.
+  std::vector<Weak<Component>> targets;
+  for (const auto& c : v->components()) {
+    if (!c->isDestroyed() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+  }
+  for (auto& w : targets) {
+    Component* c = w.get();
+    if (c && !c->isDestroyed() && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+  }
+}
+
+View* raycastFrom(View& v, Vec2 p) {
+  if (!v.activeSelf() || v.isDestroyed()) return nullptr;
+  if (!raycast_rules::letsRaycastsThrough(v)) return nullptr;
+  const bool clips = raycast_rules::clipsChildren(v);
+  const bool inside = v.rect().localRect().contains(v.rect().worldToLocal(p));
+  if (clips && !inside) return nullptr;
+  const auto& children = v.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (View* hit = raycastFrom(**it, p)) return hit;
+  }
+  if (inside && raycast_rules::acceptsRaycast(v)) return &v;
+  return nullptr;
+}
+
+void collectAreas(View& v, std::vector<TouchArea*>& out) {
+  if (!v.activeSelf() || v.isDestroyed()) return;
+  for (const auto& c : v.components()) {
+    if (c->isDestroyed() || !c->enabled()) continue;
+    if (auto* area = dynamic_cast<TouchArea*>(c.get())) out.push_back(area);
+  }
+  for (const auto& child : v.children()) collectAreas(*child, out);
+}
+
+}  // namespace
+
+InputSystem::InputSystem(Engine& engine) : engine_(engine) {
+  mapping_ = CanvasScaler().map(Engine::kReferenceSize.x, Engine::kReferenceSize.y);
+  hook_ = engine_.addPhaseHook(Phase::Input, [this] { process(); });
+}
+
+InputSystem::~InputSystem() { engine_.removePhaseHook(Phase::Input, hook_); }
+
+void InputSystem::setCanvasMapping(const CanvasMapping& mapping, float windowToPixels) {
+  mapping_ = mapping;
+  windowToPixels_ = windowToPixels > 0 ? windowToPixels : 1.0f;
+}
+
+Vec2 InputSystem::toCanvas(Vec2 at, bool window) const {
+  if (window) at = at * windowToPixels_;
+  return mapping_.pixelToCanvas(at);
+}
+
+void InputSystem::enqueue(Kind kind, Vec2 position, int pointerId) {
+  queue_.push_back(Queued{kind, position, pointerId});
+}
+
+void InputSystem::pointerDown(Vec2 canvas, int id) { enqueue(Kind::Down, canvas, id); }
+void InputSystem::pointerMove(Vec2 canvas, int id) { enqueue(Kind::Move, canvas, id); }
+void InputSystem::pointerUp(Vec2 canvas, int id) { enqueue(Kind::Up, canvas, id); }
+void InputSystem::pointerDownPixels(Vec2 px, int id) { pointerDown(toCanvas(px, false), id); }
+void InputSystem::pointerMovePixels(Vec2 px, int id) { pointerMove(toCanvas(px, false), id); }
+void InputSystem::pointerUpPixels(Vec2 px, int id) { pointerUp(toCanvas(px, false), id); }
+void InputSystem::backPressed() { enqueue(Kind::Back, {}, 0); }
+void InputSystem::reloadPressed() { enqueue(Kind::Reload, {}, 0); }
+void InputSystem::cancelAll() { enqueue(Kind::CancelAll, {}, 0); }
+
+void InputSystem::handleSdlEvent(const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches arrive as finger events too; their synthetic mouse copies would double them.
+      if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return;
+      enqueue(ev.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
+              toCanvas(Vec2{static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)}, true),
+              kMousePointer);
+      break;
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
+      enqueue(Kind::Move,
+              toCanvas(Vec2{static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)}, true),
+              kMousePointer);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Finger positions are fractions of the window; the viewport is in output pixels.
+      const PixelRect& vp = mapping_.viewport;
+      float outW = vp.w + 2 * vp.x, outH = vp.h + 2 * vp.y;
+      Vec2 px{ev.tfinger.x * outW, ev.tfinger.y * outH};
+      int id = static_cast<int>(ev.tfinger.fingerId & 0x3fffffff);
+      Kind kind = ev.type == SDL_FINGERDOWN ? Kind::Down
+                  : ev.type == SDL_FINGERUP ? Kind::Up
+                                            : Kind::Move;
+      enqueue(kind, toCanvas(px, false), id);
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (ev.key.repeat) return;
+      if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
+          ev.key.keysym.sym == SDLK_AC_BACK) {
+        backPressed();
+      } else if (ev.key.keysym.sym == SDLK_F5) {
+        reloadPressed();
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelAll();
+      break;
+    default:
+      break;
+  }
+}
+
+int InputSystem::touchCount() const {
+  int n = 0;
+  for (const auto& [id, p] : pointers_) n += p.held ? 1 : 0;
+  return n;
+}
+
+Vec2 InputSystem::pointerPosition() const {
+  const Pointer* best = nullptr;
+  for (const auto& [id, p] : pointers_) {
+    if (p.held && (!best || p.lastMove > best->lastMove)) best = &p;
+  }
+  if (best) return best->position;
+  if (auto it = pointers_.find(kMousePointer); it != pointers_.end()) return it->second.position;
+  return lastPosition_;
+}
+
+View* InputSystem::raycast(Vec2 canvas) const { return raycastFrom(engine_.root(), canvas); }
+
+void InputSystem::process() {
+  downThisFrame_ = upThisFrame_ = backDown_ = reloadDown_ = false;
+  bool back = false, reload = false;
+  // Handlers may inject more input; that waits for the next frame.
+  std::deque<Queued> batch;
+  batch.swap(queue_);
+  for (const Queued& q : batch) {
+    switch (q.kind) {
+      case Kind::Down: {
+        Pointer& p = pointers_[q.pointerId];
+        if (p.held) handleUp(p, q.pointerId, p.position);  // a lost up: finish the old press
+        handleDown(p, q.pointerId, q.position);
+        break;
+      }
+      case Kind::Move: {
+        auto it = pointers_.find(q.pointerId);
+        if (it != pointers_.end()) {
+          handleMove(it->second, q.pointerId, q.position);
+        } else if (q.pointerId == kMousePointer) {
+          handleMove(pointers_[kMousePointer], q.pointerId, q.position);
+        }
+        // A touch pointer that is not down does not exist; its move is dropped.
+        break;
+      }
+      case Kind::Up: {
+        auto it = pointers_.find(q.pointerId);
+        if (it == pointers_.end() || !it->second.held) break;  // an up without a down
+        handleUp(it->second, q.pointerId, q.position);
+        break;
+      }
+      case Kind::Back:
+        back = true;
+        break;
+      case Kind::Reload:
+        reload = true;
+        break;
+      case Kind::CancelAll:
+        for (auto& [id, p] : pointers_) {
+          if (p.held) {
+            p.clickEligible = false;
+            handleUp(p, id, p.position);
+          }
+        }
+        break;
+    }
+  }
+  // Touch pointers end with their up; only the mouse keeps hovering.
+  std::erase_if(pointers_, [](const auto& kv) { return kv.first != kMousePointer && !kv.second.held; });
+  backDown_ = back;
+  reloadDown_ = reload;
+  if (back) backKey.fire();
+  if (reload) reloadKey.fire();
+}
+
+PointerEvent InputSystem::makeEvent(const Pointer& p, int id, Vec2 at, Vec2 delta, View* hit) const {
+  PointerEvent e;
+  e.pointerId = id;
+  e.position = at;
+  e.pressPosition = p.pressPosition;
+  e.delta = delta;
+  e.hit = hit;
+  e.pressHit = p.pressHit.get();
+  e.held = p.held;
+  return e;
+}
+
+void InputSystem::handleDown(Pointer& p, int id, Vec2 at) {
+  Vec2 delta = at - p.position;
+  p.position = p.pressPosition = at;
+  p.held = true;
+  p.dragging = false;
+  p.lastMove = ++moveCounter_;
+  lastPosition_ = at;
+  downThisFrame_ = true;
+  View* hit = raycast(at);
+  p.pressHit.reset(hit);
+  PointerEvent e = makeEvent(p, id, at, delta, hit);
+  updateHover(p, e, hit);
+  touchAreas(p, e, true);
+
+  View* downView = handlerView<PointerDownHandler>(hit);
+  p.pressTarget.reset(downView);
+  p.clickTarget.reset(handlerView<PointerClickHandler>(hit));
+  p.dragTarget.reset(handlerView<DragHandler>(hit));
+  p.clickEligible = true;
+  sendTo<PointerDownHandler>(downView, [&](PointerDownHandler& h) { h.onPointerDown(e); });
+}
+
+void InputSystem::handleMove(Pointer& p, int id, Vec2 at) {
+  Vec2 delta = at - p.position;
+  p.position = at;
+  p.lastMove = ++moveCounter_;
+  lastPosition_ = at;
+  View* hit = raycast(at);
+  PointerEvent e = makeEvent(p, id, at, delta, hit);
+  updateHover(p, e, hit);
+  if (!p.held) return;
+  touchAreas(p, e, false);
+  if (!p.dragging && p.dragTarget && distance(at, p.pressPosition) >= kDragThreshold) {
+    p.dragging = true;
+    p.clickEligible = false;
+    sendTo<DragHandler>(p.dragTarget.get(), [&](DragHandler& h) { h.onBeginDrag(e); });
+  }
+  if (p.dragging) sendTo<DragHandler>(p.dragTarget.get(), [&](DragHandler& h) { h.onDrag(e); });
+}
+
+void InputSystem::handleUp(Pointer& p, int id, Vec2 at) {
+  Vec2 delta = at - p.position;
+  p.position = at;
+  p.held = false;
+  lastPosition_ = at;
+  upThisFrame_ = true;
+  View* hit = raycast(at);
+  PointerEvent e = makeEvent(p, id, at, delta, hit);
+  for (auto& area : p.pressedAreas) {
+    if (TouchArea* a = area.get(); a && a->isActiveAndEnabled()) {
+      e.covered = false;
+      a->onTouchReleased(e);
+      a->released.fire(e);
+    }
+  }
+  p.pressedAreas.clear();
+  sendTo<PointerUpHandler>(p.pressTarget.get(), [&](PointerUpHandler& h) { h.onPointerUp(e); });
+  if (p.clickEligible && p.clickTarget && handlerView<PointerClickHandler>(hit) == p.clickTarget.get()) {
+    sendTo<PointerClickHandler>(p.clickTarget.get(), [&](PointerClickHandler& h) { h.onPointerClick(e); });
+  }
+  if (p.dragging) {
+    sendTo<DragHandler>(p.dragTarget.get(), [&](DragHandler& h) { h.onEndDrag(e); });
+  }
+  p.dragging = false;
+  p.clickEligible = false;
+  p.pressTarget.reset();
+  p.clickTarget.reset();
+  p.dragTarget.reset();
+  // A finger that lifts leaves whatever it was over; the mouse stays.
+  if (id != kMousePointer) updateHover(p, e, nullptr);
+}
+
+void InputSystem::updateHover(Pointer& p, const PointerEvent& e, View* hit) {
+  std::vector<View*> now;
+  for (View* v = hit; v; v = v->parent()) now.push_back(v);
+  auto contains = [](const auto& list, View* v) {
+    for (const auto& x : list) {
+      if (static_cast<View*>(x) == v) return true;
+    }
+    return false;
+  };
+  std::vector<View*> before;
+  for (auto& w : p.hovered) {
+    if (View* v = w.get()) before.push_back(v);
+  }
+  // Exits innermost first, then enters outermost first.
+  for (View* v : before) {
+    if (!contains(now, v)) sendTo<PointerExitHandler>(v, [&](PointerExitHandler& h) { h.onPointerExit(e); });
+  }
+  for (auto it = now.rbegin(); it != now.rend(); ++it) {
+    if (!contains(before, *it)) {
+      sendTo<PointerEnterHandler>(*it, [&](PointerEnterHandler& h) { h.onPointerEnter(e); });
+    }
+  }
+  p.hovered.clear();
+  for (View* v : now) p.hovered.emplace_back(v);
+}
+
+void InputSystem::touchAreas(Pointer& p, const PointerEvent& base, bool press) {
+  std::vector<TouchArea*> areas;
+  collectAreas(engine_.root(), areas);
+  const Vec2 before = base.position - base.delta;
+  std::vector<Weak<TouchArea>> live;
+  for (TouchArea* a : areas) live.emplace_back(a);
+  for (auto& w : live) {
+    TouchArea* a = w.get();
+    if (!a || !a->isActiveAndEnabled() || !a->contains(base.position)) continue;
+    PointerEvent e = base;
+    e.covered = base.hit && !base.hit->isChildOf(a->view()) && base.hit != &a->view();
+    if (press) {
+      p.pressedAreas.emplace_back(a);
+      a->onTouchPressed(e);
+      a->pressed.fire(e);
+    } else if (!a->contains(before)) {
+      a->onTouchEnteredWhileHeld(e);
+      a->enteredWhileHeld.fire(e);
+    }
+  }
+}
+
+}  // namespace lantern

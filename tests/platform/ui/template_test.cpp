@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/clock.h"
+#include "platform/core/engine.h"
+#include "platform/res/resources.h"
+#include "platform/ui/component_registry.h"
+#include "platform/ui/templates.h"
+
+namespace lantern {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Mode { Fast, Slow };
+
+// Every kind of field, and what awake() saw of them.
+struct Probe : Component {
+  float speed = 0;
+  int count = 0;
+  bool on = false;
+  std::string label;
+  Vec2 offset{};
+  Color tint{};
+  View* target = nullptr;
+  Probe* buddy = nullptr;
+  Weak<View> weakTarget;
+  std::vector<int> numbers;
+  std::vector<View*> views;
+  Mode mode = Mode::Fast;
+  float scaled = 0;
+
+  int countAtAwake = -1;
+  View* targetAtAwake = nullptr;
+  void awake() override {
+    countAtAwake = count;
+    targetAtAwake = target;
+  }
+  void setScaled(float v) { scaled = v * 10; }
+};
+
+struct Other : Component {};
+
+void registerProbe(ComponentRegistry& r) {
+  r.add<Probe>("Probe")
+      .field("speed", &Probe::speed)
+      .field("count", &Probe::count)
+      .field("on", &Probe::on)
+      .field("label", &Probe::label)
+      .field("offset", &Probe::offset)
+      .field("tint", &Probe::tint)
+      .field("target", &Probe::target)
+      .field("buddy", &Probe::buddy)
+      .field("weakTarget", &Probe::weakTarget)
+      .field("numbers", &Probe::numbers)
+      .field("views", &Probe::views)
+      .field("mode", &Probe::mode, {{"Fast", Mode::Fast}, {"Slow", Mode::Slow}})
+      .setter("scaled", &Probe::setScaled);
+  r.add<Other>("Other");
+}
+
+class TemplateTest : public ::testing::Test {
+ protected:
+  TemplateTest() : resources_("tests/fixtures/ui") { registerProbe(registry_); }
+
+  FakeClock clock_;
+  Engine engine_{clock_};
+  Resources resources_;
+  ComponentRegistry registry_;
+  TemplateLibrary library_{resources_, registry_, nullptr};
+};
+
+TEST_F(TemplateTest, InstantiatesRectsComponentsFieldsAndNestedTemplates) {
+  std::string error;
+  View* screen = library_.instantiate("Screens\\Test_0", engine_.root(), &error);
+  ASSERT_NE(screen, nullptr) << error;
+  EXPECT_EQ(error, "");
+  View* panel = screen->find("Panel");
+  ASSERT_NE(panel, nullptr);
+  View* box = panel->find("box");
+  View* close = panel->find("box/close");
+  ASSERT_TRUE(box && close);
+
+  EXPECT_EQ(box->rect().anchorMin(), (Vec2{0.5f, 1}));
+  EXPECT_EQ(box->rect().anchorMax(), (Vec2{0.5f, 1}));
+  EXPECT_EQ(box->rect().pivot(), (Vec2{0.5f, 1}));
+  EXPECT_EQ(box->rect().anchoredPosition(), (Vec2{0, -100}));
+  EXPECT_EQ(box->rect().sizeDelta(), (Vec2{900, 600}));
+  EXPECT_EQ(box->rect().localScale(), (Vec3{2, 0.5f, 1}));
+  EXPECT_FLOAT_EQ(box->rect().localRotationZ(), 30);
+  EXPECT_FALSE(close->activeSelf());
+  EXPECT_TRUE(panel->activeInHierarchy());
+
+  Probe* p = panel->getComponent<Probe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_FLOAT_EQ(p->speed, 2.5f);
+  EXPECT_EQ(p->count, 3);
+  EXPECT_TRUE(p->on);
+  EXPECT_EQ(p->label, "pause");
+  EXPECT_EQ(p->offset, (Vec2{10, -20}));
+  EXPECT_FLOAT_EQ(p->tint.r, 1);
+  EXPECT_NEAR(p->tint.g, 128 / 255.0f, 1e-6);
+  EXPECT_FLOAT_EQ(p->tint.b, 0);
+  EXPECT_NEAR(p->tint.a, 64 / 255.0f, 1e-6);
+  EXPECT_EQ(p->target, close);
+  EXPECT_EQ(p->buddy, close->getComponent<Probe>());
+  EXPECT_EQ(p->weakTarget.get(), box);
+  EXPECT_EQ(p->numbers, (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(p->views.size(), 3u);
+  EXPECT_EQ(p->views[2], panel->find("icon/label"));
+  EXPECT_EQ(p->mode, Mode::Slow);
+  // awake() runs after the fields are filled and the references resolved.
+  EXPECT_EQ(p->countAtAwake, 3);
+  EXPECT_EQ(p->targetAtAwake, close);
+  // The component on the inactive view is disabled as written, and asleep until shown.
+  EXPECT_FALSE(close->getComponent<Probe>()->enabled());
+  EXPECT_EQ(close->getComponent<Probe>()->countAtAwake, -1);
+
+  // The nested template: its root renamed and moved, its own reference relative to itself.
+  View* icon = panel->find("icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->rect().sizeDelta(), (Vec2{120, 60}));
+  EXPECT_EQ(icon->rect().anchoredPosition(), (Vec2{5, 6}));
+  EXPECT_EQ(icon->getComponent<Probe>()->target, icon->find("label"));
+  EXPECT_EQ(icon->getComponent<Probe>()->label, "badge");
+}
+
+TEST_F(TemplateTest, CachesParsedTemplatesUntilCleared) {
+  auto first = library_.load("Prefabs/parts/Panel");
+  ASSERT_TRUE(first.tmpl) << first.error;
+  EXPECT_TRUE(library_.isCached("Prefabs\\parts\\Panel"));
+  EXPECT_TRUE(library_.isCached("Prefabs/parts/Badge"));  // nested ones too
+  EXPECT_EQ(library_.load("Prefabs\\parts\\Panel").tmpl, first.tmpl);
+  EXPECT_EQ(first.tmpl->viewCount, 5);
+  EXPECT_EQ(first.tmpl->fileName, "Prefabs/parts/Panel.json");
+  library_.clearCache();
+  EXPECT_FALSE(library_.isCached("Prefabs/parts/Panel"));
+  EXPECT_NE(library_.load("Prefabs/parts/Panel").tmpl, first.tmpl);
+}
+
+// Broken files: each is written to a scratch resource root as B.json (beside a good A.json
+// and a self-including Loop.json) and must fail with exactly this text.
+TEST(TemplateErrors, NameTheFileAndTheJsonPath) {
+  fs::path root = fs::temp_directory_path() / ("ui_tpl_" + std::to_string(::getpid()));
+  fs::create_directories(root / "Prefabs");
+  auto write = [&](const std::string& rel, const std::string& text) {
+    std::ofstream(root / rel) << text;
+  };
+  write("Prefabs/A.json", R"({"name": "a", "children": [{"name": "x"}]})");
+  write("Prefabs/Loop.json", R"({"name": "l", "children": [{"template": "Prefabs/Loop"}]})");
+  Resources resources(root);
+  ComponentRegistry registry;
+  registerProbe(registry);
+
+  struct Case {
+    const char* json;
+    const char* error;
+  } cases[] = {
+      {R"({"name": "b", "children": [{}, {}, {"name": "c", "components": [{"type": "Probe", "fields": {"speed": "fast"}}]}]})",
+       "Prefabs/B.json: /children/0: missing \"name\""},
+      {R"({"name": "b", "children": [{"name": "1"}, {"name": "2"}, {"name": "c", "components": [{"type": "Probe", "fields": {"speed": "fast"}}]}]})",
+       "Prefabs/B.json: /children/2/components/0/fields/speed: expected number, got string"},
+      {R"({"name": "b", "components": [{"type": "Probe", "fields": {"count": 2.5}}]})",
+       "Prefabs/B.json: /components/0/fields/count: expected integer, got a fraction or a number out of range"},
+      {R"({"name": "b", "components": [{"type": "Probe", "fields": {"on": 1}}]})",
+       "Prefabs/B.json: /components/0/fields/on: expected bool, got number"},
+      {R"({"name": "b", "components": [{"type": "Probe", "fields": {"tint": "#12345"}}]})",
+       "Prefabs/B.json: /components/0/fields/tint: expected colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in 0..1)"},
+      {R"({"name": "b", "components": [{"type": "Probe", "fields": {"tint": [1, 2, 0]}}]})",
+       "Prefabs/B.json: /components/0/fields/tint/1: colour component outside 0..1"},
+      {R"({"name": "b", "components": [{"type": "Probe", "fields": {"offset": [1]}}]})",
+       "Prefabs/B.json: /components/0/fields/offset: expected array of 2 numbers, got array"},
+      {R"({"name": "b", "components": [{"type": "Probe", "fields": {"mode": "Medium"}}]})",
+       "Prefabs/B.json: /components/0/fields/mode: expected one of Fast, Slow, got \"Medium\""},
+      {R"({"name": "b", "components": [{"type": "Probe", "fields": {"target": "nowhere/x"}}]})",
+       "Prefabs/B.json: /components/0/fields/target: no view \"nowhere/x\" in this template"},
+      {R"({"name": "b", "components": [{"type": "Probe", "fields": {"views": ["", 3]}}]})",
+       "Prefabs/B.json: /components/0/fields/views/1: expected string, got number"},
+      {R"({"name": "b", "components": [{"type": "Probe", "fields": {"sped": 1}}]})",
+       "Prefabs/B.json: /components/0/fields/sped: unknown field of Probe"},
+      {R"({"name": "b", "components": [{"type": "Probe2"}]})",
+       "Prefabs/B.json: /components/0/type: unknown component type \"Probe2\""},
+      {R"({"name": "b", "components": [{"fields": {}}]})",
+       "Prefabs/B.json: /components/0: missing \"type\""},
+      {R"({"name": "b", "rect": {"size": [1, 2]}})",
+       "Prefabs/B.json: /rect/size: unknown key (a rect has anchorMin, anchorMax, anchor, pivot, "
+       "anchoredPosition, sizeDelta, scale, rotation)"},
+      {R"({"name": "b", "colour": 1})",
+       "Prefabs/B.json: /colour: unknown key (a view has name, active, rect, components, children, template)"},
+      {R"({"name": "b", "children": {}})",
+       "Prefabs/B.json: /children: expected array of views, got object"},
+      {R"([1])", "Prefabs/B.json: /: expected object (a view), got array"},
+      {R"({"name": "b", "children": [{"template": "Prefabs/Missing"}]})",
+       "Prefabs/B.json: /children/0/template: Prefabs/Missing: no template file"},
+      {R"({"name": "b", "children": [{"template": "Prefabs/Loop"}]})",
+       "Prefabs/B.json: /children/0/template: Prefabs/Loop.json: /children/0/template: Prefabs/Loop: "
+       "template includes itself (Prefabs/B -> Prefabs/Loop -> Prefabs/Loop)"},
+      {R"({"name": "b", "children": [{"template": "../etc/passwd"}]})",
+       "Prefabs/B.json: /children/0/template: ../etc/passwd: not a resource path"},
+      {"{\"name\": \"b\",\n \"active\": tru}",
+       "Prefabs/B.json: parse error at line 2, column 15: syntax error while parsing value - "
+       "invalid literal; last read: '\"active\": tru}'"},
+  };
+  for (const Case& c : cases) {
+    write("Prefabs/B.json", c.json);
+    TemplateLibrary library(resources, registry, nullptr);
+    TemplateParseResult r = library.load("Prefabs\\B");
+    EXPECT_FALSE(r.tmpl) << c.json;
+    EXPECT_EQ(r.error, c.error) << c.json;
+  }
+
+  // A nested template's views count as the file's own for references.
+  write("Prefabs/B.json",
+        R"({"name": "b", "components": [{"type": "Probe", "fields": {"target": "n/x"}}],
+            "children": [{"template": "Prefabs/A", "name": "n"}]})");
+  TemplateLibrary library(resources, registry, nullptr);
+  EXPECT_TRUE(library.load("Prefabs/B").tmpl) << library.load("Prefabs/B").error;
+  fs::remove_all(root);
+}
+
+TEST_F(TemplateTest, ReferenceToAViewWithoutTheComponentIsReportedAndLeftEmpty) {
+  fs::path root = fs::temp_directory_path() / ("ui_tpl_ref_" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  std::ofstream(root / "T.json")
+      << R"({"name": "t", "components": [{"type": "Probe", "fields": {"buddy": "plain"}}],
+             "children": [{"name": "plain", "components": [{"type": "Other"}]}]})";
+  Resources resources(root);
+  TemplateLibrary library(resources, registry_, nullptr);
+  std::string error;
+  View* v = library.instantiate("T", engine_.root(), &error);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->getComponent<Probe>()->buddy, nullptr);
+  EXPECT_EQ(error, "T.json: /components/0/fields/buddy: view \"plain\" has no Probe");
+  fs::remove_all(root);
+}
+
+TEST_F(TemplateTest, BackgroundLoadParsesOffTheMainThread) {
+  auto request = library_.loadAsync("Prefabs/parts/Panel");
+  auto broken = library_.loadAsync("Prefabs/parts/Nothing");
+  request->wait();
+  broken->wait();
+  ASSERT_TRUE(request->done());
+  ASSERT_TRUE(request->result().tmpl) << request->result().error;
+  EXPECT_TRUE(library_.isCached("Prefabs/parts/Panel"));
+  ASSERT_TRUE(broken->done());
+  EXPECT_EQ(broken->result().error, "Prefabs/parts/Nothing: no template file");
+  View* v = library_.instantiate(*request->result().tmpl, engine_.root());
+  ASSERT_NE(v, nullptr);
+  EXPECT_NE(v->find("box/close"), nullptr);
+}
+
+}  // namespace
+}  // namespace lantern
