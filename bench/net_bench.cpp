@@ -1,5 +1,5 @@
-// What HTTP costs a frame: one poll() with nothing to do, and with requests waiting on a server that
-// has accepted the connection but never answers (the remote configuration on a slow network).
+// What HTTP costs a frame: one poll() with nothing to do, and with requests waiting on a server
+// that has accepted the connection but never answers (the remote configuration on a slow network).
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>

@@ -69,9 +69,9 @@ class NullAudio : public AudioService {
   // When set, loading a clip or music that is not an existing file fails like the real device.
   bool requireFiles = false;
 
-  std::vector<Played> played;                    // every effect played, in order
+  std::vector<Played> played;                       // every effect played, in order
   std::vector<std::filesystem::path> musicStarted;  // every track started, in order
-  std::filesystem::path currentMusic;            // the track playing, empty when none
+  std::filesystem::path currentMusic;               // the track playing, empty when none
   bool musicLoops = false;
 
  private:

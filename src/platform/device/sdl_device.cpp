@@ -90,7 +90,8 @@ void SdlDeviceServices::quit() {
   }
   SDL_Event event{};
   event.type = SDL_QUIT;
-  if (SDL_PushEvent(&event) < 0) spdlog::warn("[device] could not ask SDL to quit: {}", SDL_GetError());
+  if (SDL_PushEvent(&event) < 0)
+    spdlog::warn("[device] could not ask SDL to quit: {}", SDL_GetError());
 }
 
 }  // namespace lantern

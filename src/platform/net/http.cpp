@@ -85,8 +85,8 @@ void FakeHttp::poll() {
     auto url = urls_.find(id);
     if (url == urls_.end()) continue;
     auto reply = replies_.find(url->second);
-    HttpResponse r = reply != replies_.end() ? reply->second
-                                              : failure("no reply scripted for " + url->second);
+    HttpResponse r =
+        reply != replies_.end() ? reply->second : failure("no reply scripted for " + url->second);
     urls_.erase(url);
     finishRequest(id, std::move(r));
   }

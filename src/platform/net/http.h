@@ -22,10 +22,10 @@ using HttpRequestId = std::uint64_t;
 inline constexpr HttpRequestId kNoHttpRequest = 0;
 
 struct HttpOptions {
-  double timeoutSeconds = 30;             // the whole transfer, connection included
-  std::size_t maxBody = 1024 * 1024;      // a longer body fails the request
-  bool verifyTls = true;                  // peer certificate and host name
-  std::string caBundle;                   // empty: the system's default CA bundle
+  double timeoutSeconds = 30;         // the whole transfer, connection included
+  std::size_t maxBody = 1024 * 1024;  // a longer body fails the request
+  bool verifyTls = true;              // peer certificate and host name
+  std::string caBundle;               // empty: the system's default CA bundle
 };
 
 struct HttpResponse {

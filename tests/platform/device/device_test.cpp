@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 namespace lantern {
 namespace {
@@ -14,6 +15,10 @@ struct EncodeCase {
   const char* encoded;
 };
 
+std::ostream& operator<<(std::ostream& out, const EncodeCase& c) {
+  return out << '"' << c.text << '"';
+}
+
 class PercentEncode : public ::testing::TestWithParam<EncodeCase> {};
 
 TEST_P(PercentEncode, KeepsOnlyUnreservedCharacters) {
@@ -22,13 +27,14 @@ TEST_P(PercentEncode, KeepsOnlyUnreservedCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PercentEncode,
-    ::testing::Values(EncodeCase{"", ""}, EncodeCase{"Lantern-Letters_1.0~", "Lantern-Letters_1.0~"},
-                      EncodeCase{"two words", "two%20words"},   // never '+', which mail apps keep
-                      EncodeCase{"a&b=c", "a%26b%3Dc"},         // cannot start another header
+    ::testing::Values(EncodeCase{"", ""},
+                      EncodeCase{"Lantern-Letters_1.0~", "Lantern-Letters_1.0~"},
+                      EncodeCase{"two words", "two%20words"},  // never '+', which mail apps keep
+                      EncodeCase{"a&b=c", "a%26b%3Dc"},        // cannot start another header
                       EncodeCase{"why?", "why%3F"}, EncodeCase{"100%", "100%25"},
                       EncodeCase{"line one\nline two\r\n", "line%20one%0Aline%20two%0D%0A"},
-                      EncodeCase{"caf\xc3\xa9", "caf%C3%A9"},                  // é, UTF-8 bytes
-                      EncodeCase{"\xe2\x9c\x9d", "%E2%9C%9D"},                 // ✝
+                      EncodeCase{"caf\xc3\xa9", "caf%C3%A9"},   // é, UTF-8 bytes
+                      EncodeCase{"\xe2\x9c\x9d", "%E2%9C%9D"},  // ✝
                       EncodeCase{"#/:@+", "%23%2F%3A%40%2B"}));
 
 TEST(MailtoUrl, EncodesSubjectBodyAndAddressButKeepsTheAt) {
@@ -43,6 +49,8 @@ struct UrlCase {
   const char* url;
   bool openable;
 };
+
+std::ostream& operator<<(std::ostream& out, const UrlCase& c) { return out << '"' << c.url << '"'; }
 
 class OpenableUrl : public ::testing::TestWithParam<UrlCase> {};
 
@@ -83,10 +91,9 @@ TEST(RecordingDeviceServices, RecordsEveryCallInOrderAndAnswersLikeADesktop) {
   EXPECT_EQ(device.mails[0].attachment, "ContentImg.png");
   EXPECT_EQ(device.captures, std::vector<std::filesystem::path>{"ContentImg.png"});
   EXPECT_EQ(device.quitCount, 1);
-  EXPECT_EQ(device.calls,
-            (std::vector<std::string>{"openUrl https://example.org/privacy",
-                                      "openUrl file:///etc/passwd", "captureScreen ContentImg.png",
-                                      "composeMail help@x.y", "quit"}));
+  EXPECT_EQ(device.calls, (std::vector<std::string>{
+                              "openUrl https://example.org/privacy", "openUrl file:///etc/passwd",
+                              "captureScreen ContentImg.png", "composeMail help@x.y", "quit"}));
 }
 
 TEST(RecordingDeviceServices, AnswersAreSettable) {

@@ -88,8 +88,8 @@ TEST_F(SdlDevice, OffAndroidAnswers) {
 
 TEST_F(SdlDevice, MailWithoutAHelperIsAMailtoAddressWithoutTheAttachment) {
   std::ofstream(dir_ / "shot.png") << "png";
-  EXPECT_TRUE(device_->composeMail("help@lantern.example", "Hello there", "a & b?\nc",
-                                   dir_ / "shot.png"));
+  EXPECT_TRUE(
+      device_->composeMail("help@lantern.example", "Hello there", "a & b?\nc", dir_ / "shot.png"));
   EXPECT_EQ(opened_, std::vector<std::string>{"mailto:help@lantern.example?subject=Hello%20there"
                                               "&body=a%20%26%20b%3F%0Ac"});
 }

@@ -116,7 +116,8 @@ TEST_P(CurlHttpBodyLimit, BodiesOverTheLimitFailWithAClearError) {
     EXPECT_EQ(r.body.size(), c.bodySize);
   } else {
     std::size_t limit = c.limit ? c.limit : 1024 * 1024;
-    EXPECT_EQ(r.error, "response body larger than the limit of " + std::to_string(limit) + " bytes");
+    EXPECT_EQ(r.error,
+              "response body larger than the limit of " + std::to_string(limit) + " bytes");
     EXPECT_EQ(r.body, "");
   }
 }
@@ -159,9 +160,8 @@ TEST(CurlHttp, ReleasingARunningRequestStopsItAndItsCallback) {
   server.route("/hello", Route::text(200, "hi"));
   CurlHttpClient http;
   bool slowCalled = false;
-  HttpRequestId slow = http.get(server.url("/slow"), {}, [&](const HttpResponse&) {
-    slowCalled = true;
-  });
+  HttpRequestId slow =
+      http.get(server.url("/slow"), {}, [&](const HttpResponse&) { slowCalled = true; });
   http.poll();
   http.release(slow);
   // A second request still goes through on the same client.

@@ -1,7 +1,7 @@
 // TLS verification against a real TLS server: `openssl s_server` with a certificate made for the
 // test. Skipped where the openssl program is missing.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -72,9 +72,10 @@ class CurlTls : public ::testing::Test {
       GTEST_SKIP() << "the openssl program is not available";
     }
     port_ = nettest::closedPort();
-    server_ = spawn({"openssl", "s_server", "-quiet", "-accept", "127.0.0.1:" + std::to_string(port_),
-                     "-cert", cert_.string(), "-key", key.string(), "-www"},
-                    true);
+    server_ =
+        spawn({"openssl", "s_server", "-quiet", "-accept", "127.0.0.1:" + std::to_string(port_),
+               "-cert", cert_.string(), "-key", key.string(), "-www"},
+              true);
     ASSERT_GT(server_, 0);
     for (int i = 0; i < 250 && !canConnect(port_); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

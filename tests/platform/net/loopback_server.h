@@ -1,7 +1,7 @@
 #pragma once
-// A tiny HTTP/1.1 server on 127.0.0.1 for the HTTP client's tests. It listens on a free port, serves
-// each connection on its own thread, and answers by path from a table the test fills. A route may
-// hold its answer back (to test time-outs); stopping the server releases it at once.
+// A tiny HTTP/1.1 server on 127.0.0.1 for the HTTP client's tests. It listens on a free port,
+// serves each connection on its own thread, and answers by path from a table the test fills. A
+// route may hold its answer back (to test time-outs); stopping the server releases it at once.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -22,9 +22,9 @@ namespace lantern::nettest {
 struct Route {
   int status = 200;
   std::string body;
-  std::vector<std::string> headers;     // extra header lines, without CRLF
-  bool sendLength = true;               // false: the body ends when the connection closes
-  std::chrono::milliseconds delay{0};   // wait this long before answering
+  std::vector<std::string> headers;    // extra header lines, without CRLF
+  bool sendLength = true;              // false: the body ends when the connection closes
+  std::chrono::milliseconds delay{0};  // wait this long before answering
 
   static Route text(int status, std::string body) {
     Route r;
@@ -103,7 +103,8 @@ class LoopbackServer {
     std::string path;
     auto sp1 = request.find(' ');
     auto sp2 = request.find(' ', sp1 + 1);
-    if (sp1 != std::string::npos && sp2 != std::string::npos) path = request.substr(sp1 + 1, sp2 - sp1 - 1);
+    if (sp1 != std::string::npos && sp2 != std::string::npos)
+      path = request.substr(sp1 + 1, sp2 - sp1 - 1);
 
     Route r;
     {
