@@ -217,9 +217,11 @@ std::vector<Level> buildLevels(const WordPool& pool, std::uint64_t seed) {
     const bool trade = rng.unit() < 0.12;
     const bool natural = lv.bonus.empty() && rng.unit() < 0.5;
     if (!trade && !natural) continue;
+    // One of the longer board words, so that the star counts spread over 2 … 7.
     std::vector<std::string> choices;
+    const std::size_t longest = lv.board.back().size();
     for (const std::string& w : lv.board) {
-      if (w.size() >= 3) choices.push_back(w);
+      if (w.size() >= 3 && w.size() + 1 >= longest) choices.push_back(w);
     }
     if (choices.empty()) continue;
     const std::string& word = choices[rng.below(choices.size())];
