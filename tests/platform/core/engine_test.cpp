@@ -1,0 +1,158 @@
+#include "platform/core/engine.h"
+
+#include <gtest/gtest.h>
+
+#include "core_test_util.h"
+
+namespace lantern {
+namespace {
+
+using testing::EngineTest;
+using testing::Recorder;
+
+class EngineFrameTest : public EngineTest {};
+
+class PhaseProbe : public Recorder {
+ public:
+  using Recorder::Recorder;
+  void awake() override {}
+  void onEnable() override {}
+  void start() override {}
+  void onDisable() override {}
+};
+
+Routine noteNextFrame(std::vector<std::string>& log) {
+  co_await nextFrame();
+  log.push_back("routine");
+}
+
+TEST_F(EngineFrameTest, PhasesRunInOrder) {
+  const char* names[] = {"Input", "Update", "Fixed", "Timers", "Tweens", "Destroy", "Render"};
+  for (int p = 0; p < kPhaseCount; ++p) {
+    engine.addPhaseHook(static_cast<Phase>(p), [this, name = names[p]] { log.push_back(name); });
+  }
+  View& v = engine.root().createChild("v");
+  PhaseProbe& probe = v.addComponent<PhaseProbe>("comp", log);
+  probe.recordFixed = true;
+  probe.invoke("timer", 0.02, [this] { log.push_back("timer"); });
+  probe.startRoutine(noteNextFrame(log));
+  View& doomed = engine.root().createChild("doomed");
+  doomed.addComponent<Recorder>("doomed", log);
+  log.clear();
+  doomed.destroy();
+  step(0.02);
+  EXPECT_EQ(takeLog(),
+            "Input comp.update Update comp.fixed Fixed timer routine Timers Tweens "
+            "doomed.onDisable doomed.onDestroy Destroy Render");
+}
+
+TEST_F(EngineFrameTest, TimeDeltaAndFrameCount) {
+  EXPECT_EQ(engine.frameCount(), 0u);
+  EXPECT_EQ(engine.time(), 0);
+  step(0.25);
+  step(0.5);
+  EXPECT_EQ(engine.frameCount(), 2u);
+  EXPECT_DOUBLE_EQ(engine.time(), 0.75);
+  EXPECT_DOUBLE_EQ(engine.deltaTime(), 0.5);
+  step(0);
+  EXPECT_DOUBLE_EQ(engine.deltaTime(), 0);
+}
+
+TEST_F(EngineFrameTest, FixedStepsFollowTheClockExactlyWithCappedCatchUp) {
+  struct Case {
+    double frameTime;
+    int frames;
+    std::uint64_t steps;
+  };
+  const Case cases[] = {
+      {0.02, 50, 50},      // one per frame
+      {1.0 / 60, 60, 50},  // 60 frames of a second: 50 steps
+      {0.1, 10, 50},       // five per frame
+      {0.005, 4, 1},       // four frames make one step
+      {1.0, 1, 10},        // a stall: capped, not owed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frameTime);
+    FakeClock clock;
+    Engine e(clock);
+    std::uint64_t steps = 0;
+    e.addPhaseHook(Phase::Fixed, [&] { ++steps; });
+    for (int i = 0; i < c.frames; ++i) {
+      clock.step(c.frameTime);
+      e.frame();
+    }
+    EXPECT_EQ(steps, c.steps);
+  }
+  // After a stall the steps go on at the normal pace.
+  FakeClock clock;
+  Engine e(clock);
+  int steps = 0;
+  e.addPhaseHook(Phase::Fixed, [&] { ++steps; });
+  clock.step(5);
+  e.frame();
+  clock.step(0.04);
+  e.frame();
+  EXPECT_EQ(steps, Engine::kMaxFixedStepsPerFrame + 2);
+}
+
+TEST_F(EngineFrameTest, HooksCanBeRemovedAndNestedFramesAreIgnored) {
+  int calls = 0;
+  SubscriptionId id = 0;
+  id = engine.addPhaseHook(Phase::Render, [&] {
+    ++calls;
+    engine.frame();  // ignored
+    engine.removePhaseHook(Phase::Render, id);
+  });
+  step();
+  step();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(engine.frameCount(), 2u);
+}
+
+TEST_F(EngineFrameTest, SeededRandomIsRepeatable) {
+  engine.seed(42);
+  std::vector<int> first;
+  for (int i = 0; i < 20; ++i) first.push_back(engine.randomRange(0, 6));
+  engine.seed(42);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(engine.randomRange(0, 6), first[i]);
+  for (int i = 0; i < 1000; ++i) {
+    int r = engine.randomRange(-3, 4);
+    EXPECT_GE(r, -3);
+    EXPECT_LT(r, 4);
+    float f = engine.randomRange(0.5f, 1.5f);
+    EXPECT_GE(f, 0.5f);
+    EXPECT_LE(f, 1.5f);
+  }
+  EXPECT_EQ(engine.randomRange(5, 5), 5);
+  // Other engines made the same way draw the same numbers.
+  FakeClock c;
+  Engine other(c);
+  other.seed(42);
+  EXPECT_EQ(other.randomRange(0, 6), first[0]);
+}
+
+TEST_F(EngineFrameTest, ResetStaticsRunsEveryRegistration) {
+  static int shared = 0;
+  shared = 7;
+  SubscriptionId id = Engine::onReset([] { shared = 0; });
+  Engine::resetStatics();
+  EXPECT_EQ(shared, 0);
+  Engine::removeOnReset(id);
+  shared = 3;
+  Engine::resetStatics();
+  EXPECT_EQ(shared, 3);
+}
+
+TEST_F(EngineFrameTest, TeardownGivesEveryComponentItsLastHooks) {
+  {
+    FakeClock c;
+    Engine e(c);
+    e.root().createChild("a").addComponent<Recorder>("a", log);
+    e.root().addComponent<Recorder>("root", log);
+    log.clear();
+  }
+  EXPECT_EQ(takeLog(), "a.onDisable a.onDestroy root.onDisable root.onDestroy");
+}
+
+}  // namespace
+}  // namespace lantern
