@@ -78,6 +78,18 @@ TEST_F(SdlAudioTest, LoadsClipsOnceAndRefusesUnreadableOnes) {
   EXPECT_TRUE(log.contains("cannot load clip " + (dir_ / "broken.wav").string()));
 }
 
+// A 0.3 s tone encoded once with libvorbis and kept with the tests (tests run from the source root).
+const char* const kOggTone = "tests/platform/audio/data/tone.ogg";
+
+TEST_F(SdlAudioTest, OggPlaysAsAnEffectAndAsMusic) {
+  ASSERT_TRUE(fs::exists(kOggTone));
+  AudioClipId tone = audio_->loadClip(kOggTone);
+  EXPECT_NE(tone, kNoClip);
+  EXPECT_TRUE(audio_->playOnce(tone, 0.45f));
+  EXPECT_TRUE(audio_->playMusic(kOggTone));
+  EXPECT_TRUE(audio_->isMusicPlaying());
+}
+
 TEST_F(SdlAudioTest, PlaysAnEffectOnAChannelAtItsVolume) {
   AudioClipId click = audio_->loadClip(dir_ / "click.wav");
   EXPECT_TRUE(audio_->playOnce(click, 0.5f));
