@@ -67,12 +67,18 @@ AudioClipId SdlAudio::loadClip(const std::filesystem::path& file) {
 
 bool SdlAudio::playOnce(AudioClipId clip, float volume) {
   if (clip <= 0 || static_cast<size_t>(clip) > chunks_.size()) return false;
-  int channel = Mix_PlayChannel(-1, chunks_[static_cast<size_t>(clip) - 1], 0);
+  // The volume goes on the channel before the effect starts, so no sample plays at the volume
+  // of the effect that used the channel before.
+  int channel = Mix_GroupAvailable(-1);
   if (channel < 0) {
-    spdlog::debug("[audio] effect skipped: {}", Mix_GetError());  // every channel busy
+    spdlog::debug("[audio] effect skipped: every channel is busy");
     return false;
   }
   Mix_Volume(channel, mixerVolume(volume));
+  if (Mix_PlayChannel(channel, chunks_[static_cast<size_t>(clip) - 1], 0) < 0) {
+    spdlog::warn("[audio] effect could not start: {}", Mix_GetError());
+    return false;
+  }
   return true;
 }
 
