@@ -12,7 +12,8 @@ namespace {
 std::set<char> lettersIn(const std::string& s) {
   std::set<char> out;
   for (char c : s) {
-    if (std::isalpha(static_cast<unsigned char>(c))) out.insert(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    if (std::isalpha(static_cast<unsigned char>(c)))
+      out.insert(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
   }
   return out;
 }
@@ -23,7 +24,8 @@ std::string maskText(const std::string& full, const std::string& hidden) {
   std::string out = full;
   for (char& c : out) {
     if (std::isalpha(static_cast<unsigned char>(c)) &&
-        hidden.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c)))) != std::string::npos) {
+        hidden.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c)))) !=
+            std::string::npos) {
       c = '_';
     }
   }
@@ -36,7 +38,8 @@ std::vector<Page> buildPages(const std::vector<Verse>& verses, const std::vector
   const int count = static_cast<int>(levels.size());
   int s = 0;
   while (s < count) {
-    if (v >= verses.size()) throw std::runtime_error("the Bible text ran out before the last level");
+    if (v >= verses.size())
+      throw std::runtime_error("the Bible text ran out before the last level");
     // Early pages are a short verse and one level; later ones grow to a few verses and levels.
     const double progress = count > 1 ? static_cast<double>(s) / (count - 1) : 1.0;
     const std::size_t maxChars = 110 + static_cast<std::size_t>(std::lround(90 * progress));

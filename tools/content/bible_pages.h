@@ -2,11 +2,11 @@
 // Cuts the Bible text into the pages the levels reveal: a page is one to a few whole verses of one
 // chapter, covers a run of consecutive levels, and hides the letters those levels' wheels hold.
 
-#include "kjv.h"
-#include "level_builder.h"
-
 #include <string>
 #include <vector>
+
+#include "kjv.h"
+#include "level_builder.h"
 
 namespace lantern::content {
 

@@ -1,17 +1,17 @@
 #include "content_check.h"
 
-#include "bible_pages.h"
-#include "board_layout.h"
-#include "level_builder.h"
-
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
+
+#include "bible_pages.h"
+#include "board_layout.h"
+#include "level_builder.h"
 
 namespace lantern::content {
 
@@ -128,7 +128,8 @@ class Checker {
       ParsedLevel lv{fields[0], splitOn(fields[1], ';')};
       const std::string& L = lv.letters;
       if (!upperWord(L) || L.size() < 3 || L.size() > 7) fail("level {}: bad letters {}", i, L);
-      if (!letterSets_.emplace(L, i).second) fail("level {}: letters {} repeat level {}", i, L, letterSets_[L]);
+      if (!letterSets_.emplace(L, i).second)
+        fail("level {}: letters {} repeat level {}", i, L, letterSets_[L]);
       if (levelOfKey_.count(letterKey(L))) fail("level {}: letters {} repeat a letter set", i, L);
       levelOfKey_[letterKey(L)] = i;
       std::set<std::string> seen;
@@ -145,7 +146,8 @@ class Checker {
         boardWords_.insert(w);
       }
       if (!full) fail("level {}: no word uses all of {}", i, L);
-      if (lv.words.size() < 2 || lv.words.size() > 14) fail("level {}: {} words", i, lv.words.size());
+      if (lv.words.size() < 2 || lv.words.size() > 14)
+        fail("level {}: {} words", i, lv.words.size());
       const BoardFit fit = fitBoard(lv.words);
       if (fit.cellSize < kMinReadableCell) {
         fail("level {}: board cells of {:.1f} are too small to read", i, fit.cellSize);
@@ -163,7 +165,8 @@ class Checker {
           fail("level {}: letter count jumps from {} to {}", i, prev.letters.size(), L.size());
         }
         const int dw = static_cast<int>(lv.words.size()) - static_cast<int>(prev.words.size());
-        if (dw > 3 || dw < -4) fail("level {}: word count jumps from {} to {}", i, prev.words.size(), lv.words.size());
+        if (dw > 3 || dw < -4)
+          fail("level {}: word count jumps from {} to {}", i, prev.words.size(), lv.words.size());
       }
       if (i < 10 && (L.size() != 3 || lv.words.size() > 3)) {
         fail("level {}: the first levels have 3 letters and 2-3 words", i);
@@ -214,7 +217,8 @@ class Checker {
         fail("bonus file line {}: letters {} belong to no level", i + 1, fields[0]);
         continue;
       }
-      if (!bonusKeys_.insert(fields[0]).second) fail("bonus file line {}: letters {} twice", i + 1, fields[0]);
+      if (!bonusKeys_.insert(fields[0]).second)
+        fail("bonus file line {}: letters {} twice", i + 1, fields[0]);
       const ParsedLevel& level = levels_[lv->second];
       std::set<std::string> seen;
       for (const std::string& w : splitOn(fields[1], ';')) {
@@ -223,7 +227,8 @@ class Checker {
           continue;
         }
         if (!seen.insert(w).second) fail("bonus file line {}: word {} twice", i + 1, w);
-        if (!spells(w, fields[0])) fail("bonus file line {}: {} cannot be spelled from {}", i + 1, w, fields[0]);
+        if (!spells(w, fields[0]))
+          fail("bonus file line {}: {} cannot be spelled from {}", i + 1, w, fields[0]);
         if (std::find(level.words.begin(), level.words.end(), w) != level.words.end()) {
           fail("bonus file line {}: {} is a board word", i + 1, w);
         }
@@ -233,7 +238,8 @@ class Checker {
       }
     }
     say("Bonus: {} levels with a bonus line ({:.0f} %), {} bonus words, {} distinct",
-        bonusKeys_.size(), 100.0 * static_cast<double>(bonusKeys_.size()) / std::max<std::size_t>(1, levels_.size()),
+        bonusKeys_.size(),
+        100.0 * static_cast<double>(bonusKeys_.size()) / std::max<std::size_t>(1, levels_.size()),
         words, bonusWords_.size());
   }
 
@@ -251,15 +257,19 @@ class Checker {
         fail("special file line {}: letters {} belong to no level", i + 1, fields[0]);
         continue;
       }
-      if (!keys.insert(fields[0]).second) fail("special file line {}: letters {} twice", i + 1, fields[0]);
+      if (!keys.insert(fields[0]).second)
+        fail("special file line {}: letters {} twice", i + 1, fields[0]);
       if (bonusKeys_.count(fields[0])) {
-        fail("special file line {}: level {} has a bonus line, so its special word would be ignored", i + 1, lv->second);
+        fail(
+            "special file line {}: level {} has a bonus line, so its special word would be ignored",
+            i + 1, lv->second);
       }
       std::string up = fields[1];
       for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       const auto& words = levels_[lv->second].words;
       if (std::find(words.begin(), words.end(), up) == words.end()) {
-        fail("special file line {}: {} is not a board word of level {}", i + 1, fields[1], lv->second);
+        fail("special file line {}: {} is not a board word of level {}", i + 1, fields[1],
+             lv->second);
       }
       const int n = starCount(fields[1]);
       if (n < 2 || n > static_cast<int>(up.size()) || up.size() < 3) {
@@ -298,7 +308,8 @@ class Checker {
         fail("bible page {}: bad range '{}'", p, f[2]);
         continue;
       }
-      if (first != expectFirst || last < first) fail("bible page {}: range {} does not follow on from {}", p, f[2], expectFirst - 1);
+      if (first != expectFirst || last < first)
+        fail("bible page {}: range {} does not follow on from {}", p, f[2], expectFirst - 1);
       expectFirst = last + 1;
       spans.push_back(last - first + 1);
       if (f[0].empty() || f[1].empty()) fail("bible page {}: empty title or label", p);
@@ -336,15 +347,18 @@ class Checker {
       }
       for (std::size_t k = 0; k < full.size(); ++k) {
         const char c = full[k];
-        const bool hide = std::isalpha(static_cast<unsigned char>(c)) &&
-                          hidden.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c)))) != std::string::npos;
+        const bool hide =
+            std::isalpha(static_cast<unsigned char>(c)) &&
+            hidden.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c)))) !=
+                std::string::npos;
         if (masked[k] != (hide ? '_' : c)) {
           fail("bible page {}: masked text wrong at character {}", p, k);
           break;
         }
       }
     }
-    if (expectFirst != kLevelCount) fail("bible: pages cover levels up to {}, expected {}", expectFirst - 1, kLevelCount - 1);
+    if (expectFirst != kLevelCount)
+      fail("bible: pages cover levels up to {}, expected {}", expectFirst - 1, kLevelCount - 1);
     if (spans.size() >= 20) {
       const std::size_t tenth = spans.size() / 10;
       double early = 0, late = 0;
@@ -355,7 +369,8 @@ class Checker {
       if (early >= late) fail("bible: early pages are not shorter than late ones");
       say("Bible: {} pages in {} sections (chapters); levels per page {:.2f} in the first tenth, "
           "{:.2f} in the last; longest page {} characters",
-          spans.size(), titles.size(), early / static_cast<double>(tenth), late / static_cast<double>(tenth), maxChars);
+          spans.size(), titles.size(), early / static_cast<double>(tenth),
+          late / static_cast<double>(tenth), maxChars);
     } else {
       fail("bible: only {} pages", spans.size());
     }
@@ -371,16 +386,19 @@ class Checker {
     std::size_t meanings = 0, examples = 0;
     for (const auto& entry : doc) {
       if (!entry.is_object() || !entry.contains("word") || !entry["word"].is_string() ||
-          !entry.contains("meanPart") || !entry["meanPart"].is_array() || entry["meanPart"].empty()) {
+          !entry.contains("meanPart") || !entry["meanPart"].is_array() ||
+          entry["meanPart"].empty()) {
         fail("space: malformed entry");
         continue;
       }
       const std::string word = entry["word"].get<std::string>();
       if (!defined.insert(word).second) fail("space: {} twice", word);
-      if (!boardWords_.count(word) && !bonusWords_.count(word)) fail("space: {} is in no level", word);
+      if (!boardWords_.count(word) && !bonusWords_.count(word))
+        fail("space: {} is in no level", word);
       for (const auto& part : entry["meanPart"]) {
-        if (!part.contains("type") || !part["type"].is_string() || part["type"].get<std::string>().empty() ||
-            !part.contains("mean") || !part["mean"].is_array() || part["mean"].empty()) {
+        if (!part.contains("type") || !part["type"].is_string() ||
+            part["type"].get<std::string>().empty() || !part.contains("mean") ||
+            !part["mean"].is_array() || part["mean"].empty()) {
           fail("space: {}: malformed part of speech", word);
           continue;
         }
@@ -407,7 +425,8 @@ class Checker {
     say("Definitions: {} words, {} meanings, {} example sentences; board words {}/{}, bonus words "
         "{}/{} ({:.0f} %)",
         defined.size(), meanings, examples, boardDefined, boardWords_.size(), bonusDefined,
-        bonusWords_.size(), 100.0 * static_cast<double>(bonusDefined) / std::max<std::size_t>(1, bonusWords_.size()));
+        bonusWords_.size(),
+        100.0 * static_cast<double>(bonusDefined) / std::max<std::size_t>(1, bonusWords_.size()));
   }
 
   static std::vector<std::pair<std::size_t, std::string>> numbered(const std::string& text) {

@@ -3,10 +3,10 @@
 // generator runs this on what it is about to write; a test runs it on the committed archives, so
 // it needs nothing but their texts and the reviewed word lists.
 
-#include "word_pool.h"
-
 #include <string>
 #include <vector>
+
+#include "word_pool.h"
 
 namespace lantern::content {
 

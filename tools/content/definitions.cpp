@@ -1,12 +1,11 @@
 #include "definitions.h"
 
-#include "wordnet.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cctype>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
+
+#include "wordnet.h"
 
 namespace lantern::content {
 
@@ -32,7 +31,8 @@ std::string buildDefinitions(const std::vector<Level>& levels, const WordNet& wo
   for (const std::string& word : all) {
     const auto parts = wordnet.meanings(lower(word), kMaxSensesPerPart, kMaxExamplesPerSense);
     if (parts.empty()) {
-      if (board.count(word)) throw std::runtime_error("board word " + word + " has no meaning in WordNet");
+      if (board.count(word))
+        throw std::runtime_error("board word " + word + " has no meaning in WordNet");
       continue;
     }
     nlohmann::ordered_json meanPart = nlohmann::ordered_json::array();

@@ -2,10 +2,10 @@
 // The dictionary asset: a JSON array with one entry per word as the level files spell it, each
 // holding its parts of speech, their meanings and WordNet's example sentences.
 
-#include "level_builder.h"
-
 #include <string>
 #include <vector>
+
+#include "level_builder.h"
 
 namespace lantern::content {
 

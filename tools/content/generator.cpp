@@ -1,5 +1,10 @@
 #include "generator.h"
 
+#include <fmt/format.h>
+
+#include <fstream>
+#include <stdexcept>
+
 #include "asset_reader.h"
 #include "bible_pages.h"
 #include "definitions.h"
@@ -9,21 +14,18 @@
 #include "wordnet.h"
 #include "zip_writer.h"
 
-#include <fmt/format.h>
-
-#include <fstream>
-#include <stdexcept>
-
 namespace lantern::content {
 
 namespace fs = std::filesystem;
 
 std::string missingInput(const Inputs& in) {
   if (!fs::exists(in.scowlDir / "english-words.10")) {
-    return "SCOWL word lists not found in " + in.scowlDir.string() + ": install the Debian package scowl";
+    return "SCOWL word lists not found in " + in.scowlDir.string() +
+           ": install the Debian package scowl";
   }
   if (!fs::exists(in.wordnetDir / "data.noun") || !fs::exists(in.wordnetDir / "noun.exc")) {
-    return "WordNet 3.0 not found in " + in.wordnetDir.string() + ": install the Debian package wordnet-base";
+    return "WordNet 3.0 not found in " + in.wordnetDir.string() +
+           ": install the Debian package wordnet-base";
   }
   if (!fs::exists(in.bibleData)) {
     return "KJV text not found at " + in.bibleData.string() +
@@ -41,7 +43,8 @@ AssetTexts generateTexts(const Inputs& in, const fs::path& listsDir, std::uint64
   const WordNet wordnet(in.wordnetDir);
   progress("reading SCOWL word lists");
   const WordPool pool = buildWordPool(in.scowlDir, wordnet, lists);
-  progress(fmt::format("  {} words kept, {} left out as offensive", pool.words.size(), pool.blockedCount));
+  progress(fmt::format("  {} words kept, {} left out as offensive", pool.words.size(),
+                       pool.blockedCount));
   progress("choosing levels");
   const std::vector<Level> levels = buildLevels(pool, seed);
   progress("decoding the KJV text");
@@ -65,14 +68,16 @@ AssetTexts generateTexts(const Inputs& in, const fs::path& listsDir, std::uint64
     if (!lv.special.empty()) t.special += lv.letters + "-" + lv.special + "\n";
   }
   for (const Page& p : pages) {
-    t.bible += fmt::format("{}#{}#{}:{}#{}#{}\n", p.title, p.label, p.first, p.last, p.masked, p.full);
+    t.bible +=
+        fmt::format("{}#{}#{}:{}#{}#{}\n", p.title, p.label, p.first, p.last, p.masked, p.full);
   }
   return t;
 }
 
 namespace {
 
-const AssetFile* const kAssets[] = {&kLevelAsset, &kBonusAsset, &kSpecialAsset, &kBibleAsset, &kSpaceAsset};
+const AssetFile* const kAssets[] = {&kLevelAsset, &kBonusAsset, &kSpecialAsset, &kBibleAsset,
+                                    &kSpaceAsset};
 
 std::string* textOf(AssetTexts& t, int i) {
   std::string* fields[] = {&t.level, &t.bonus, &t.special, &t.bible, &t.space};
@@ -90,7 +95,8 @@ void writeAssets(const AssetTexts& texts, const fs::path& resourcesDir, const st
     const auto bytes = makeEncryptedZip(kAssets[i]->entry, *textOf(copy, i), password,
                                         seed * 31 + static_cast<std::uint64_t>(i));
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + file.string());
   }
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The content run: read the Debian data, build the five assets, check them, write the archives.
 
-#include "content_check.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include "content_check.h"
 
 namespace lantern::content {
 
@@ -19,7 +19,7 @@ struct Inputs {
 
 // One asset: where it goes under the resources folder and the name of its single entry.
 struct AssetFile {
-  const char* path;   // relative to assets/Resources
+  const char* path;  // relative to assets/Resources
   const char* entry;
 };
 inline constexpr AssetFile kLevelAsset{"English/en_level.zip", "en_level.txt"};

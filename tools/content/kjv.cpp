@@ -22,28 +22,39 @@ std::uint32_t be32(const std::vector<std::uint8_t>& b, std::size_t at) {
 // The abbreviations the data file uses, in canonical order, with the names readers know.
 const std::map<std::string, std::string>& bookNames() {
   static const std::map<std::string, std::string> names = {
-      {"Ge", "Genesis"},        {"Exo", "Exodus"},       {"Lev", "Leviticus"},
-      {"Num", "Numbers"},       {"Deu", "Deuteronomy"},  {"Josh", "Joshua"},
-      {"Jdgs", "Judges"},       {"Ruth", "Ruth"},        {"1Sm", "1 Samuel"},
-      {"2Sm", "2 Samuel"},      {"1Ki", "1 Kings"},      {"2Ki", "2 Kings"},
-      {"1Chr", "1 Chronicles"}, {"2Chr", "2 Chronicles"}, {"Ezra", "Ezra"},
-      {"Neh", "Nehemiah"},      {"Est", "Esther"},       {"Job", "Job"},
-      {"Psa", "Psalms"},        {"Prv", "Proverbs"},     {"Eccl", "Ecclesiastes"},
-      {"SSol", "Song of Solomon"}, {"Isa", "Isaiah"},    {"Jer", "Jeremiah"},
-      {"Lam", "Lamentations"},  {"Eze", "Ezekiel"},      {"Dan", "Daniel"},
-      {"Hos", "Hosea"},         {"Joel", "Joel"},        {"Amos", "Amos"},
-      {"Obad", "Obadiah"},      {"Jonah", "Jonah"},      {"Mic", "Micah"},
-      {"Nahum", "Nahum"},       {"Hab", "Habakkuk"},     {"Zep", "Zephaniah"},
-      {"Hag", "Haggai"},        {"Zec", "Zechariah"},    {"Mal", "Malachi"},
-      {"Mat", "Matthew"},       {"Mark", "Mark"},        {"Luke", "Luke"},
-      {"John", "John"},         {"Acts", "Acts"},        {"Rom", "Romans"},
-      {"1Cor", "1 Corinthians"}, {"2Cor", "2 Corinthians"}, {"Gal", "Galatians"},
-      {"Eph", "Ephesians"},     {"Phi", "Philippians"},  {"Col", "Colossians"},
-      {"1Th", "1 Thessalonians"}, {"2Th", "2 Thessalonians"}, {"1Tim", "1 Timothy"},
-      {"2Tim", "2 Timothy"},    {"Titus", "Titus"},      {"Phmn", "Philemon"},
-      {"Heb", "Hebrews"},       {"Jas", "James"},        {"1Pet", "1 Peter"},
-      {"2Pet", "2 Peter"},      {"1Jn", "1 John"},       {"2Jn", "2 John"},
-      {"3Jn", "3 John"},        {"Jude", "Jude"},        {"Rev", "Revelation"}};
+      {"Ge", "Genesis"},          {"Exo", "Exodus"},
+      {"Lev", "Leviticus"},       {"Num", "Numbers"},
+      {"Deu", "Deuteronomy"},     {"Josh", "Joshua"},
+      {"Jdgs", "Judges"},         {"Ruth", "Ruth"},
+      {"1Sm", "1 Samuel"},        {"2Sm", "2 Samuel"},
+      {"1Ki", "1 Kings"},         {"2Ki", "2 Kings"},
+      {"1Chr", "1 Chronicles"},   {"2Chr", "2 Chronicles"},
+      {"Ezra", "Ezra"},           {"Neh", "Nehemiah"},
+      {"Est", "Esther"},          {"Job", "Job"},
+      {"Psa", "Psalms"},          {"Prv", "Proverbs"},
+      {"Eccl", "Ecclesiastes"},   {"SSol", "Song of Solomon"},
+      {"Isa", "Isaiah"},          {"Jer", "Jeremiah"},
+      {"Lam", "Lamentations"},    {"Eze", "Ezekiel"},
+      {"Dan", "Daniel"},          {"Hos", "Hosea"},
+      {"Joel", "Joel"},           {"Amos", "Amos"},
+      {"Obad", "Obadiah"},        {"Jonah", "Jonah"},
+      {"Mic", "Micah"},           {"Nahum", "Nahum"},
+      {"Hab", "Habakkuk"},        {"Zep", "Zephaniah"},
+      {"Hag", "Haggai"},          {"Zec", "Zechariah"},
+      {"Mal", "Malachi"},         {"Mat", "Matthew"},
+      {"Mark", "Mark"},           {"Luke", "Luke"},
+      {"John", "John"},           {"Acts", "Acts"},
+      {"Rom", "Romans"},          {"1Cor", "1 Corinthians"},
+      {"2Cor", "2 Corinthians"},  {"Gal", "Galatians"},
+      {"Eph", "Ephesians"},       {"Phi", "Philippians"},
+      {"Col", "Colossians"},      {"1Th", "1 Thessalonians"},
+      {"2Th", "2 Thessalonians"}, {"1Tim", "1 Timothy"},
+      {"2Tim", "2 Timothy"},      {"Titus", "Titus"},
+      {"Phmn", "Philemon"},       {"Heb", "Hebrews"},
+      {"Jas", "James"},           {"1Pet", "1 Peter"},
+      {"2Pet", "2 Peter"},        {"1Jn", "1 John"},
+      {"2Jn", "2 John"},          {"3Jn", "3 John"},
+      {"Jude", "Jude"},           {"Rev", "Revelation"}};
   return names;
 }
 
@@ -76,7 +87,8 @@ std::string unLzw(const std::uint8_t* data, std::size_t size, int maxBits) {
   while (bitPos + static_cast<std::size_t>(nBits) <= totalBits) {
     const std::size_t byte = bitPos >> 3;
     std::uint32_t window = 0;
-    for (std::size_t k = 0; k < 3 && byte + k < size; ++k) window |= std::uint32_t{data[byte + k]} << (8 * k);
+    for (std::size_t k = 0; k < 3 && byte + k < size; ++k)
+      window |= std::uint32_t{data[byte + k]} << (8 * k);
     const std::uint32_t code = (window >> (bitPos & 7)) & ((1u << nBits) - 1);
     bitPos += static_cast<std::size_t>(nBits);
 
@@ -127,21 +139,25 @@ std::string unLzw(const std::uint8_t* data, std::size_t size, int maxBits) {
 
 std::string decodeBibleData(const std::vector<std::uint8_t>& file) {
   static constexpr std::string_view kMagic = "EC02Compressed Data File";
-  if (file.size() < 0x60 || std::string_view(reinterpret_cast<const char*>(file.data()), kMagic.size()) != kMagic) {
+  if (file.size() < 0x60 ||
+      std::string_view(reinterpret_cast<const char*>(file.data()), kMagic.size()) != kMagic) {
     throw std::runtime_error("bible data: not a compressed Bible data file");
   }
   const std::uint32_t windowSize = be32(file, 0x54);
   const std::uint32_t windows = be32(file, 0x58);
-  if (windowSize == 0 || windows == 0 || windows > 4096) throw std::runtime_error("bible data: bad header");
+  if (windowSize == 0 || windows == 0 || windows > 4096)
+    throw std::runtime_error("bible data: bad header");
   std::vector<std::uint32_t> offsets;
   for (std::uint32_t i = 0; i <= windows; ++i) offsets.push_back(be32(file, 0x5c + 4 * i));
-  if (offsets.back() != file.size()) throw std::runtime_error("bible data: offsets do not end at the file end");
+  if (offsets.back() != file.size())
+    throw std::runtime_error("bible data: offsets do not end at the file end");
   std::string text;
   for (std::uint32_t i = 0; i < windows; ++i) {
     if (offsets[i + 1] < offsets[i]) throw std::runtime_error("bible data: offsets out of order");
     std::string part = unLzw(file.data() + offsets[i], offsets[i + 1] - offsets[i]);
     if (i + 1 < windows && part.size() != windowSize) {
-      throw std::runtime_error("bible data: window " + std::to_string(i) + " decodes to the wrong size");
+      throw std::runtime_error("bible data: window " + std::to_string(i) +
+                               " decodes to the wrong size");
     }
     text += part;
   }
@@ -163,10 +179,12 @@ std::vector<Verse> parseVerses(const std::string& text) {
     while (i < line.size() && std::isalpha(static_cast<unsigned char>(line[i]))) ++i;
     const std::size_t bookEnd = i;
     int chapter = 0, verse = 0;
-    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) chapter = chapter * 10 + (line[i++] - '0');
+    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])))
+      chapter = chapter * 10 + (line[i++] - '0');
     if (i >= line.size() || line[i] != ':' || chapter == 0) continue;
     ++i;
-    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) verse = verse * 10 + (line[i++] - '0');
+    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])))
+      verse = verse * 10 + (line[i++] - '0');
     if (i >= line.size() || line[i] != ' ' || verse == 0) continue;
     auto name = bookNames().find(std::string(line.substr(0, bookEnd)));
     if (name == bookNames().end()) continue;

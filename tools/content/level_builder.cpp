@@ -1,15 +1,15 @@
 #include "level_builder.h"
 
-#include "board_layout.h"
-#include "rng.h"
-#include "word_pool.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
 #include <set>
 #include <stdexcept>
+
+#include "board_layout.h"
+#include "rng.h"
+#include "word_pool.h"
 
 namespace lantern::content {
 
@@ -21,7 +21,8 @@ std::string upper(std::string s) {
 }
 
 // Every distinct sub-multiset of a sorted key, as sorted keys.
-void subKeys(const std::string& key, std::size_t at, std::string& cur, std::vector<std::string>& out) {
+void subKeys(const std::string& key, std::size_t at, std::string& cur,
+             std::vector<std::string>& out) {
   if (at == key.size()) {
     if (!cur.empty()) out.push_back(cur);
     return;
@@ -50,7 +51,8 @@ std::vector<std::string> boardable(const Candidate& c, const Stage& st, const Wo
   std::vector<std::string> words;
   for (const std::string& w : c.spellable) {
     const PoolWord& pw = pool.words.at(w);
-    if (pw.defined && pw.size <= st.boardMaxSize && static_cast<int>(w.size()) >= st.minWordLength) {
+    if (pw.defined && pw.size <= st.boardMaxSize &&
+        static_cast<int>(w.size()) >= st.minWordLength) {
       words.push_back(w);
     }
   }
@@ -73,7 +75,7 @@ int targetWords(const Stage& st, int index) {
 
 const std::vector<Stage>& stages() {
   static const std::vector<Stage> s = {
-      {3, 0, 24, 2, 3, 20, 2},      {4, 25, 149, 3, 5, 35, 3},    {5, 150, 599, 4, 8, 35, 3},
+      {3, 0, 24, 2, 3, 20, 2},      {4, 25, 149, 3, 5, 35, 3},     {5, 150, 599, 4, 8, 35, 3},
       {6, 600, 1399, 6, 11, 35, 3}, {7, 1400, 2359, 8, 14, 35, 3},
   };
   return s;
@@ -98,8 +100,8 @@ std::string spellSpecial(const std::string& upperWord, int stars) {
   if (stars >= n) return upperWord;
   std::string out = upperWord;
   for (int i = n - stars; i < n; ++i) {
-    out[static_cast<std::size_t>(i)] =
-        static_cast<char>(std::tolower(static_cast<unsigned char>(out[static_cast<std::size_t>(i)])));
+    out[static_cast<std::size_t>(i)] = static_cast<char>(
+        std::tolower(static_cast<unsigned char>(out[static_cast<std::size_t>(i)])));
   }
   return out;
 }
@@ -136,7 +138,8 @@ std::vector<Level> buildLevels(const WordPool& pool, std::uint64_t seed) {
       std::sort(c.spellable.begin(), c.spellable.end());
       for (const std::string& w : c.spellable) {
         const PoolWord& pw = pool.words.at(w);
-        if (pw.defined && pw.size <= st.boardMaxSize && static_cast<int>(w.size()) >= st.minWordLength) {
+        if (pw.defined && pw.size <= st.boardMaxSize &&
+            static_cast<int>(w.size()) >= st.minWordLength) {
           ++c.boardCount;
           c.sizes.push_back(pw.size);
         }
@@ -147,8 +150,9 @@ std::vector<Level> buildLevels(const WordPool& pool, std::uint64_t seed) {
     // Most common full-length words first; a seeded order among equals keeps the alphabet from
     // showing through.
     rng.shuffle(candidates);
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.fullSize < b.fullSize; });
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const Candidate& a, const Candidate& b) { return a.fullSize < b.fullSize; });
     std::vector<bool> used(candidates.size(), false);
 
     for (int i = st.first; i <= st.last; ++i) {
@@ -172,8 +176,9 @@ std::vector<Level> buildLevels(const WordPool& pool, std::uint64_t seed) {
         std::vector<std::string> options = boardable(c, st, pool, rng);
         // The very first level teaches the swipe on its first board word, a two-letter word.
         if (i == 0) {
-          auto two = std::find_if(options.begin(), options.end(),
-                                  [](const std::string& w) { return w.size() == 2 && w[0] != w[1]; });
+          auto two = std::find_if(options.begin(), options.end(), [](const std::string& w) {
+            return w.size() == 2 && w[0] != w[1];
+          });
           if (two == options.end()) continue;
           std::rotate(options.begin() + 1, two, two + 1);
         }

@@ -13,19 +13,19 @@ struct WordPool;
 inline constexpr int kLevelCount = 2360;
 
 struct Level {
-  std::string letters;              // upper case, wheel order
-  std::vector<std::string> board;   // upper case, board order
-  std::vector<std::string> bonus;   // upper case, alphabetical; empty = no bonus line
-  std::string special;              // as written in the special file; empty = none
+  std::string letters;             // upper case, wheel order
+  std::vector<std::string> board;  // upper case, board order
+  std::vector<std::string> bonus;  // upper case, alphabetical; empty = no bonus line
+  std::string special;             // as written in the special file; empty = none
 };
 
 // One stretch of levels with the same number of letters.
 struct Stage {
   int letters;
-  int first, last;           // level indices, inclusive
-  int minWords, maxWords;    // board words at the start and the end of the stage
-  int boardMaxSize;          // SCOWL size limit of its board words
-  int minWordLength;         // shortest board word
+  int first, last;         // level indices, inclusive
+  int minWords, maxWords;  // board words at the start and the end of the stage
+  int boardMaxSize;        // SCOWL size limit of its board words
+  int minWordLength;       // shortest board word
 };
 
 const std::vector<Stage>& stages();

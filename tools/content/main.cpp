@@ -1,26 +1,23 @@
 // lantern-content: writes the game's content archives from Debian data, or checks shipped ones.
 //   lantern-content generate --out assets/Resources --lists tools/content/lists [--seed N]
 //   lantern-content check    --out assets/Resources --lists tools/content/lists
-#include "build_config.h"
-#include "generator.h"
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
 
+#include "build_config.h"
+#include "generator.h"
+
 using namespace lantern::content;
 
 namespace {
 
-void progress(const std::string& line) {
-  std::fprintf(stderr, "content: %s\n", line.c_str());
-}
+void progress(const std::string& line) { std::fprintf(stderr, "content: %s\n", line.c_str()); }
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: lantern-content generate|check --out DIR --lists DIR [--seed N]\n");
+  std::fprintf(stderr, "usage: lantern-content generate|check --out DIR --lists DIR [--seed N]\n");
   return 2;
 }
 

@@ -14,7 +14,9 @@ class Rng {
   explicit Rng(std::uint64_t seed) : engine_(seed) {}
   // Uniform in [0, n) for n > 0 (the tiny modulo bias does not matter here).
   std::uint64_t below(std::uint64_t n) { return engine_() % n; }
-  int between(int lo, int hi) { return lo + static_cast<int>(below(static_cast<std::uint64_t>(hi - lo + 1))); }
+  int between(int lo, int hi) {
+    return lo + static_cast<int>(below(static_cast<std::uint64_t>(hi - lo + 1)));
+  }
   double unit() { return static_cast<double>(engine_() >> 11) / 9007199254740992.0; }
   template <class T>
   void shuffle(std::vector<T>& v) {

@@ -1,10 +1,10 @@
 #include "word_pool.h"
 
-#include "wordnet.h"
-
 #include <fstream>
 #include <stdexcept>
 #include <vector>
+
+#include "wordnet.h"
 
 namespace lantern::content {
 

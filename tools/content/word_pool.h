@@ -26,8 +26,8 @@ std::set<std::string> readWordList(const std::filesystem::path& file);
 ReviewedLists readReviewedLists(const std::filesystem::path& dir);
 
 struct PoolWord {
-  int size = 0;           // smallest SCOWL size that lists it (10 = most common)
-  bool defined = false;   // WordNet has a meaning for it (required for board words)
+  int size = 0;          // smallest SCOWL size that lists it (10 = most common)
+  bool defined = false;  // WordNet has a meaning for it (required for board words)
 };
 
 struct WordPool {

@@ -31,9 +31,21 @@ std::string lower(std::string s) {
 
 // Regular endings, as WordNet's own morphology applies them: (suffix, replacement).
 const std::vector<std::pair<std::string, std::string>> kDetach[WordNet::kPosCount] = {
-    {{"s", ""}, {"ses", "s"}, {"xes", "x"}, {"zes", "z"}, {"ches", "ch"}, {"shes", "sh"},
-     {"men", "man"}, {"ies", "y"}},
-    {{"s", ""}, {"ies", "y"}, {"es", "e"}, {"es", ""}, {"ed", "e"}, {"ed", ""}, {"ing", "e"},
+    {{"s", ""},
+     {"ses", "s"},
+     {"xes", "x"},
+     {"zes", "z"},
+     {"ches", "ch"},
+     {"shes", "sh"},
+     {"men", "man"},
+     {"ies", "y"}},
+    {{"s", ""},
+     {"ies", "y"},
+     {"es", "e"},
+     {"es", ""},
+     {"ed", "e"},
+     {"ed", ""},
+     {"ing", "e"},
      {"ing", ""}},
     {{"er", ""}, {"est", ""}, {"er", "e"}, {"est", "e"}},
     {}};
@@ -136,7 +148,8 @@ std::vector<std::string> WordNet::lemmasOf(const std::string& word, int pos) con
   }
   if (!out.empty()) return out;
   for (const auto& [suffix, repl] : kDetach[pos]) {
-    if (word.size() <= suffix.size() || word.compare(word.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    if (word.size() <= suffix.size() ||
+        word.compare(word.size() - suffix.size(), suffix.size(), suffix) != 0) {
       continue;
     }
     std::string base = word.substr(0, word.size() - suffix.size()) + repl;
@@ -169,7 +182,8 @@ std::vector<PartOfSpeech> WordNet::meanings(const std::string& word, std::size_t
         if (proper) continue;
         Sense sense;
         std::string gloss = s.gloss;
-        while (!gloss.empty() && std::isspace(static_cast<unsigned char>(gloss.back()))) gloss.pop_back();
+        while (!gloss.empty() && std::isspace(static_cast<unsigned char>(gloss.back())))
+          gloss.pop_back();
         std::size_t quote = gloss.find('"');
         sense.definition = gloss.substr(0, quote);
         while (!sense.definition.empty() &&

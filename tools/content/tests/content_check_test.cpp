@@ -1,13 +1,14 @@
-#include "build_config.h"
 #include "content_check.h"
-#include "generator.h"
-#include "test_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <iterator>
+
+#include "build_config.h"
+#include "generator.h"
+#include "test_paths.h"
 
 namespace lantern::content {
 namespace {
@@ -53,63 +54,92 @@ TEST(ContentCheck, BrokenContentIsCaught) {
     std::function<void(AssetTexts&)> breakIt;
     const char* expected;
   } cases[] = {
-      {"unspellable word", [&](AssetTexts& t) { t.level = replaceLine(t.level, 1, letters1 + "-ZZZ;" + level1.substr(level1.find('-') + 1)); },
+      {"unspellable word",
+       [&](AssetTexts& t) {
+         t.level =
+             replaceLine(t.level, 1, letters1 + "-ZZZ;" + level1.substr(level1.find('-') + 1));
+       },
        "cannot be spelled"},
-      {"repeated letters", [&](AssetTexts& t) { t.level = replaceLine(t.level, 2, level1); }, "repeat"},
-      {"missing level", [&](AssetTexts& t) { t.level = replaceLine(t.level, 5, ""); }, "levels, expected 2360"},
-      {"no full-length word", [&](AssetTexts& t) { t.level = replaceLine(t.level, 1, letters1 + "-" + letters1.substr(0, 2) + ";" + letters1.substr(1, 2)); },
+      {"repeated letters", [&](AssetTexts& t) { t.level = replaceLine(t.level, 2, level1); },
+       "repeat"},
+      {"missing level", [&](AssetTexts& t) { t.level = replaceLine(t.level, 5, ""); },
+       "levels, expected 2360"},
+      {"no full-length word",
+       [&](AssetTexts& t) {
+         t.level = replaceLine(
+             t.level, 1, letters1 + "-" + letters1.substr(0, 2) + ";" + letters1.substr(1, 2));
+       },
        "no word uses all"},
-      {"first word not two letters", [&](AssetTexts& t) {
+      {"first word not two letters",
+       [&](AssetTexts& t) {
          const std::string l0 = levelLines.at(0);
          const std::string letters0 = l0.substr(0, l0.find('-'));
          std::string full = l0.substr(l0.rfind(';') + 1);
          t.level = replaceLine(t.level, 0, letters0 + "-" + full);
-       }, "swipe guide"},
-      {"too many words", [&](AssetTexts& t) {
+       },
+       "swipe guide"},
+      {"too many words",
+       [&](AssetTexts& t) {
          std::string line = "ABCDEFG-ABCDEFG";
          for (int k = 0; k < 15; ++k) line += ";ABCDEF";
          t.level = replaceLine(t.level, 2359, line);
-       }, "too small to read"},
-      {"blocked bonus word", [&](AssetTexts& t) { t.bonus += letters1 + "-CRAP\n"; }, "blocked word CRAP"},
-      {"special over a bonus line", [&](AssetTexts& t) {
+       },
+       "too small to read"},
+      {"blocked bonus word", [&](AssetTexts& t) { t.bonus += letters1 + "-CRAP\n"; },
+       "blocked word CRAP"},
+      {"special over a bonus line",
+       [&](AssetTexts& t) {
          const std::string b = contentLines(t.bonus).at(0);
          const std::string key = b.substr(0, b.find('-'));
          for (const std::string& l : levelLines) {
-           if (l.rfind(key + "-", 0) == 0) t.special += key + "-" + l.substr(l.rfind(';') + 1) + "\n";
+           if (l.rfind(key + "-", 0) == 0)
+             t.special += key + "-" + l.substr(l.rfind(';') + 1) + "\n";
          }
-       }, "would be ignored"},
-      {"one-star special", [&](AssetTexts& t) {
+       },
+       "would be ignored"},
+      {"one-star special",
+       [&](AssetTexts& t) {
          const std::string s = contentLines(t.special).at(0);
          std::string word = s.substr(s.find('-') + 1);
          for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
          word.back() = static_cast<char>(std::tolower(static_cast<unsigned char>(word.back())));
          t.special = replaceLine(t.special, 0, s.substr(0, s.find('-')) + "-" + word);
-       }, "gives 1 stars"},
-      {"gap in page ranges", [&](AssetTexts& t) {
+       },
+       "gives 1 stars"},
+      {"gap in page ranges",
+       [&](AssetTexts& t) {
          auto f = splitOn(bibleLines.at(3), '#');
          auto r = splitOn(f[2], ':');
          f[2] = std::to_string(std::stoi(r[0]) + 1) + ":" + r[1];
-         t.bible = replaceLine(t.bible, 3, f[0] + "#" + f[1] + "#" + f[2] + "#" + f[3] + "#" + f[4]);
-       }, "does not follow on"},
-      {"letter left visible", [&](AssetTexts& t) {
+         t.bible =
+             replaceLine(t.bible, 3, f[0] + "#" + f[1] + "#" + f[2] + "#" + f[3] + "#" + f[4]);
+       },
+       "does not follow on"},
+      {"letter left visible",
+       [&](AssetTexts& t) {
          auto f = splitOn(bibleLines.at(0), '#');
          const std::size_t k = f[3].find('_');
          f[3][k] = f[4][k];
-         t.bible = replaceLine(t.bible, 0, f[0] + "#" + f[1] + "#" + f[2] + "#" + f[3] + "#" + f[4]);
-       }, "masked text wrong"},
-      {"board word without definition", [&](AssetTexts& t) {
+         t.bible =
+             replaceLine(t.bible, 0, f[0] + "#" + f[1] + "#" + f[2] + "#" + f[3] + "#" + f[4]);
+       },
+       "masked text wrong"},
+      {"board word without definition",
+       [&](AssetTexts& t) {
          const std::string w = level1.substr(level1.rfind(';') + 1);
          const std::string key = "{\"word\":\"" + w + "\"";
          const std::size_t at = t.space.find(key);
          ASSERT_NE(at, std::string::npos);
          t.space.replace(at, key.size(), "{\"word\":\"" + w + "X\"");
-       }, "has no definition"},
+       },
+       "has no definition"},
   };
   for (const Case& c : cases) {
     AssetTexts t = committed();
     c.breakIt(t);
     const CheckResult r = checkContent(t, lists);
-    EXPECT_TRUE(anyErrorContains(r, c.expected)) << c.name << ": no error containing '" << c.expected << "'";
+    EXPECT_TRUE(anyErrorContains(r, c.expected))
+        << c.name << ": no error containing '" << c.expected << "'";
   }
 }
 
@@ -122,12 +152,14 @@ TEST(ContentGenerator, RerunGivesTheCommittedBytes) {
   const auto dir = std::filesystem::temp_directory_path() / "lantern_content_rerun";
   std::filesystem::remove_all(dir);
   writeAssets(texts, dir, LANTERN_ASSET_PASSWORD, kDefaultSeed);
-  for (const AssetFile* a : {&kLevelAsset, &kBonusAsset, &kSpecialAsset, &kBibleAsset, &kSpaceAsset}) {
+  for (const AssetFile* a :
+       {&kLevelAsset, &kBonusAsset, &kSpecialAsset, &kBibleAsset, &kSpaceAsset}) {
     auto bytes = [](const std::filesystem::path& p) {
       std::ifstream in(p, std::ios::binary);
       return std::string((std::istreambuf_iterator<char>(in)), {});
     };
-    EXPECT_EQ(bytes(dir / a->path), bytes(assetsDir() / a->path)) << a->path << " differs from the committed file";
+    EXPECT_EQ(bytes(dir / a->path), bytes(assetsDir() / a->path))
+        << a->path << " differs from the committed file";
   }
   std::filesystem::remove_all(dir);
 }

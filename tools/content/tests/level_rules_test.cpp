@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "bible_pages.h"
 #include "board_layout.h"
 #include "level_builder.h"
-
-#include <gtest/gtest.h>
 
 namespace lantern::content {
 namespace {
@@ -19,7 +19,8 @@ TEST(SpecialWord, SpellingGivesTheWantedStars) {
   EXPECT_EQ(spellSpecial("GRACE", 4), "Grace");
   EXPECT_EQ(spellSpecial("GRACE", 2), "GRAce");
   EXPECT_EQ(spellSpecial("GRACE", 5), "GRACE");
-  for (int stars = 2; stars <= 7; ++stars) EXPECT_EQ(starCount(spellSpecial("PROPOSE", stars)), stars);
+  for (int stars = 2; stars <= 7; ++stars)
+    EXPECT_EQ(starCount(spellSpecial("PROPOSE", stars)), stars);
 }
 
 TEST(BoardLayout, ChoosesColumnsAndCellSizeLikeTheBoard) {

@@ -1,10 +1,11 @@
-#include "generator.h"
 #include "word_pool.h"
-#include "wordnet.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include "generator.h"
+#include "wordnet.h"
 
 namespace lantern::content {
 namespace {
@@ -24,7 +25,8 @@ TEST(WordPool, KeepsOnlyPlainCleanWords) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const char* kind : {"english-words", "american-words"}) {
-    for (int size : {10, 20, 35, 40, 50}) writeFile(dir / (std::string(kind) + "." + std::to_string(size)), "");
+    for (int size : {10, 20, 35, 40, 50})
+      writeFile(dir / (std::string(kind) + "." + std::to_string(size)), "");
   }
   writeFile(dir / "english-words.10", "cat\ncats\nParis\ndon't\netc\ncrap\nxy\nat\ncafé\n");
   writeFile(dir / "english-words.35", "cat\nzygote\n");

@@ -23,8 +23,8 @@ TEST(WordNet, InflectedFormsFindTheirBase) {
     const char* word;
     int pos;
     const char* base;
-  } cases[] = {{"ran", 1, "run"}, {"cats", 0, "cat"}, {"boxes", 0, "box"}, {"tried", 1, "try"},
-               {"geese", 0, "goose"}, {"cat", 0, "cat"}};
+  } cases[] = {{"ran", 1, "run"},   {"cats", 0, "cat"},    {"boxes", 0, "box"},
+               {"tried", 1, "try"}, {"geese", 0, "goose"}, {"cat", 0, "cat"}};
   for (const auto& c : cases) {
     auto lemmas = wn->lemmasOf(c.word, c.pos);
     EXPECT_NE(std::find(lemmas.begin(), lemmas.end(), c.base), lemmas.end()) << c.word;

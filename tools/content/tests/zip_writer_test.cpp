@@ -1,4 +1,3 @@
-#include "asset_reader.h"
 #include "zip_writer.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "asset_reader.h"
 
 namespace lantern::content {
 namespace {
@@ -29,7 +30,8 @@ TEST(ZipWriter, CipherRoundTrips) {
   ZipCrypto enc(kPassword), dec(kPassword);
   const std::string msg = "In the beginning";
   std::string back;
-  for (char c : msg) back += static_cast<char>(dec.decrypt(enc.encrypt(static_cast<std::uint8_t>(c))));
+  for (char c : msg)
+    back += static_cast<char>(dec.decrypt(enc.encrypt(static_cast<std::uint8_t>(c))));
   EXPECT_EQ(back, msg);
 }
 
