@@ -4,9 +4,11 @@
 
 namespace lantern {
 
-std::string Generalfunction::readZipTxt(std::string_view path) {
+std::string Generalfunction::readZipTxt(std::string_view path, bool* readable) {
   std::string text;
-  if (!ZipCompress::UnzipFile(path, text)) return "";
+  bool ok = ZipCompress::UnzipFile(path, text);
+  if (readable) *readable = ok;
+  if (!ok) return "";
   return text;
 }
 

@@ -9,7 +9,8 @@ namespace lantern {
 class Generalfunction {
  public:
   // The text of the archive at a resource path, or "" when it cannot be read (the cause is logged).
-  static std::string readZipTxt(std::string_view path);
+  // *readable, when given, tells an unreadable archive from one whose text is empty.
+  static std::string readZipTxt(std::string_view path, bool* readable = nullptr);
 };
 
 }  // namespace lantern

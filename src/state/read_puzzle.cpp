@@ -99,7 +99,8 @@ void ReadPuzzle::initLanguage(int n) {
 }
 
 void ReadPuzzle::loadEnglish() {
-  std::string levels = Generalfunction::readZipTxt(kLevelFile);
+  bool readable = false;
+  std::string levels = Generalfunction::readZipTxt(kLevelFile, &readable);
   for (const TextLine& line : nonEmptyLines(levels)) {
     std::string fault = levelLineFault(line.text);
     if (!fault.empty()) {
@@ -109,9 +110,14 @@ void ReadPuzzle::loadEnglish() {
     levelword.emplace_back(line.text);
     broken_.push_back(!fault.empty());
   }
-  if (levelword.empty()) note(problems_, kLevelFile, 0, "no level could be read");
+  if (levelword.empty()) {
+    note(problems_, kLevelFile, 0,
+         readable ? "the file holds no level" : "the file could not be read");
+  }
 
-  std::string bonus = Generalfunction::readZipTxt(kBonusFile);
+  std::string bonus = Generalfunction::readZipTxt(kBonusFile, &readable);
+  // Without it no level has bonus words; the game still plays.
+  if (!readable) note(problems_, kBonusFile, 0, "the file could not be read");
   for (const TextLine& line : nonEmptyLines(bonus)) {
     if (line.text.find('-') == std::string_view::npos) {
       note(problems_, kBonusFile, line.number, "no \"-\" after the letters; the line is skipped");
@@ -121,7 +127,8 @@ void ReadPuzzle::loadEnglish() {
     Dic.try_emplace(std::string(firstField(line.text)), secondField(line.text));
   }
 
-  std::string special = Generalfunction::readZipTxt(kSpecialFile);
+  std::string special = Generalfunction::readZipTxt(kSpecialFile, &readable);
+  if (!readable) note(problems_, kSpecialFile, 0, "the file could not be read");
   for (const TextLine& line : nonEmptyLines(special)) {
     if (line.text.find('-') == std::string_view::npos) {
       note(problems_, kSpecialFile, line.number, "no \"-\" after the letters; the line is skipped");

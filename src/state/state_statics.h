@@ -1,7 +1,7 @@
 #pragma once
 // The saved-state statics (ShareClass, ShareEvent, ReadPuzzle, the pinned wall clock) put back to
-// their start-of-process values. Tests start each case from here; the engine's reset hook runs it
-// too.
+// their start-of-process values. Each of them also registers its own reset with Engine::onReset,
+// so Engine::resetStatics() covers them; this is for code that runs without an engine.
 namespace lantern {
 
 void resetStateStatics();

@@ -153,9 +153,26 @@ TEST_F(ReadPuzzleTest, ContentThatCannotBeReadLeavesNoLevelAndSaysSo) {
     EXPECT_FALSE(ReadPuzzle::readGuan(0)) << c.what;
     EXPECT_EQ(ReadPuzzle::puzzleW, "") << c.what;
     EXPECT_FALSE(ReadPuzzle::playerMessage(LevelProblem::NoContent).empty());
-    ASSERT_FALSE(ReadPuzzle::problems().empty()) << c.what;
-    EXPECT_EQ(ReadPuzzle::problems()[0].file, "English\\en_level") << c.what;
+    std::vector<std::string> unreadable;
+    for (const ContentProblem& p : ReadPuzzle::problems()) {
+      if (p.line == 0) unreadable.push_back(p.file);
+    }
+    EXPECT_EQ(unreadable, (std::vector<std::string>{"English\\en_level", "English\\en_bonus",
+                                                    "English\\en_special"}))
+        << c.what;
   }
+}
+
+TEST_F(ReadPuzzleTest, LevelsStillPlayWhenOnlyTheBonusFileIsUnreadable) {
+  writeAsset("English/en_level", "ACT-CAT;ACT\n");
+  writeRawAsset("English/en_bonus", "PK\x03\x04 damaged");
+  writeAsset("English/en_special", "ACT-Cat\n");
+  ReadPuzzle::init();
+  ASSERT_TRUE(ReadPuzzle::readGuan(0));
+  EXPECT_FALSE(ReadPuzzle::moreW);
+  EXPECT_EQ(ReadPuzzle::sW, "Cat");  // with no bonus table, nothing overrides the special word
+  ASSERT_EQ(ReadPuzzle::problems().size(), 1u);
+  EXPECT_EQ(ReadPuzzle::problems()[0].file, "English\\en_bonus");
 }
 
 TEST_F(ReadPuzzleTest, ABrokenLevelLineKeepsItsPlaceAndCannotBePlayed) {
