@@ -55,7 +55,8 @@ void ParticleEffect::emit(int count) {
 }
 
 void ParticleEffect::simulate(float dt) {
-  if (paused_ || dt <= 0) return;
+  if (paused_) return;
+  dt = std::max(dt, 0.0f);
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity += settings_.gravity * dt;
@@ -63,6 +64,7 @@ void ParticleEffect::simulate(float dt) {
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
   if (!playing_) return;
+  // A cycle's burst comes in its first frame, even the engine's first (which has no time step).
   if (!burstDone_) {
     emit(settings_.burst);
     burstDone_ = true;
