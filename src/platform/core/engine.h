@@ -41,7 +41,8 @@ class Engine {
   static constexpr Vec2 kReferenceSize{1080, 1920};
 
   explicit Engine(Clock& clock);
-  // Destroys every view (their components get onDisable/onDestroy as usual) before returning.
+  // Destroys every view (their components get onDisable/onDestroy as usual) before returning,
+  // so whatever those hooks reach (a tween runner, a test's log) must outlive the engine.
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -56,7 +57,7 @@ class Engine {
   // Hooks of a phase run in the order they were added; safe to add/remove from inside a hook.
   SubscriptionId addPhaseHook(Phase phase, std::function<void()> fn);
   void removePhaseHook(Phase phase, SubscriptionId id);
-  // True while frame() runs, with the phase being run.
+  // True while frame() runs; currentPhase() is the phase being run (the last one outside).
   bool inFrame() const { return inFrame_; }
   Phase currentPhase() const { return phase_; }
 

@@ -151,12 +151,17 @@ void View::updateActiveInHierarchy() {
   // Flags first, hooks after: a hook that looks around sees the final state of the whole subtree.
   std::vector<View*> changed;
   collectChangedActive(parent_ ? parent_->activeInHierarchy_ : true, changed);
+  std::vector<Component*> components;
   for (View* v : changed) {
     if (v->destroyed_) continue;
-    for (std::size_t i = 0; i < v->components_.size(); ++i) {
-      Component& c = *v->components_[i];
-      c.refreshLiveState();
-      if (!v->activeInHierarchy_ && c.routineCount_ > 0) c.stopAllRoutines();
+    // A copy: a hook may add or destroy components of this view. Destroyed ones stay allocated
+    // until the Destroy phase, so the pointers stay valid for the flag check.
+    components.clear();
+    for (const auto& c : v->components_) components.push_back(c.get());
+    for (Component* c : components) {
+      if (c->destroyed_) continue;
+      c->refreshLiveState();
+      if (!v->activeInHierarchy_ && c->routineCount_ > 0) c->stopAllRoutines();
     }
   }
 }
