@@ -114,6 +114,10 @@ void SequenceCore::rewind() {
   for (std::size_t i = items_.size(); i-- > 0;) {
     Item& item = items_[i];
     if (item.last == kUntouched || item.last == kBefore || !item.tween->isActive()) continue;
+    if (item.tween->targetGone()) {
+      item.tween->markDead();
+      continue;
+    }
     item.tween->park();
     item.last = kBefore;
     item.done = false;

@@ -48,8 +48,9 @@
 // the playhead reaches them. Callbacks run when a forward-moving playhead reaches their time (so
 // once per forward loop), and items' onComplete when it reaches their end. Within one frame the
 // items are moved in start order, each running its callbacks as it goes, so a frame that jumps over
-// several items runs all of them, ordered by where they start. On a Restart loop the items are put back at their start
-// values (latest first) before the next loop; a Yoyo loop plays the items backwards.
+// several items runs all of them, ordered by where they start. Before every forward loop after the
+// first, the items are put back at their start values (latest first) and their callbacks re-armed;
+// the return leg of a Yoyo loop plays the items backwards, running no callbacks.
 #include <functional>
 #include <memory>
 #include <utility>

@@ -156,11 +156,13 @@ bool TweenBase::seek(double elapsed) {
       render(legForward(static_cast<int>(loopIndex_ % 2)) ? cycle : 0);
       if (dead_) return false;
       ++loopIndex_;
-      if (loopType_ == LoopType::Restart) rewind();
+      // Every forward loop starts from a clean timeline, so its callbacks run again.
+      if (legForward(static_cast<int>(loopIndex_ % 2))) rewind();
     }
   }
   loopIndex_ = loop;
   render(position);
+  if (dead_) return false;
   if (onUpdate_) onUpdate_();
   return done;
 }

@@ -9,11 +9,15 @@
 namespace lantern {
 
 namespace {
-TweenRunner* currentRunner = nullptr;
+// Live runners, oldest first; the newest is the current one. Runners may go in any order.
+std::vector<TweenRunner*>& liveRunners() {
+  static std::vector<TweenRunner*> runners;
+  return runners;
 }
+}  // namespace
 
-TweenRunner::TweenRunner() : previous_(currentRunner) {
-  currentRunner = this;
+TweenRunner::TweenRunner() {
+  liveRunners().push_back(this);
   tweens_.reserve(256);
 }
 
@@ -26,10 +30,12 @@ TweenRunner::TweenRunner(Engine& engine) : TweenRunner() {
 
 TweenRunner::~TweenRunner() {
   if (unhook_) unhook_();
-  if (currentRunner == this) currentRunner = previous_;
+  std::erase(liveRunners(), this);
 }
 
-TweenRunner* TweenRunner::current() { return currentRunner; }
+TweenRunner* TweenRunner::current() {
+  return liveRunners().empty() ? nullptr : liveRunners().back();
+}
 
 double TweenRunner::time() const { return clock_ ? clock_() : time_; }
 

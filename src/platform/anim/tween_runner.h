@@ -67,7 +67,6 @@ class TweenRunner {
   std::vector<std::unique_ptr<TweenBase>> tweens_;
   std::function<double()> clock_;
   std::function<void()> unhook_;
-  TweenRunner* previous_ = nullptr;
   double time_ = 0;
   int stepping_ = 0;
 };

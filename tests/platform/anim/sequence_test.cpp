@@ -143,6 +143,46 @@ TEST_F(SequenceTiming, YoyoLoopsPlayTheTimelineBackwards) {
   EXPECT_EQ(completions, 1);
 }
 
+TEST_F(SequenceTiming, EveryForwardLegOfAYoyoRunsItsCallbacksAgain) {
+  Holder a;
+  sequence()
+      .appendCallback(note("start"))
+      .append(linear(a, 1, 1.0, "a"))
+      .appendCallback(note("end"))
+      .setLoops(3, LoopType::Yoyo);
+  frame();
+  step(1.0);
+  EXPECT_EQ(log_, (Events{"start", "a", "end"}));
+  step(0.5);  // the return leg runs no callbacks
+  EXPECT_FLOAT_EQ(a.value, 0.5f);
+  EXPECT_EQ(log_, (Events{"start", "a", "end"}));
+  step(0.5);  // 2.0 is already the third leg's start
+  EXPECT_EQ(a.value, 0);
+  EXPECT_EQ(log_, (Events{"start", "a", "end", "start"}));
+  step(1.0);
+  EXPECT_EQ(log_, (Events{"start", "a", "end", "start", "a", "end"}));
+  EXPECT_EQ(a.value, 1);
+}
+
+TEST_F(SequenceTiming, RestartRewindsTheItemsAndReplaysTheCallbacks) {
+  Holder a, b;
+  a.value = 1;
+  b.value = 1;
+  Sequence s = sequence()
+                   .append(linear(a, 2, 1.0, "a"))
+                   .appendCallback(note("middle"))
+                   .append(linear(b, 2, 1.0, "b"));
+  frame();
+  step(1.5);
+  EXPECT_FLOAT_EQ(b.value, 1.5f);
+  s.restart();
+  EXPECT_EQ(a.value, 1);
+  EXPECT_EQ(b.value, 1);
+  step(1.25);
+  EXPECT_EQ(log_, (Events{"a", "middle", "a", "middle"}));
+  EXPECT_FLOAT_EQ(b.value, 1.25f);
+}
+
 TEST_F(SequenceTiming, DelayHoldsTheWholeTimeline) {
   Holder a;
   sequence().appendCallback(note("first")).append(linear(a, 1, 1.0, "a")).setDelay(0.5);
@@ -239,6 +279,21 @@ TEST_F(SequenceTiming, AnItemWhoseTargetDiesGoesQuietAndTheRestPlaysOn) {
   EXPECT_EQ(writes, 0);
   EXPECT_EQ(a.value, 1);
   EXPECT_EQ(log_, (Events{"a", "sequence"}));
+}
+
+TEST_F(SequenceTiming, RestartSkipsAnItemWhoseTargetDied) {
+  auto gone = std::make_unique<Holder>();
+  int writes = 0;
+  Sequence s = sequence().append(tweenFloat(
+      *gone, [] { return 0.0f; }, [&writes](float) { ++writes; }, 1, 1.0));
+  frame();
+  step(0.5);
+  gone.reset();
+  writes = 0;
+  s.restart();
+  s.complete();
+  EXPECT_EQ(writes, 0);
+  EXPECT_FALSE(s.isActive());
 }
 
 TEST_F(SequenceTiming, SequencesNestAndRefuseBadItems) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/component.h"
@@ -179,6 +180,16 @@ TEST_F(ViewTweens, TheRunnerLeavesTheEngineWhenItGoes) {
   EXPECT_EQ(TweenRunner::current(), &runner_);
   step(0.2);  // the inner runner's hook is gone, and its tweens with it
   EXPECT_EQ(v.rect().localScale(), (Vec3{1, 1, 1}));
+}
+
+TEST_F(ViewTweens, RunnersMayGoInAnyOrder) {
+  auto first = std::make_unique<TweenRunner>();
+  auto second = std::make_unique<TweenRunner>();
+  EXPECT_EQ(TweenRunner::current(), second.get());
+  first.reset();
+  EXPECT_EQ(TweenRunner::current(), second.get());
+  second.reset();
+  EXPECT_EQ(TweenRunner::current(), &runner_);
 }
 
 }  // namespace
