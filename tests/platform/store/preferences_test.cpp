@@ -177,6 +177,9 @@ std::string truncatedDatabase(const fs::path& scratch) {
   return bytes.substr(0, bytes.size() / 2);
 }
 
+// The first bytes of a database header, and nothing else.
+constexpr char kHalfHeader[] = "SQLite format 3\0\x10\0\x02\x02";
+
 TEST_F(PreferencesTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
   struct Case {
     const char* name;
@@ -185,7 +188,7 @@ TEST_F(PreferencesTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
   const std::vector<Case> cases = {
       {"garbage bytes", garbage()},
       {"truncated database", truncatedDatabase(dir_ / "scratch.db")},
-      {"half a header", std::string("SQLite format 3\0\x10\0\x02\x02", 22)},
+      {"half a header", std::string(kHalfHeader, sizeof kHalfHeader - 1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
