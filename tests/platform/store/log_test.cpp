@@ -87,8 +87,6 @@ TEST_F(InitLoggingTest, FileIsCappedByRotation) {
 }
 
 TEST_F(InitLoggingTest, MissingFolderKeepsStderrAndSaysWhy) {
-  LogCapture before;
-  // The capture sits on the old logger; the warning goes to the new one, so check with a new one.
   fs::path nowhere = dir_ / "file-not-folder";
   std::ofstream(nowhere) << "x";
   EXPECT_FALSE(initLogging(nowhere));
