@@ -6,7 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
-#include "platform/ui/raycast_rules.h"
+#include "platform/gfx/graphic.h"
 #include "platform/ui/touch_area.h"
 
 namespace lantern {
@@ -43,18 +43,29 @@ void sendTo(View* v, F&& call) {
   }
 }
 
+bool acceptsRaycastAt(const View& v, Vec2 p) {
+  bool target = false;
+  for (const auto& c : v.components()) {
+    if (c->isDestroyed() || !c->enabled()) continue;
+    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget()) target = true;
+  }
+  return target && v.rect().localRect().contains(v.rect().worldToLocal(p)) &&
+         groupsBlockRaycasts(v) && insideClipMasks(v, p);
+}
+
 View* raycastFrom(View& v, Vec2 p) {
   if (!v.activeSelf() || v.isDestroyed()) return nullptr;
-  if (!raycast_rules::letsRaycastsThrough(v)) return nullptr;
-  const bool clips = raycast_rules::clipsChildren(v);
-  const bool inside = v.rect().localRect().contains(v.rect().worldToLocal(p));
-  if (clips && !inside) return nullptr;
+  // Nothing below a mask can be hit outside it: skip the subtree at once.
+  if (auto* mask = v.getComponent<RectMask>(); mask && mask->enabled()) {
+    Vec2 lo, hi;
+    worldBounds(v, lo, hi);
+    if (p.x < lo.x || p.y < lo.y || p.x > hi.x || p.y > hi.y) return nullptr;
+  }
   const auto& children = v.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if (View* hit = raycastFrom(**it, p)) return hit;
   }
-  if (inside && raycast_rules::acceptsRaycast(v)) return &v;
-  return nullptr;
+  return acceptsRaycastAt(v, p) ? &v : nullptr;
 }
 
 void collectAreas(View& v, std::vector<TouchArea*>& out) {

@@ -10,20 +10,19 @@
 // Children are anchored at the group's top-left corner (anchorMin = anchorMax = (0, 1)); their
 // pivots are respected.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/gfx/font.h"
 
 namespace lantern {
 
 class View;
 
-// Where a block of children sits inside the padded area when it is smaller.
-enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
-};
+// childAlignment (TextAnchor, from font.h): where a block of children sits inside the padded area
+// when it is smaller.
 
 struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
