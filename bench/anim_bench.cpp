@@ -31,8 +31,7 @@ void BM_TweenStep10k(benchmark::State& state) {
     slots.push_back(std::make_unique<Slot>());
     Slot* s = slots.back().get();
     tweenFloat(
-        *s, [s] { return s->value; }, [s](float v) { s->value = v; }, 100.0f,
-        0.5 + (i % 7) * 0.1)
+        *s, [s] { return s->value; }, [s](float v) { s->value = v; }, 100.0f, 0.5 + (i % 7) * 0.1)
         .setEase(curves[i % 5])
         .setLoops(-1, i % 2 ? LoopType::Yoyo : LoopType::Restart);
   }
@@ -81,7 +80,10 @@ void BM_SequenceStep10k(benchmark::State& state) {
       Slot* s = slots.back().get();
       Tween t = tweenFloat(
           *s, [s] { return s->value; }, [s](float v) { s->value = v; }, 1.0f, 0.3);
-      if (k == 1) seq.join(t); else seq.append(t);
+      if (k == 1)
+        seq.join(t);
+      else
+        seq.append(t);
     }
     seq.setLoops(-1, LoopType::Yoyo);
   }

@@ -14,8 +14,7 @@
 namespace lantern {
 
 template <class T>
-  requires std::is_floating_point_v<T>
-T interpolate(T a, T b, float t) {
+requires std::is_floating_point_v<T> T interpolate(T a, T b, float t) {
   if (t == 0.0f) return a;
   if (t == 1.0f) return b;
   return static_cast<T>(a + (b - a) * static_cast<T>(t));

@@ -55,7 +55,8 @@ Sequence& Sequence::adopt(const Tween& tween, Add add) {
 }
 
 Sequence& Sequence::append(const Tween& tween) {
-  return adopt(tween, [](SequenceCore& s, std::unique_ptr<TweenBase> t) { s.append(std::move(t)); });
+  return adopt(tween,
+               [](SequenceCore& s, std::unique_ptr<TweenBase> t) { s.append(std::move(t)); });
 }
 
 Sequence& Sequence::join(const Tween& tween) {
@@ -97,13 +98,15 @@ Tween tweenFloat(const Trackable& target, std::function<float()> getter,
   return tweenValue<float>(target, std::move(getter), std::move(setter), to, duration);
 }
 
-Tween tweenInt(const Trackable& target, std::function<int()> getter, std::function<void(int)> setter,
-               int to, double duration) {
+Tween tweenInt(const Trackable& target, std::function<int()> getter,
+               std::function<void(int)> setter, int to, double duration) {
   return tweenValue<int>(target, std::move(getter), std::move(setter), to, duration);
 }
 
 Tween tweenWait(const Trackable& target, double duration) {
-  return tweenValue<float>(target, [](float) {}, 0.0f, 1.0f, duration).setEase(Ease::Linear);
+  return tweenValue<float>(
+             target, [](float) {}, 0.0f, 1.0f, duration)
+      .setEase(Ease::Linear);
 }
 
 void killTweens(const Trackable& target, bool complete) {

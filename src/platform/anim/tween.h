@@ -3,8 +3,8 @@
 //
 // Game code makes a tween with one of the `tween...` functions (view properties in view_tweens.h,
 // any value through a getter and setter here) and gets back a `Tween` handle for its settings and
-// controls. The tween lives in the current TweenRunner (tween_runner.h); the handle is weak and reads
-// as inactive once the tween has ended, been killed, or its target was destroyed.
+// controls. The tween lives in the current TweenRunner (tween_runner.h); the handle is weak and
+// reads as inactive once the tween has ended, been killed, or its target was destroyed.
 //
 //   tweenScale(key, {0.6f, 0.6f, 1}, 0.05).setEase(Ease::OutBack).onComplete([&] { ... });
 //
@@ -23,12 +23,13 @@
 //   onComplete runs, so onComplete may start a new tween on the same target.
 // - Loops: loop k covers [D + k d, D + (k+1) d). Time left over past a loop's end carries into the
 //   next loop, so a frame may land part-way into it. Restart loops replay start -> end (the start
-//   value read once, at the first start). Yoyo loops play odd loops backwards (value at local time u
-//   of an odd loop = value at d - u of an even one), so with an even count the tween ends where it
-//   began. loops -1 loops forever and never completes on its own; 0 reads as 1.
+//   value read once, at the first start). Yoyo loops play odd loops backwards (value at local time
+//   u of an odd loop = value at d - u of an even one), so with an even count the tween ends where
+//   it began. loops -1 loops forever and never completes on its own; 0 reads as 1.
 // - Pausing stops the clock of that tween (the delay too); play resumes where it paused. onPause
 //   runs when a playing tween is paused.
-// - complete() jumps to the end state of the last loop and runs onUpdate then onComplete (a sequence
+// - complete() jumps to the end state of the last loop and runs onUpdate then onComplete (a
+// sequence
 //   first runs every callback and item completion it skipped). It does nothing on a forever loop.
 // - kill() stops the tween where it is; onComplete does not run. kill(true) completes first.
 // - restart() rewinds to elapsed 0 (delay included), writes the start value if the tween had
@@ -36,21 +37,25 @@
 // - A tween whose target has been destroyed is killed without callbacks the next time anything
 //   touches it (the next frame at the latest). Controls of a finished tween do nothing.
 // - Hiding a view does not pause its tweens; destroying it kills them.
-// - Tweens are moved in creation order, so of two tweens on the same property the newer writes last.
+// - Tweens are moved in creation order, so of two tweens on the same property the newer writes
+// last.
+// - Main thread only, like everything the Engine runs.
 //
 // Sequences (`sequence()`): a timeline played as one tween (delay, loops, callbacks and controls
 // as above; ease does not apply to a sequence). append puts an item at the current end, join at
 // the start of the item added last, insert at a given time; appendInterval adds a wait and
 // appendCallback a call at the current end. An item's length in the timeline is its delay plus all
-// its loops. Configure a tween before adding it: the timeline is laid out when it is added. A
-// tween added to a sequence belongs to it: its own controls do nothing, the per-target controls
-// skip it, and it is inactive only when the sequence ends. Items start (read their start value) when
+// its loops. Configure a tween before adding it, and add it in the frame it was made (before it
+// has moved on its own): the timeline is laid out when it is added. A tween added to a sequence
+// belongs to it: its own controls do nothing, the per-target controls skip it, and it is inactive
+// only when the sequence ends. Items start (read their start value) when
 // the playhead reaches them. Callbacks run when a forward-moving playhead reaches their time (so
 // once per forward loop), and items' onComplete when it reaches their end. Within one frame the
 // items are moved in start order, each running its callbacks as it goes, so a frame that jumps over
 // several items runs all of them, ordered by where they start. Before every forward loop after the
 // first, the items are put back at their start values (latest first) and their callbacks re-armed;
-// the return leg of a Yoyo loop plays the items backwards, running no callbacks.
+// the return leg of a Yoyo loop plays the items backwards, running their onUpdate but no callbacks
+// and no item onComplete.
 #include <functional>
 #include <memory>
 #include <utility>
@@ -78,14 +83,28 @@ class TweenControls {
   // Delay plus every loop; infinite for a forever loop; 0 when inactive.
   double totalDuration() const { return live() ? live()->totalDuration() : 0; }
 
-  void pause() { if (auto* t = live()) t->pause(); }
-  void play() { if (auto* t = live()) t->play(); }
-  void restart() { if (auto* t = live()) t->restart(); }
-  void complete() { if (auto* t = live()) t->complete(); }
-  void kill(bool complete = false) { if (auto* t = live()) t->kill(complete); }
+  void pause() {
+    if (auto* t = live()) t->pause();
+  }
+  void play() {
+    if (auto* t = live()) t->play();
+  }
+  void restart() {
+    if (auto* t = live()) t->restart();
+  }
+  void complete() {
+    if (auto* t = live()) t->complete();
+  }
+  void kill(bool complete = false) {
+    if (auto* t = live()) t->kill(complete);
+  }
 
-  Self& setEase(Ease curve) { return apply([&](TweenBase& t) { t.setEase(curve); }); }
-  Self& setDelay(double seconds) { return apply([&](TweenBase& t) { t.setDelay(seconds); }); }
+  Self& setEase(Ease curve) {
+    return apply([&](TweenBase& t) { t.setEase(curve); });
+  }
+  Self& setDelay(double seconds) {
+    return apply([&](TweenBase& t) { t.setDelay(seconds); });
+  }
   Self& setLoops(int count, LoopType type = LoopType::Restart) {
     return apply([&](TweenBase& t) { t.setLoops(count, type); });
   }
@@ -194,8 +213,8 @@ Tween tweenValue(const Trackable& target, std::function<void(T)> setter, T from,
 
 Tween tweenFloat(const Trackable& target, std::function<float()> getter,
                  std::function<void(float)> setter, float to, double duration);
-Tween tweenInt(const Trackable& target, std::function<int()> getter, std::function<void(int)> setter,
-               int to, double duration);
+Tween tweenInt(const Trackable& target, std::function<int()> getter,
+               std::function<void(int)> setter, int to, double duration);
 // A tween of nothing: waits `duration`, then completes (handy for "call this after the fill").
 Tween tweenWait(const Trackable& target, double duration);
 

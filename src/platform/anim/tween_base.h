@@ -38,7 +38,7 @@ class TweenBase : public Trackable {
   void setEase(Ease curve) { ease_ = curve; }
   void setDelay(double seconds) { delay_ = seconds > 0 ? seconds : 0; }
   void setLoops(int count, LoopType type);  // -1: forever; 0 or less than -1 read as 1
-  virtual void setRelative(bool) {}         // value tweens: the end value is an offset from the start
+  virtual void setRelative(bool) {}  // value tweens: the end value is an offset from the start
   void setOnUpdate(Callback fn) { onUpdate_ = std::move(fn); }
   void setOnComplete(Callback fn) { onComplete_ = std::move(fn); }
   void setOnPause(Callback fn) { onPause_ = std::move(fn); }
@@ -78,11 +78,12 @@ class TweenBase : public Trackable {
   void markNested() { nested_ = true; }
   void markDead() { dead_ = true; }
 
-  // Moves the tween to `elapsed` seconds of its own timeline (delay included): captures start values
-  // the first time the delay is over, writes the value and runs onUpdate. Returns true when every
-  // loop is behind it. Used by the runner and by sequences; onComplete is the caller's business.
+  // Moves the tween to `elapsed` seconds of its own timeline (delay included): captures start
+  // values the first time the delay is over, writes the value and runs onUpdate. Returns true when
+  // every loop is behind it. Used by the runner and by sequences; onComplete is the caller's
+  // business.
   bool seek(double elapsed);
-  // Restart-loop support for sequences: puts a started tween back at its start position.
+  // Puts a started tween back at its start (restart, and a sequence starting its next loop).
   void park();
   void fireComplete();
 
@@ -114,8 +115,8 @@ class TweenBase : public Trackable {
   std::weak_ptr<void> targetToken_;
   bool hasTarget_ = false;
 
-  double base_ = 0;   // elapsed time banked before stamp_
-  double stamp_ = 0;  // runner time from which the tween has been playing
+  double base_ = 0;          // elapsed time banked before stamp_
+  double stamp_ = 0;         // runner time from which the tween has been playing
   long long loopIndex_ = 0;  // -1: parked at the start inside the delay
   bool started_ = false;
   bool playing_ = true;

@@ -3,8 +3,8 @@
 //
 // The app makes one runner next to its Engine; the Engine calls it in its Tweens phase. The newest
 // live runner is the "current" one, which the tween-making functions of tween.h use, so game code
-// never passes a runner around. Tests make their own runner (with or without an Engine) and drive it
-// with a fake clock, or call `update(now)` by hand.
+// never passes a runner around. Tests make their own runner (with or without an Engine) and drive
+// it with a fake clock, or call `update(now)` by hand.
 #include <cstddef>
 #include <functional>
 #include <memory>

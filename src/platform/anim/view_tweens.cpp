@@ -52,15 +52,19 @@ Tween tweenAnchorPos(View& view, Vec2 to, double duration) {
 Tween tweenAnchorPosX(View& view, float to, double duration) {
   return rectTween<float>(
       view, [](RectTransform& r) { return r.anchoredPosition().x; },
-      [](RectTransform& r, float x) { r.setAnchoredPosition({x, r.anchoredPosition().y}); }, to,
-      duration);
+      [](RectTransform& r, float x) {
+        r.setAnchoredPosition({x, r.anchoredPosition().y});
+      },
+      to, duration);
 }
 
 Tween tweenAnchorPosY(View& view, float to, double duration) {
   return rectTween<float>(
       view, [](RectTransform& r) { return r.anchoredPosition().y; },
-      [](RectTransform& r, float y) { r.setAnchoredPosition({r.anchoredPosition().x, y}); }, to,
-      duration);
+      [](RectTransform& r, float y) {
+        r.setAnchoredPosition({r.anchoredPosition().x, y});
+      },
+      to, duration);
 }
 
 Tween tweenMove(View& view, Vec3 to, double duration) {

@@ -47,11 +47,11 @@ TEST_F(SequenceTiming, AppendPlaysItemsOneAfterAnotherThenTheCallbackThenComplet
 TEST_F(SequenceTiming, JoinInsertAndIntervalsPlaceItemsOnTheTimeline) {
   Holder a, b, c, d;
   Sequence s = sequence()
-                   .append(linear(a, 1, 1.0, "a"))     // 0 .. 1
-                   .join(linear(b, 1, 0.5, "b"))       // 0 .. 0.5, with a
-                   .appendInterval(0.5)                // wait 1 .. 1.5
-                   .append(linear(c, 1, 1.0, "c"))     // 1.5 .. 2.5
-                   .join(linear(d, 1, 0.5, "d"))       // 1.5 .. 2, with c
+                   .append(linear(a, 1, 1.0, "a"))          // 0 .. 1
+                   .join(linear(b, 1, 0.5, "b"))            // 0 .. 0.5, with a
+                   .appendInterval(0.5)                     // wait 1 .. 1.5
+                   .append(linear(c, 1, 1.0, "c"))          // 1.5 .. 2.5
+                   .join(linear(d, 1, 0.5, "d"))            // 1.5 .. 2, with c
                    .insert(0.25, linear(a, 5, 0.25, "a2"))  // 0.25 .. 0.5, over a
                    .insertCallback(1.25, note("at 1.25"));
   EXPECT_DOUBLE_EQ(s.duration(), 2.5);
@@ -239,8 +239,8 @@ TEST_F(SequenceTiming, ItemsBelongToTheSequence) {
   Sequence s = sequence().append(item);
   frame();
   step(0.5);
-  item.kill();          // an item's own controls do nothing
-  killTweens(a);        // nor do the per-target ones
+  item.kill();    // an item's own controls do nothing
+  killTweens(a);  // nor do the per-target ones
   EXPECT_TRUE(item.isActive());
   step(0.5);
   EXPECT_EQ(a.value, 1);

@@ -73,7 +73,9 @@ TEST_P(TweenLoops, ValueAtTime) {
   const LoopCase& c = GetParam();
   Holder h;
   bool done = false;
-  floatTween(h, 10, 1.0).setEase(c.curve).setLoops(c.loops, c.type).onComplete([&] { done = true; });
+  floatTween(h, 10, 1.0).setEase(c.curve).setLoops(c.loops, c.type).onComplete([&] {
+    done = true;
+  });
   frame();
   step(c.at);
   EXPECT_NEAR(h.value, c.expected, 1e-5f);
@@ -142,9 +144,7 @@ TEST_F(TweenTiming, TheLastFrameWritesThenUpdatesThenCompletes) {
   Tween t;
   t = floatTween(h, 10, 0.5)
           .onUpdate([&] { log_.push_back("update " + std::to_string(static_cast<int>(h.value))); })
-          .onComplete([&] {
-            log_.push_back(t.isActive() ? "complete while active" : "complete");
-          });
+          .onComplete([&] { log_.push_back(t.isActive() ? "complete while active" : "complete"); });
   frame();
   step(0.5);
   EXPECT_EQ(log_, (Events{"update 0", "update 10", "complete"}));
@@ -167,7 +167,7 @@ TEST_F(TweenTiming, OnCompleteMayStartTheNextTweenOnTheSameTarget) {
 
 TEST_F(TweenTiming, TweenMadeAfterTheTweensPhaseStillCountsFromItsFrame) {
   Holder h;
-  frame();                                        // Tweens phase of frame N
+  frame();                                       // Tweens phase of frame N
   floatTween(h, 10, 1.0).setEase(Ease::Linear);  // made later in frame N
   step(0.25);
   EXPECT_FLOAT_EQ(h.value, 2.5f);
@@ -175,7 +175,8 @@ TEST_F(TweenTiming, TweenMadeAfterTheTweensPhaseStillCountsFromItsFrame) {
 
 TEST_F(TweenTiming, CompleteJumpsToTheEndAndRunsCallbacks) {
   Holder h;
-  Tween t = floatTween(h, 10, 1.0).setDelay(2).onUpdate(note("update")).onComplete(note("complete"));
+  Tween t =
+      floatTween(h, 10, 1.0).setDelay(2).onUpdate(note("update")).onComplete(note("complete"));
   frame();
   h.value = 3;
   t.complete();  // still in its delay: the start is read, then the end written

@@ -57,35 +57,63 @@ Vec3 of(Vec2 v) { return Vec3(v); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ViewProperty,
-    testing::Values(
-        PropertyCase{"LocalMove", [](View& v) { return tweenLocalMove(v, {100, -50, 0}, 1); },
-                     [](View& v) { return v.rect().localPosition(); }, {50, -25, 0}, {100, -50, 0}},
-        PropertyCase{"LocalMoveY", [](View& v) { return tweenLocalMoveY(v, 40, 1); },
-                     [](View& v) { return v.rect().localPosition(); }, {0, 20, 0}, {0, 40, 0}},
-        PropertyCase{"AnchorPos", [](View& v) { return tweenAnchorPos(v, {10, 20}, 1); },
-                     [](View& v) { return of(v.rect().anchoredPosition()); }, {5, 10, 0},
-                     {10, 20, 0}},
-        PropertyCase{"AnchorPosX", [](View& v) { return tweenAnchorPosX(v, -8, 1); },
-                     [](View& v) { return of(v.rect().anchoredPosition()); }, {-4, 0, 0},
-                     {-8, 0, 0}},
-        PropertyCase{"Move", [](View& v) { return tweenMove(v, {300, 200, 0}, 1); },
-                     [](View& v) { return v.rect().worldPosition(); }, {150, 100, 0},
-                     {300, 200, 0}},
-        PropertyCase{"Scale", [](View& v) { return tweenScale(v, 3.0f, 1); },
-                     [](View& v) { return v.rect().localScale(); }, {2, 2, 2}, {3, 3, 3}},
-        PropertyCase{"ScaleY", [](View& v) { return tweenScaleY(v, 0.5f, 1); },
-                     [](View& v) { return v.rect().localScale(); }, {1, 0.75f, 1}, {1, 0.5f, 1}},
-        // A full turn goes through 180, not the short way round.
-        PropertyCase{"RotateZ", [](View& v) { return tweenRotateZ(v, 360, 1); },
-                     [](View& v) { return Vec3{v.rect().localRotationZ(), 0, 0}; }, {180, 0, 0},
-                     {360, 0, 0}},
-        PropertyCase{"Size",
-                     [](View& v) {
-                       v.rect().setSizeDelta({100, 0});
-                       return tweenSize(v, {300, 100}, 1);
-                     },
-                     [](View& v) { return of(v.rect().sizeDelta()); }, {200, 50, 0},
-                     {300, 100, 0}}),
+    testing::Values(PropertyCase{"LocalMove",
+                                 [](View& v) {
+                                   return tweenLocalMove(v, {100, -50, 0}, 1);
+                                 },
+                                 [](View& v) { return v.rect().localPosition(); },
+                                 {50, -25, 0},
+                                 {100, -50, 0}},
+                    PropertyCase{"LocalMoveY",
+                                 [](View& v) { return tweenLocalMoveY(v, 40, 1); },
+                                 [](View& v) { return v.rect().localPosition(); },
+                                 {0, 20, 0},
+                                 {0, 40, 0}},
+                    PropertyCase{"AnchorPos",
+                                 [](View& v) {
+                                   return tweenAnchorPos(v, {10, 20}, 1);
+                                 },
+                                 [](View& v) { return of(v.rect().anchoredPosition()); },
+                                 {5, 10, 0},
+                                 {10, 20, 0}},
+                    PropertyCase{"AnchorPosX",
+                                 [](View& v) { return tweenAnchorPosX(v, -8, 1); },
+                                 [](View& v) { return of(v.rect().anchoredPosition()); },
+                                 {-4, 0, 0},
+                                 {-8, 0, 0}},
+                    PropertyCase{"Move",
+                                 [](View& v) {
+                                   return tweenMove(v, {300, 200, 0}, 1);
+                                 },
+                                 [](View& v) { return v.rect().worldPosition(); },
+                                 {150, 100, 0},
+                                 {300, 200, 0}},
+                    PropertyCase{"Scale",
+                                 [](View& v) { return tweenScale(v, 3.0f, 1); },
+                                 [](View& v) { return v.rect().localScale(); },
+                                 {2, 2, 2},
+                                 {3, 3, 3}},
+                    PropertyCase{"ScaleY",
+                                 [](View& v) { return tweenScaleY(v, 0.5f, 1); },
+                                 [](View& v) { return v.rect().localScale(); },
+                                 {1, 0.75f, 1},
+                                 {1, 0.5f, 1}},
+                    // A full turn goes through 180, not the short way round.
+                    PropertyCase{"RotateZ",
+                                 [](View& v) { return tweenRotateZ(v, 360, 1); },
+                                 [](View& v) {
+                                   return Vec3{v.rect().localRotationZ(), 0, 0};
+                                 },
+                                 {180, 0, 0},
+                                 {360, 0, 0}},
+                    PropertyCase{"Size",
+                                 [](View& v) {
+                                   v.rect().setSizeDelta({100, 0});
+                                   return tweenSize(v, {300, 100}, 1);
+                                 },
+                                 [](View& v) { return of(v.rect().sizeDelta()); },
+                                 {200, 50, 0},
+                                 {300, 100, 0}}),
     [](const testing::TestParamInfo<PropertyCase>& info) { return info.param.name; });
 
 TEST_F(ViewTweens, WorldMoveLandsInCanvasSpaceUnderAMovedScaledParent) {
