@@ -77,6 +77,8 @@ class FontLibrary {
   std::map<std::string, bool, std::less<>> missing_;
 };
 
+using FontCache = FontLibrary;  // the name other modules first planned against
+
 // Where a text sits in its rectangle.
 enum class TextAnchor {
   UpperLeft, UpperCenter, UpperRight,

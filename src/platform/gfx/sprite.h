@@ -115,6 +115,9 @@ class SpriteLibrary {
   std::set<std::string, std::less<>> missingSprites_;
 };
 
+// The name other modules first planned against.
+using SpriteCache = SpriteLibrary;
+
 // The pixel size an SVG is rasterised at for a drawn size: steps of half an octave from 16 px
 // (16, 23, 32, 45, 64, ...) up to 4096, so small size changes (a tween) reuse one raster.
 int svgSizeBucket(float drawnPixels);

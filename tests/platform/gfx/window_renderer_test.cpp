@@ -1,0 +1,51 @@
+// The window backend under SDL's dummy video driver (a window without a display), and the
+// backend choice.
+#include <gtest/gtest.h>
+
+#include "gfx_test_support.h"
+#include "platform/gfx/renderer_factory.h"
+#include "platform/gfx/sdl_renderer.h"
+#include "platform/store/log.h"
+
+namespace lantern {
+namespace {
+
+using lantern::testing::near;
+
+TEST(SdlWindowRenderer, DrawsAndReadsBackTheLastFrame) {
+  lantern::testing::useHeadlessVideo();
+  SdlWindowRenderer window(SdlWindowRenderer::Options{"test", 54, 96, false});
+  if (!window.ok()) GTEST_SKIP() << "no dummy video driver in this SDL build";
+  EXPECT_EQ(window.outputSize(), (Vec2{54, 96}));
+  DrawList list;
+  QuadCommand q;
+  q.corners = {Vec2{-540, -960}, Vec2{-540, 0}, Vec2{0, 0}, Vec2{0, -960}};  // bottom-left quarter
+  q.color = Color{0, 1, 0, 1};
+  list.quad(q);
+  window.beginFrame(Color{0, 0, 1, 1});
+  window.submit(list);
+  window.endFrame();
+  const PixelBuffer px = window.readPixels();
+  ASSERT_EQ(px.width, 54);
+  EXPECT_TRUE(near(px.at(10, 80), 0, 255, 0));
+  EXPECT_TRUE(near(px.at(40, 20), 0, 0, 255));
+  // Window points map to canvas units through the same mapping.
+  const Vec2 c = window.windowPointToCanvas(Vec2{27, 48});
+  EXPECT_NEAR(c.x, 0, 1e-3);
+  EXPECT_NEAR(c.y, 0, 1e-3);
+}
+
+TEST(CreateRenderer, GivesWhatWasAskedForAndLogsIt) {
+  lantern::testing::useHeadlessVideo();
+  LogCapture log;
+  ChosenRenderer off = createRenderer(RendererRequest{RendererKind::Offscreen, 100, 200, false});
+  EXPECT_EQ(off.kind, RendererKind::Offscreen);
+  EXPECT_EQ(off.renderer->outputSize(), (Vec2{100, 200}));
+  ChosenRenderer null = createRenderer(RendererRequest{RendererKind::Null, 100, 200, false});
+  EXPECT_EQ(null.kind, RendererKind::Null);
+  EXPECT_TRUE(log.contains("offscreen 100x200"));
+  EXPECT_TRUE(log.contains("null renderer"));
+}
+
+}  // namespace
+}  // namespace lantern
