@@ -189,8 +189,15 @@ void RoutineScheduler::resumeDue() {
   for (std::size_t i = 0; i < count; ++i) {
     RoutineTask* t = tasks_[i].get();
     if (t->done || t->running || t->earliestPass > pass_) continue;
-    if (!isDue(*t)) continue;
-    run(*t);
+    bool due = false;
+    try {
+      due = isDue(*t);
+    } catch (const std::exception& e) {
+      spdlog::error("[Routine]: stopped: its wait condition threw: {}", e.what());
+      stop({t->id});
+      continue;
+    }
+    if (due) run(*t);
   }
   inPass_ = false;
   compact();

@@ -20,6 +20,8 @@
 //    in each Timers phase and the routine resumes in the first one where it holds.
 //  - `co_await someRoutine()` runs that routine at once as part of this one (its waits are this
 //    routine's waits); this routine continues in the same step in which the inner one finishes.
+//    Awaiting a Routine variable moves it; an empty one (moved from, or already started) does not
+//    wait.
 //  - `co_await handle` (a RoutineHandle of a separately started routine) waits until that routine
 //    has finished or been stopped; checked in each Timers phase, no wait if it is already over.
 //  - No wait ever resumes in the same Timers phase in which it began, so `seconds(0)` begun in the
@@ -29,7 +31,8 @@
 //  - A routine stops (its frame and everything in it is freed) when stopped by handle, when its
 //    component is destroyed, or when its component's view becomes inactive in the hierarchy.
 //    Stopping the routine that is running right now takes effect at its next co_await.
-//  - An exception escaping a routine is logged and stops the whole routine.
+//  - An exception escaping a routine, or thrown by its until() condition, is logged and stops
+//    the whole routine.
 // Capture nothing by reference that may not outlive the routine: write routines as member
 // functions or as functions taking their arguments by value (a lambda coroutine's captures die
 // with the lambda object).

@@ -308,5 +308,25 @@ TEST_F(RoutineTest, EngineRoutinesWithoutOwnerAndTeardownFreesSuspendedOnes) {
   EXPECT_EQ(freed, 2);
 }
 
+TEST_F(RoutineTest, ThrowingConditionStopsOnlyThatRoutine) {
+  int freed = 0;
+  bool ready = false;
+  RoutineHandle bad = owner().startRoutine([](int* f) -> Routine {
+    FrameGuard guard{f};
+    int asked = 0;
+    // False when first asked (so it waits), then it throws in the Timers phase.
+    co_await until([&asked]() -> bool {
+      if (asked++ > 0) throw std::runtime_error("bad condition");
+      return false;
+    });
+  }(&freed));
+  owner().startRoutine(waitFor(&ready, log));
+  ready = true;
+  step();
+  EXPECT_FALSE(engine.isRoutineRunning(bad));
+  EXPECT_EQ(freed, 1);
+  EXPECT_EQ(takeLog(), "done");
+}
+
 }  // namespace
 }  // namespace lantern
