@@ -20,7 +20,7 @@ TEST(Weak, ReadsEmptyOnceTheTargetIsGoneOrExpired) {
   EXPECT_TRUE(single == panel.get());
   panel.reset();
   EXPECT_FALSE(single);
-  EXPECT_EQ(single.get(), nullptr);
+  EXPECT_TRUE(single.get() == nullptr);
 
   // Deferred destruction: handles expire before the object is freed.
   Panel later;
