@@ -43,16 +43,21 @@ void recordScene(const View& root, DrawList& out) {
 SceneRenderer::SceneRenderer(Engine& engine, Renderer& renderer)
     : engine_(engine), renderer_(renderer) {
   hook_ = engine_.addPhaseHook(Phase::Render, [this] { renderNow(); });
+  fitCanvas();  // layouts built before the first frame already see the screen's canvas
 }
 
-SceneRenderer::~SceneRenderer() { engine_.removePhaseHook(Phase::Render, hook_); }
-
-void SceneRenderer::renderNow() {
+void SceneRenderer::fitCanvas() {
   const CanvasMapping m = renderer_.mapping();
   RectTransform& root = engine_.root().rect();
   if (m.canvasSize.x > 0 && m.canvasSize.y > 0 && !(root.rectSize() == m.canvasSize)) {
     root.setSize(m.canvasSize);
   }
+}
+
+SceneRenderer::~SceneRenderer() { engine_.removePhaseHook(Phase::Render, hook_); }
+
+void SceneRenderer::renderNow() {
+  fitCanvas();
   list_.clear();
   recordScene(engine_.root(), list_);
   renderer_.beginFrame(clear_);

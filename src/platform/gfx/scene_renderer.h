@@ -5,6 +5,12 @@
 // Drawing order is the tree's order: a view's own graphics (in the order they were added), then
 // its children in sibling order. Views inactive in the hierarchy and disabled components are
 // skipped; canvas-group opacity multiplies down the tree; a RectMask clips its view and subtree.
+//
+// Wiring, once at start-up:
+//   ChosenRenderer out = createRenderer({RendererKind::Window, 540, 960});
+//   SceneRenderer scene(engine, *out.renderer);   // draws in every frame's Render phase
+//   ...
+//   out.renderer->saveScreenshot(path);           // PNG of the last finished frame
 #include "platform/core/event_list.h"
 #include "platform/gfx/draw_list.h"
 #include "platform/gfx/renderer.h"
@@ -31,6 +37,10 @@ class SceneRenderer {
   // Sizes the root canvas to the renderer's mapping, records and draws one frame. The Render
   // hook calls this; tests and the screenshot command may call it directly.
   void renderNow();
+
+  // Sizes the root view to the canvas of the renderer's current output (the window may have
+  // been resized). Done on construction and before every frame.
+  void fitCanvas();
 
   // The list drawn by the last frame.
   const DrawList& lastDrawList() const { return list_; }

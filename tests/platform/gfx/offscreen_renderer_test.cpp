@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "gfx_test_support.h"
 #include "platform/gfx/font.h"
@@ -185,7 +188,8 @@ TEST_F(OffscreenTest, ScreenshotIsAReadablePng) {
   list.quad(square(400, Color{1, 0, 0, 1}));
   draw(list, Color{0, 0, 1, 1});
   const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / "lantern_gfx_screenshot_test.png";
+      std::filesystem::temp_directory_path() /
+      ("lantern_gfx_screenshot_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(renderer.saveScreenshot(file));
   SDL_Surface* back = IMG_Load(file.string().c_str());
   ASSERT_NE(back, nullptr);

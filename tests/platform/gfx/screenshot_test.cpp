@@ -2,7 +2,10 @@
 // renderer -> pixels -> PNG), checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "gfx_test_support.h"
 #include "platform/core/engine.h"
@@ -91,7 +94,8 @@ TEST_F(ScreenshotTest, HalfFilledImageRotatedImageAndText) {
   EXPECT_GT(inkPixels(px, 70, 730, 470, 830, bg), 500);
   EXPECT_EQ(inkPixels(px, 0, 860, 540, 960, bg), 0);
 
-  const auto file = std::filesystem::temp_directory_path() / "lantern_gfx_scene_shot.png";
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("lantern_gfx_scene_" + std::to_string(::getpid()) + ".png");
   EXPECT_TRUE(renderer.saveScreenshot(file));
   EXPECT_GT(std::filesystem::file_size(file), 1000u);
   std::filesystem::remove(file);
