@@ -69,12 +69,16 @@ void TweenBase::restart() {
 }
 
 void TweenBase::complete() {
-  if (dead_ || nested_ || loops_ < 0) return;
+  // An onUpdate that completes its own tween is called again by that completion; the inner call
+  // must not start another.
+  if (dead_ || nested_ || loops_ < 0 || completing_) return;
   if (targetGone()) {
     dead_ = true;
     return;
   }
+  completing_ = true;
   seek(totalDuration());
+  completing_ = false;
   if (!dead_) finish();
 }
 

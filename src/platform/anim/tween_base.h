@@ -122,6 +122,7 @@ class TweenBase : public Trackable {
   bool playing_ = true;
   bool dead_ = false;
   bool nested_ = false;
+  bool completing_ = false;
 };
 
 }  // namespace lantern

@@ -183,6 +183,41 @@ TEST_F(SequenceTiming, RestartRewindsTheItemsAndReplaysTheCallbacks) {
   EXPECT_FLOAT_EQ(b.value, 1.25f);
 }
 
+TEST_F(SequenceTiming, ACallbackThatKillsItsSequenceStopsTheRestOfTheFrame) {
+  Holder a, b;
+  Sequence s;
+  s = sequence()
+          .append(linear(a, 1, 0.5, "a"))
+          .appendCallback([&] {
+            log_.push_back("kill");
+            s.kill();
+          })
+          .append(linear(b, 1, 0.5, "b"))
+          .onComplete(note("sequence"));
+  frame();
+  step(2.0);
+  EXPECT_EQ(log_, (Events{"a", "kill"}));
+  EXPECT_EQ(b.writes, 0);
+  EXPECT_FALSE(s.isActive());
+}
+
+TEST_F(SequenceTiming, ACallbackThatCompletesItsSequenceRunsTheRestOnce) {
+  Holder a, b;
+  Sequence s;
+  s = sequence()
+          .append(linear(a, 1, 0.5, "a"))
+          .appendCallback([&] {
+            log_.push_back("complete");
+            s.complete();
+          })
+          .append(linear(b, 1, 0.5, "b"))
+          .onComplete(note("sequence"));
+  frame();
+  step(0.6);
+  EXPECT_EQ(log_, (Events{"a", "complete", "b", "sequence"}));
+  EXPECT_EQ(b.value, 1);
+}
+
 TEST_F(SequenceTiming, DelayHoldsTheWholeTimeline) {
   Holder a;
   sequence().appendCallback(note("first")).append(linear(a, 1, 1.0, "a")).setDelay(0.5);

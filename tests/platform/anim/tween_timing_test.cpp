@@ -187,6 +187,18 @@ TEST_F(TweenTiming, CompleteJumpsToTheEndAndRunsCallbacks) {
   EXPECT_EQ(log_.size(), 2u);
 }
 
+TEST_F(TweenTiming, CompletingFromItsOwnOnUpdateCompletesOnce) {
+  Holder h;
+  Tween t;
+  int completions = 0;
+  t = floatTween(h, 10, 1.0).onUpdate([&] { t.complete(); }).onComplete([&] { ++completions; });
+  frame();
+  EXPECT_EQ(h.value, 10);
+  EXPECT_EQ(completions, 1);
+  completeAllTweens();
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(TweenTiming, CompletingAnEvenYoyoEndsAtTheStart) {
   Holder h;
   h.value = 1;
