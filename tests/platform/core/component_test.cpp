@@ -146,8 +146,10 @@ TEST_F(LifecycleTest, DestroyedMidFrameStopsAtOnceAndEndsAtFrameEnd) {
     EXPECT_FALSE(weakB);
     EXPECT_EQ(v.getComponent<Recorder>(), &a);  // b is no longer found
   };
-  step();
-  EXPECT_EQ(takeLog(), "a.update b.onDisable b.onDestroy");
+  a.recordFixed = true;
+  b.recordFixed = true;
+  step(0.02);  // one fixed step: b, destroyed during the updates, takes no part in it
+  EXPECT_EQ(takeLog(), "a.update a.fixed b.onDisable b.onDestroy");
   EXPECT_EQ(v.components().size(), 1u);
 }
 

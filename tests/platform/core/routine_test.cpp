@@ -328,5 +328,15 @@ TEST_F(RoutineTest, ThrowingConditionStopsOnlyThatRoutine) {
   EXPECT_EQ(takeLog(), "done");
 }
 
+TEST_F(RoutineTest, ComponentDestroyedByATimerCallIsNotResumedLater) {
+  Component& timerOwner = engine.root().createChild("timers").addComponent<Component>();
+  Where resumed{};
+  owner().startRoutine(afterWait(engine, 0.1, &resumed));
+  timerOwner.invoke("kill", 0.1, [this] { owner().destroy(); });
+  step();  // timer calls come before routines in the same phase
+  EXPECT_EQ(resumed.frame, 0u);
+  EXPECT_EQ(engine.runningRoutineCount(), 0u);
+}
+
 }  // namespace
 }  // namespace lantern
