@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -94,7 +95,9 @@ const Font* FontLibrary::font(std::string_view resourcePath) {
                  ttfStarted_ ? "no such font" : "SDL2_ttf unavailable");
     return nullptr;
   }
-  auto font = std::make_unique<Font>(path, std::move(*bytes), nextId_++);
+  // Ids are unique in the process: renderers key cached text by them and may outlive a library.
+  static std::atomic<std::uint64_t> nextId{1};
+  auto font = std::make_unique<Font>(path, std::move(*bytes), nextId++);
   if (!font->face(16)) {
     missing_.emplace(path, true);
     return nullptr;

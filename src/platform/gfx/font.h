@@ -72,7 +72,6 @@ class FontLibrary {
  private:
   const Resources* resources_;
   bool ttfStarted_ = false;
-  std::uint64_t nextId_ = 1;
   std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;
   std::map<std::string, bool, std::less<>> missing_;
 };

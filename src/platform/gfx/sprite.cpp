@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 #include <nlohmann/json.hpp>
@@ -74,7 +75,9 @@ const SpriteSource* SpriteLibrary::decode(const std::string& key,
     source->width = source->surface->w;
     source->height = source->surface->h;
   }
-  source->id = nextId_++;
+  // Ids are unique in the process, not per library: a renderer may outlive a library it drew.
+  static std::atomic<std::uint64_t> nextId{1};
+  source->id = nextId++;
   const SpriteSource* out = source.get();
   sources_[key] = std::move(source);
   return out;

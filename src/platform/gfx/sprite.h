@@ -106,7 +106,6 @@ class SpriteLibrary {
   void logMissOnce(const std::string& what, const std::string& why);
 
   const Resources* resources_;
-  std::uint64_t nextId_ = 1;
   std::map<std::string, std::unique_ptr<SpriteSource>, std::less<>> sources_;
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;  // whole pictures
   std::vector<std::unique_ptr<Sprite>> regions_;                         // atlas entries
