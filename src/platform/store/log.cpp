@@ -10,6 +10,15 @@
 
 namespace lantern {
 
+
+namespace {
+
+// Captures alive now; a logger made by initLogging while a test captures takes them over.
+std::mutex gCapturesMutex;
+std::vector<std::shared_ptr<spdlog::sinks::sink>> gCaptures;
+
+}  // namespace
+
 bool initLogging(const std::filesystem::path& dataDir) {
   auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
   console->set_pattern("%^%l%$: %v");
@@ -22,6 +31,10 @@ bool initLogging(const std::filesystem::path& dataDir) {
     sinks.push_back(file);
   } catch (const spdlog::spdlog_ex& e) {
     fileError = e.what();
+  }
+  {
+    std::lock_guard lock(gCapturesMutex);
+    sinks.insert(sinks.end(), gCaptures.begin(), gCaptures.end());
   }
   auto logger = std::make_shared<spdlog::logger>("lantern", sinks.begin(), sinks.end());
   // Warnings and errors are what a report needs; flushing them at once keeps them when the
@@ -57,12 +70,22 @@ class LogCapture::Sink : public spdlog::sinks::base_sink<std::mutex> {
 };
 
 LogCapture::LogCapture() : sink_(std::make_shared<Sink>()), logger_(spdlog::default_logger()) {
+  {
+    std::lock_guard lock(gCapturesMutex);
+    gCaptures.push_back(sink_);
+  }
   logger_->sinks().push_back(sink_);
 }
 
 LogCapture::~LogCapture() {
-  auto& sinks = logger_->sinks();
-  sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
+  {
+    std::lock_guard lock(gCapturesMutex);
+    gCaptures.erase(std::remove(gCaptures.begin(), gCaptures.end(), sink_), gCaptures.end());
+  }
+  for (const auto& logger : {logger_, spdlog::default_logger()}) {
+    auto& sinks = logger->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
+  }
 }
 
 std::vector<LogCapture::Entry> LogCapture::entries() const { return sink_->entries(); }

@@ -28,8 +28,9 @@ inline constexpr std::size_t kLogFileCount = 3;            // rotated copies kep
 // keeps logging to stderr alone, saying why) when the file cannot be opened.
 bool initLogging(const std::filesystem::path& dataDir);
 
-// Test helper: collects every line logged through the default logger while it lives. Lines below
-// the logger's level (info unless changed) are not logged, so they are not collected either.
+// Test helper: collects every line logged through the default logger while it lives, also after
+// initLogging replaced that logger. Lines below the logger's level (info unless changed) are not
+// logged, so they are not collected either.
 // Create and destroy it on the test's thread; lines logged from other threads are collected too.
 class LogCapture {
  public:

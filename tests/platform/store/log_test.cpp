@@ -59,8 +59,8 @@ class InitLoggingTest : public ::testing::Test {
 };
 
 TEST_F(InitLoggingTest, WritesTheGameLinesToTheDataFolderFile) {
+  LogCapture log;  // made before the new logger, and still collects from it
   ASSERT_TRUE(initLogging(dir_));
-  LogCapture log;  // still works on the new logger
   spdlog::warn("[ZipUtility.UnzipFile]: {}", "entry missing");
   spdlog::default_logger()->flush();
   std::string text = readFile(dir_ / kLogFileName);
@@ -89,10 +89,11 @@ TEST_F(InitLoggingTest, FileIsCappedByRotation) {
 TEST_F(InitLoggingTest, MissingFolderKeepsStderrAndSaysWhy) {
   fs::path nowhere = dir_ / "file-not-folder";
   std::ofstream(nowhere) << "x";
+  LogCapture log;
   EXPECT_FALSE(initLogging(nowhere));
-  LogCapture after;
   spdlog::warn("still logging");
-  EXPECT_TRUE(after.contains("still logging"));
+  EXPECT_TRUE(log.contains(spdlog::level::warn, "[Log.init]: no log file in " + nowhere.string()));
+  EXPECT_TRUE(log.contains("still logging"));
 }
 
 }  // namespace
