@@ -1,12 +1,289 @@
 #include "app/run_game.h"
 
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#include "app/scenario.h"
+#include "app/scenario_engine.h"
+#include "platform/audio/audio.h"
+#include "platform/core/clock.h"
+#include "platform/core/engine.h"
+#include "platform/device/sdl_device.h"
+#include "platform/gfx/graphics_assets.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gfx/scene_renderer.h"
+#include "platform/gfx/sdl_renderer.h"
+#include "platform/net/curl_http.h"
+#include "platform/platform.h"
+#include "platform/res/resources.h"
+#include "platform/store/data_dir.h"
+#include "platform/store/log.h"
+#include "platform/store/preferences.h"
+#include "platform/ui/component_registry.h"
+#include "platform/ui/input.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/templates.h"
 
 namespace lantern {
 
-// Until the window and the screens are wired, a run only reports where it would keep its data.
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPreferencesFile = "preferences.db";
+// The screen the game opens with, and the one it opens when that has no template yet.
+constexpr const char* kStartScreen = "Splash";
+constexpr const char* kHomeScreen = "Start_0";
+// Headless pictures are drawn at half the reference size: the same layout, a quarter the pixels.
+constexpr int kHeadlessWidth = 540;
+constexpr int kHeadlessHeight = 960;
+
+std::atomic<bool> gStopSignal{false};
+
+extern "C" void onStopSignal(int) { gStopSignal = true; }
+
+}  // namespace
+
+std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* error) {
+  std::unique_ptr<GameRun> run(new GameRun());
+  run->headless_ = options.headless;
+
+  if (!ensureDir(options.dataDir, error)) return nullptr;
+  initLogging(options.dataDir);
+  spdlog::info("[App]: Lantern Letters starting, data folder {}", options.dataDir.string());
+
+  run->prefs_ = Preferences::open(options.dataDir / kPreferencesFile);
+  run->resources_ = std::make_unique<Resources>(defaultResourceRoot());
+  if (!run->chooseBackends(options, error)) return nullptr;
+
+  if (run->headless_) {
+    auto fake = std::make_unique<FakeClock>();
+    run->fakeClock_ = fake.get();
+    run->clock_ = std::move(fake);
+  } else {
+    run->clock_ = std::make_unique<RealClock>();
+  }
+  run->engine_ = std::make_unique<Engine>(*run->clock_);
+  run->seed_ = options.seed ? *options.seed : (static_cast<std::uint64_t>(std::random_device{}()) << 32 |
+                                               std::random_device{}());
+  run->engine_->seed(run->seed_);
+  spdlog::info("[App]: random seed {}{}", run->seed_, options.seed ? " (--seed)" : "");
+
+  run->input_ = std::make_unique<InputSystem>(*run->engine_);
+  run->input_->setCanvasMapping(run->renderer_->mapping());
+  run->engine_->addPhaseHook(Phase::Update, [r = run.get()] { r->http_->poll(); });
+  run->scene_ = std::make_unique<SceneRenderer>(*run->engine_, *run->renderer_);
+
+  // Pictures and fonts are read through this run's resources from here on.
+  resetGraphicsAssets(run->resources_.get());
+  run->components_ = std::make_unique<ComponentRegistry>();
+  registerBuiltinComponents(*run->components_);
+  run->templates_ = std::make_unique<TemplateLibrary>(*run->resources_, *run->components_,
+                                                      &graphicsAssets().sprites());
+  run->screens_ = std::make_unique<ScreenManager>(*run->engine_, *run->templates_);
+  run->screens_->attachInput(*run->input_);
+
+  Platform& p = platform();
+  p.engine = run->engine_.get();
+  p.prefs = run->prefs_.get();
+  p.resources = run->resources_.get();
+  p.device = run->device_.get();
+  p.audio = run->audio_.get();
+  p.http = run->http_.get();
+  p.dataDir = options.dataDir;
+  return run;
+}
+
+// The one place the backends are picked; each choice is logged with its reason.
+bool GameRun::chooseBackends(const Options& options, std::string* error) {
+  if (headless_) {
+    auto offscreen = std::make_unique<OffscreenRenderer>(kHeadlessWidth, kHeadlessHeight);
+    if (offscreen->ok()) {
+      spdlog::info("[App]: headless: offscreen renderer {}x{}, silent audio, no network",
+                   kHeadlessWidth, kHeadlessHeight);
+      renderer_ = std::move(offscreen);
+    } else {
+      spdlog::warn("[App]: headless: no offscreen renderer; drawing nothing (screenshots fail)");
+      renderer_ = std::make_unique<NullRenderer>();
+    }
+  } else {
+    auto window = std::make_unique<SdlWindowRenderer>();
+    if (!window->ok()) {
+      // A player without a screen gets a clear message rather than an invisible game.
+      *error = std::string("cannot open a window (") + SDL_GetError() +
+               "); --headless runs without one";
+      return false;
+    }
+    spdlog::info("[App]: window renderer, SDL audio when a device opens, network on");
+    window_ = window.get();
+    renderer_ = std::move(window);
+  }
+  // createAudio logs which one it made.
+  audio_ = createAudio(!headless_);
+  // Headless runs are tests and reproductions: they must not depend on the network, so the
+  // remote configuration falls back to its cached or shipped copy.
+  http_ = createHttpClient(!headless_);
+
+  device_ = std::make_unique<SdlDeviceServices>(options.dataDir);
+  device_->setCaptureHandler([this](const fs::path& png) { return renderer_->saveScreenshot(png); });
+  device_->setQuitHandler([this] {
+    spdlog::info("[App]: the game asked to quit");
+    quit_ = true;
+  });
+  if (headless_) {
+    device_->setUrlOpener([](const std::string& url) {
+      spdlog::info("[App]: headless, not opening {}", url);
+      return true;
+    });
+  }
+  return true;
+}
+
+GameRun::~GameRun() {
+  // Components are destroyed with the engine; they may still save preferences or stop sounds.
+  screens_.reset();
+  scene_.reset();
+  input_.reset();
+  engine_.reset();
+  templates_.reset();
+  resetGraphicsAssets();
+  if (prefs_) prefs_->save();
+  platform() = Platform{};
+}
+
+void GameRun::startGame() {
+  if (!resources_->resolve(ScreenManager::templatePath(kStartScreen))) {
+    spdlog::info("[App]: no {} screen yet; opening {}", kStartScreen, kHomeScreen);
+  } else if (screens_->load(kStartScreen)) {
+    return;
+  } else {
+    spdlog::error("[App]: the {} screen is broken; opening {}", kStartScreen, kHomeScreen);
+  }
+  if (!screens_->load(kHomeScreen)) spdlog::error("[App]: no screen could be opened");
+}
+
+View& GameRun::screenRoot() {
+  View* root = screens_->currentRoot();
+  return root ? *root : engine_->root();
+}
+
+std::string GameRun::screenName() const { return screens_->currentScreen(); }
+
+bool GameRun::frame(double seconds) {
+  if (quit_) return false;
+  if (fakeClock_) fakeClock_->step(seconds);
+  // An app in the background gets no frames, as on a phone; its time still passes.
+  if (!engine_->appPaused()) engine_->frame();
+  return !quit_;
+}
+
+void GameRun::pollWindowEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT: quit_ = true; break;
+      // What a phone calls going to the background.
+      case SDL_APP_WILLENTERBACKGROUND: engine_->pauseApp(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: engine_->pauseApp(false); break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED: engine_->pauseApp(true); break;
+          case SDL_WINDOWEVENT_RESTORED:
+            if (engine_->appPaused()) engine_->pauseApp(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            input_->cancelAll();
+            engine_->focusApp(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: engine_->focusApp(true); break;
+          default: break;
+        }
+        break;
+      default: break;
+    }
+    input_->handleSdlEvent(event);
+  }
+  // The window may have been resized or moved to another screen since the last frame.
+  int points = 0, pixels = 0;
+  SDL_GetWindowSize(window_->window(), &points, nullptr);
+  SDL_GetRendererOutputSize(window_->sdlRenderer(), &pixels, nullptr);
+  input_->setCanvasMapping(renderer_->mapping(),
+                           points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1);
+}
+
+void GameRun::loop() {
+  if (window_) {
+    while (!quit_) {
+      pollWindowEvents();
+      if (quit_) break;
+      if (engine_->appPaused()) {
+        // Minimised: no frames until the window comes back; wake for its events only.
+        SDL_WaitEventTimeout(nullptr, 100);
+        continue;
+      }
+      engine_->frame();
+    }
+    return;
+  }
+  gStopSignal = false;
+  auto oldInt = std::signal(SIGINT, onStopSignal);
+  auto oldTerm = std::signal(SIGTERM, onStopSignal);
+  while (!quit_ && !gStopSignal) frame(kScenarioFrameSeconds);
+  if (gStopSignal) spdlog::info("[App]: stopped by a signal");
+  std::signal(SIGINT, oldInt);
+  std::signal(SIGTERM, oldTerm);
+}
+
+namespace {
+
+bool readScript(const std::string& name, std::string* text, std::string* error) {
+  if (name == "-") {
+    text->assign(std::istreambuf_iterator<char>(std::cin), {});
+    return true;
+  }
+  std::ifstream in(name, std::ios::binary);
+  if (!in) {
+    *error = "cannot read the script " + name;
+    return false;
+  }
+  text->assign(std::istreambuf_iterator<char>(in), {});
+  return true;
+}
+
+}  // namespace
+
 int runGame(const Options& options) {
-  std::printf("Lantern Letters: data folder %s\n", options.dataDir.string().c_str());
+  std::string script;
+  std::string error;
+  // The whole script is read first: a script on standard input must not wait on the game.
+  if (!options.script.empty() && !readScript(options.script, &script, &error)) {
+    std::fprintf(stderr, "lantern-letters: %s\n", error.c_str());
+    return kExitCannotStart;
+  }
+  auto run = GameRun::open(options, &error);
+  if (!run) {
+    std::fprintf(stderr, "lantern-letters: %s\n", error.c_str());
+    spdlog::error("[App]: {}", error);
+    return kExitCannotStart;
+  }
+  if (!options.script.empty()) {
+    EngineScenarioHost host(*run);
+    ScenarioRunner runner(host, run->prefs(), std::cout, std::cerr);
+    int code = runner.run(script);
+    spdlog::info("[App]: scenario {} ended with {}", options.script, code);
+    return code;
+  }
+  run->startGame();
+  run->loop();
   return 0;
 }
 

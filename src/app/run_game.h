@@ -1,10 +1,103 @@
 #pragma once
+// One run of the game: the data folder, the log, the preferences, the engine and the backends,
+// wired together and handed to the game through platform().
+//
+// main() calls runGame(); the scenario runner drives a GameRun frame by frame instead of letting
+// it loop. Exit codes: 0 a normal end; 1 and 2 from a scenario (an unmet expectation, a broken
+// script); 3 when the run cannot start (no data folder, no window, an unreadable script).
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "app/options.h"
 
 namespace lantern {
 
-// Builds the backends the options ask for, opens the first screen and runs the frame loop until
-// the player quits (or the script ends). Returns the process exit code.
+class AudioService;
+class Clock;
+class ComponentRegistry;
+class DeviceServices;
+class Engine;
+class FakeClock;
+class HttpClient;
+class InputSystem;
+class Preferences;
+class Renderer;
+class Resources;
+class SceneRenderer;
+class ScreenManager;
+class SdlDeviceServices;
+class SdlWindowRenderer;
+class TemplateLibrary;
+class View;
+
+inline constexpr int kExitCannotStart = 3;
+
+class GameRun {
+ public:
+  // Opens the data folder, the log and the store, picks the backends and fills platform().
+  // Null, with the reason in *error, when the run cannot start.
+  static std::unique_ptr<GameRun> open(const Options& options, std::string* error);
+  // Tears down the screens first (their components may still save or play), then the services,
+  // and empties platform().
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  // Loads the first screen; the game is running from here on.
+  void startGame();
+  // Headless: steps the fake clock and runs one frame (none while the app is paused: a phone runs
+  // no frames in the background, though its time passes). False once the game asked to quit.
+  bool frame(double seconds);
+  // Window: runs frames until the window is closed or the game quits. Headless without a
+  // script: runs fake-clock frames as fast as possible until the game quits or a SIGINT/SIGTERM.
+  void loop();
+
+  bool quitRequested() const { return quit_; }
+  bool headless() const { return headless_; }
+  std::uint64_t seed() const { return seed_; }
+
+  Engine& engine() { return *engine_; }
+  InputSystem& input() { return *input_; }
+  Preferences& prefs() { return *prefs_; }
+  Renderer& renderer() { return *renderer_; }
+  SceneRenderer& scene() { return *scene_; }
+  ScreenManager& screens() { return *screens_; }
+  ComponentRegistry& components() { return *components_; }
+  // The root of the current screen, which scenario paths start from (the canvas before any).
+  View& screenRoot();
+  std::string screenName() const;
+
+ private:
+  GameRun() = default;
+  bool chooseBackends(const Options& options, std::string* error);
+  void pollWindowEvents();
+
+  bool headless_ = false;
+  bool quit_ = false;
+  std::uint64_t seed_ = 0;
+
+  // Declared in the order they are made; destroyed in reverse, so the engine (and every
+  // component) goes before the services components use.
+  std::unique_ptr<Preferences> prefs_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<Renderer> renderer_;
+  SdlWindowRenderer* window_ = nullptr;  // renderer_, when it is a window
+  std::unique_ptr<AudioService> audio_;
+  std::unique_ptr<SdlDeviceServices> device_;
+  std::unique_ptr<HttpClient> http_;
+  std::unique_ptr<Clock> clock_;
+  FakeClock* fakeClock_ = nullptr;  // clock_, when headless
+  std::unique_ptr<ComponentRegistry> components_;
+  std::unique_ptr<TemplateLibrary> templates_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<InputSystem> input_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<ScreenManager> screens_;
+};
+
+// Builds the run the options ask for, plays it (the window loop, or the scenario) and returns
+// the process exit code.
 int runGame(const Options& options);
 
 }  // namespace lantern

@@ -13,6 +13,7 @@
 //   tap PATH | press PATH | drag PATH | release pointer at the centre of the view; one frame each
 //                                               (tap is down, frame, up, frame)
 //   back | pause | resume                       back key (one frame); app to background / back
+//                                               (while paused, time passes but no frames run)
 //   setpref KEY int|float|string VALUE | delpref KEY
 //   pref KEY                                    prints KEY=VALUE or KEY=<absent>
 //   expect pref KEY OP VALUE                    OP: == != < <= > >=

@@ -1,0 +1,147 @@
+// A headless run end to end: the data folder, the store, the log, the context, the seeded
+// generator, frames on the fake clock, and scenarios run through runGame.
+#include "app/run_game.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+
+#include "platform/core/engine.h"
+#include "platform/device/device.h"
+#include "platform/platform.h"
+#include "platform/store/log.h"
+#include "platform/store/preferences.h"
+
+namespace lantern {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("run_game_" + std::to_string(::getpid()) + "_" + info->name());
+    fs::remove_all(dir_);
+    options_.dataDir = dir_ / "data";
+    options_.headless = true;
+    options_.seed = 42;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  int runScript(const std::string& text) {
+    fs::create_directories(dir_);
+    fs::path script = dir_ / "script.txt";
+    std::ofstream(script) << text;
+    Options o = options_;
+    o.script = script.string();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    int code = runGame(o);
+    out_ = ::testing::internal::GetCapturedStdout();
+    err_ = ::testing::internal::GetCapturedStderr();
+    return code;
+  }
+
+  fs::path dir_;
+  Options options_;
+  std::string out_, err_;
+};
+
+TEST_F(RunGameTest, OpensTheDataFolderAndFillsTheContextUntilItEnds) {
+  std::string error;
+  {
+    auto run = GameRun::open(options_, &error);
+    ASSERT_TRUE(run) << error;
+    EXPECT_TRUE(fs::is_directory(options_.dataDir)) << "made on first use";
+    EXPECT_TRUE(fs::exists(options_.dataDir / "preferences.db"));
+    EXPECT_TRUE(fs::exists(options_.dataDir / kLogFileName));
+    Platform& p = platform();
+    EXPECT_EQ(p.engine, &run->engine());
+    EXPECT_EQ(p.prefs, &run->prefs());
+    EXPECT_NE(p.resources, nullptr);
+    EXPECT_NE(p.device, nullptr);
+    EXPECT_NE(p.audio, nullptr);
+    EXPECT_NE(p.http, nullptr);
+    EXPECT_EQ(p.dataDir, options_.dataDir);
+    run->prefs().setInt("TotalCoin", 9);
+  }
+  EXPECT_EQ(platform().engine, nullptr) << "nothing points at a finished run";
+  EXPECT_EQ(platform().prefs, nullptr);
+  auto prefs = Preferences::open(options_.dataDir / "preferences.db");
+  EXPECT_EQ(prefs->getInt("TotalCoin"), 9);
+}
+
+TEST_F(RunGameTest, TheSeedMakesTheGeneratorRepeatable) {
+  std::string error;
+  std::vector<unsigned> first, second;
+  for (auto* draws : {&first, &second}) {
+    auto run = GameRun::open(options_, &error);
+    ASSERT_TRUE(run) << error;
+    EXPECT_EQ(run->seed(), 42u);
+    for (int i = 0; i < 5; ++i) draws->push_back(run->engine().random()());
+  }
+  EXPECT_EQ(first, second);
+
+  options_.seed.reset();
+  LogCapture log;
+  auto run = GameRun::open(options_, &error);
+  ASSERT_TRUE(run) << error;
+  EXPECT_TRUE(log.contains("random seed " + std::to_string(run->seed())));
+}
+
+TEST_F(RunGameTest, HeadlessFramesRunOnTheFakeClockAndStopWhenTheGameQuits) {
+  std::string error;
+  auto run = GameRun::open(options_, &error);
+  ASSERT_TRUE(run) << error;
+  run->startGame();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(run->frame(1.0 / 60));
+  EXPECT_EQ(run->engine().frameCount(), 3u);
+  // The clock steps before each frame, so a wait of one second includes what falls due at 1 s.
+  EXPECT_NEAR(run->engine().time(), 3.0 / 60, 1e-9);
+
+  run->engine().pauseApp(true);
+  EXPECT_TRUE(run->frame(1.0));
+  EXPECT_EQ(run->engine().frameCount(), 3u) << "no frames in the background";
+  run->engine().pauseApp(false);
+  EXPECT_TRUE(run->frame(1.0 / 60));
+  EXPECT_NEAR(run->engine().time(), 4.0 / 60 + 1.0, 1e-9) << "but its time passed";
+
+  platform().device->quit();
+  EXPECT_FALSE(run->frame(1.0 / 60));
+  EXPECT_TRUE(run->quitRequested());
+}
+
+TEST_F(RunGameTest, UnusableDataFolderCannotStart) {
+  fs::create_directories(dir_);
+  std::ofstream(dir_ / "file") << "x";
+  options_.dataDir = dir_ / "file" / "data";
+  std::string error;
+  EXPECT_FALSE(GameRun::open(options_, &error));
+  EXPECT_NE(error.find("cannot create the data folder"), std::string::npos) << error;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runGame(options_), kExitCannotStart);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(options_.dataDir.string()),
+            std::string::npos);
+}
+
+TEST_F(RunGameTest, ScenarioPrefsReachTheStoreAndItsExitCodeIsTheRunsExitCode) {
+  EXPECT_EQ(runScript("setpref TotalCoin int 120\nframes 2\npref TotalCoin\n"
+                      "expect pref TotalCoin == 120\n"),
+            0)
+      << err_;
+  EXPECT_EQ(out_, "TotalCoin=120\n");
+  EXPECT_EQ(Preferences::open(options_.dataDir / "preferences.db")->getInt("TotalCoin"), 120);
+
+  EXPECT_EQ(runScript("expect pref TotalCoin < 100\n"), 1);
+  EXPECT_NE(err_.find("FAIL line 1: expected pref TotalCoin < \"100\", it is int 120"),
+            std::string::npos)
+      << err_;
+  EXPECT_EQ(runScript("frames\n"), 2);
+}
+
+}  // namespace
+}  // namespace lantern
