@@ -41,7 +41,7 @@ class TouchArea;
 
 inline constexpr int kMousePointer = -1;
 
-class InputSystem {
+class InputSystem : public Trackable {
  public:
   // Canvas units a held pointer must move before a drag starts (and the click is cancelled).
   static constexpr float kDragThreshold = 20.0f;

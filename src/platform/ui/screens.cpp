@@ -16,7 +16,8 @@ ScreenManager::ScreenManager(Engine& engine, TemplateLibrary& templates)
 
 ScreenManager::~ScreenManager() {
   engine_.removePhaseHook(Phase::Update, hook_);
-  if (input_) input_->reloadKey.unsubscribe(inputHook_);
+  // The input system may already be gone (it is not ours).
+  if (InputSystem* input = input_.get()) input->reloadKey.unsubscribe(inputHook_);
 }
 
 std::string ScreenManager::templatePath(std::string_view screenName) {
@@ -49,6 +50,10 @@ float ScreenManager::progress() const {
   if (activatedAsync_) return 1.0f;
   if (!request_) return 0.0f;
   return request_->done() ? 0.9f : 0.0f;
+}
+
+void ScreenManager::waitUntilParsed() const {
+  if (request_) request_->wait();
 }
 
 void ScreenManager::poll() {
@@ -86,8 +91,8 @@ void ScreenManager::reloadFromDisk() {
 }
 
 void ScreenManager::attachInput(InputSystem& input) {
-  if (input_) input_->reloadKey.unsubscribe(inputHook_);
-  input_ = &input;
+  if (InputSystem* old = input_.get()) old->reloadKey.unsubscribe(inputHook_);
+  input_.reset(&input);
   inputHook_ = input.reloadKey.subscribe([this] {
     if (debugReload_) reloadFromDisk();
   });

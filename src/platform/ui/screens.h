@@ -48,6 +48,9 @@ class ScreenManager {
   bool asyncFailed() const { return asyncFailed_; }
   void allowActivation(bool allow = true) { allowActivation_ = allow; }
   bool activationAllowed() const { return allowActivation_; }
+  // Blocks until the background parse is done (tests, and start-up code with nothing else to do).
+  // Activation still happens in the next Update phase.
+  void waitUntilParsed() const;
 
   // The name of the screen now shown ("" before the first).
   const std::string& currentScreen() const { return current_; }
@@ -80,7 +83,7 @@ class ScreenManager {
   bool asyncFailed_ = false;
   bool activatedAsync_ = false;
   std::uint64_t hook_ = 0;
-  InputSystem* input_ = nullptr;
+  Weak<InputSystem> input_;
   std::uint64_t inputHook_ = 0;
 #ifdef NDEBUG
   bool debugReload_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
+#include "platform/gfx/graphic.h"
 
 namespace lantern {
 
@@ -45,6 +46,8 @@ View& ScrollView::viewportView() const {
 }
 
 void ScrollView::awake() {
+  // The viewport is what clips the content; a template need not say so.
+  if (!viewportView().getComponent<RectMask>()) viewportView().addComponent<RectMask>();
   if (Scrollbar* bar = verticalScrollbar.get()) bar->owner_.reset(this);
   if (Scrollbar* bar = horizontalScrollbar.get()) bar->owner_.reset(this);
   updateScrollbars();

@@ -1,0 +1,145 @@
+#include "platform/ui/screens.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/clock.h"
+#include "platform/core/engine.h"
+#include "platform/gfx/text.h"
+#include "platform/res/resources.h"
+#include "platform/ui/component_registry.h"
+#include "platform/ui/input.h"
+#include "platform/ui/templates.h"
+
+namespace lantern {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Waker : Component {
+  static inline int awakened = 0;
+  void awake() override { ++awakened; }
+};
+
+class ScreensTest : public ::testing::Test {
+ protected:
+  ScreensTest() : root_(fs::temp_directory_path() / ("ui_screens_" + std::to_string(::getpid()))) {
+    fs::create_directories(root_ / "Screens");
+    write("Screens/Splash", R"({"name": "s", "children": [{"name": "bar"}]})");
+    write("Screens/Start_0",
+          R"({"name": "x", "components": [{"type": "Waker"}], "children": [{"name": "play"}]})");
+    write("Screens/Broken", R"({"name": "b", "components": [{"type": "Nope"}]})");
+    registerBuiltinComponents(registry_);
+    registry_.add<Waker>("Waker");
+    Waker::awakened = 0;
+  }
+  ~ScreensTest() override { fs::remove_all(root_); }
+  void write(const std::string& name, const std::string& json) {
+    std::ofstream(root_ / (name + ".json")) << json;
+  }
+  void frame() {
+    clock_.step(1.0 / 60);
+    engine_.frame();
+  }
+
+  fs::path root_;
+  FakeClock clock_;
+  Engine engine_{clock_};
+  Resources resources_{root_};
+  ComponentRegistry registry_;
+  TemplateLibrary templates_{resources_, registry_, nullptr};
+  ScreenManager screens_{engine_, templates_};
+};
+
+TEST_F(ScreensTest, LoadReplacesTheScreenAndKeepsPersistentViews) {
+  View& keeper = engine_.root().createChild("PreLoadobj");
+  keeper.setPersistent(true);
+  ASSERT_TRUE(screens_.load("Splash"));
+  EXPECT_EQ(screens_.currentScreen(), "Splash");
+  EXPECT_NE(engine_.find("Splash/bar"), nullptr);
+  ASSERT_TRUE(screens_.load("Start_0"));
+  frame();
+  EXPECT_EQ(engine_.find("Splash"), nullptr);
+  EXPECT_NE(engine_.find("Start_0/play"), nullptr);
+  EXPECT_EQ(screens_.currentRoot(), engine_.find("Start_0"));
+  EXPECT_EQ(engine_.find("PreLoadobj"), &keeper);
+
+  // A broken screen leaves the current one up.
+  EXPECT_FALSE(screens_.load("Broken"));
+  EXPECT_FALSE(screens_.load("Missing"));
+  EXPECT_EQ(screens_.currentScreen(), "Start_0");
+  EXPECT_NE(engine_.find("Start_0/play"), nullptr);
+}
+
+TEST_F(ScreensTest, BackgroundLoadWaitsForActivation) {
+  ASSERT_TRUE(screens_.load("Splash"));
+  screens_.loadAsync("Start_0");
+  EXPECT_TRUE(screens_.isLoading());
+  // Parsing happens on the worker; nothing changes on screen while activation is held.
+  screens_.waitUntilParsed();
+  EXPECT_FLOAT_EQ(screens_.progress(), 0.9f);
+  frame();
+  frame();
+  EXPECT_EQ(screens_.currentScreen(), "Splash");
+  EXPECT_NE(engine_.find("Splash"), nullptr);
+  EXPECT_EQ(Waker::awakened, 0);
+
+  screens_.allowActivation();
+  frame();
+  EXPECT_EQ(screens_.currentScreen(), "Start_0");
+  EXPECT_FLOAT_EQ(screens_.progress(), 1.0f);
+  EXPECT_FALSE(screens_.isLoading());
+  EXPECT_EQ(Waker::awakened, 1);
+  frame();
+  EXPECT_EQ(engine_.find("Splash"), nullptr);
+}
+
+TEST_F(ScreensTest, BackgroundLoadOfABrokenScreenKeepsTheCurrentOne) {
+  ASSERT_TRUE(screens_.load("Splash"));
+  screens_.allowActivation();
+  screens_.loadAsync("Broken");
+  screens_.waitUntilParsed();
+  frame();
+  EXPECT_FALSE(screens_.isLoading());
+  EXPECT_TRUE(screens_.asyncFailed());
+  EXPECT_EQ(screens_.currentScreen(), "Splash");
+}
+
+TEST_F(ScreensTest, DebugReloadReadsTheTemplatesAgain) {
+  InputSystem input(engine_);
+  screens_.attachInput(input);
+  screens_.setDebugReload(true);
+  ASSERT_TRUE(screens_.load("Start_0"));
+  write("Screens/Start_0", R"({"name": "x", "children": [{"name": "play"}, {"name": "shop"}]})");
+  input.reloadPressed();
+  frame();
+  frame();
+  EXPECT_NE(engine_.find("Start_0/shop"), nullptr);
+
+  screens_.setDebugReload(false);
+  write("Screens/Start_0", R"({"name": "x", "children": [{"name": "gone"}]})");
+  input.reloadPressed();
+  frame();
+  EXPECT_NE(engine_.find("Start_0/shop"), nullptr);
+}
+
+TEST(StartScreen, ShippedTemplateShowsTheTitle) {
+  FakeClock clock;
+  Engine engine(clock);
+  Resources resources(defaultResourceRoot());
+  ComponentRegistry registry;
+  registerBuiltinComponents(registry);
+  TemplateLibrary templates(resources, registry, nullptr);
+  ScreenManager screens(engine, templates);
+  ASSERT_TRUE(screens.load("Start_0"));
+  View* title = engine.find("Start_0/title");
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(title->getComponent<Text>(), nullptr);
+  EXPECT_EQ(title->getComponent<Text>()->text(), "Lantern Letters");
+}
+
+}  // namespace
+}  // namespace lantern
