@@ -16,6 +16,10 @@ bool TouchArea::contains(Vec2 canvasPoint) const {
   return rt.localRect().contains(rt.worldToLocal(canvasPoint));
 }
 
+Vec2 canvasCentre(const View& view) {
+  return view.rect().localToWorld(view.rect().localRect().center());
+}
+
 namespace {
 
 // Handler components of one kind on the first view, from `from` up, that has any.

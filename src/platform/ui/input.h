@@ -41,6 +41,9 @@ class TouchArea;
 
 inline constexpr int kMousePointer = -1;
 
+// The centre of a view's rectangle in canvas units: where "tap PATH" presses.
+Vec2 canvasCentre(const View& view);
+
 class InputSystem : public Trackable {
  public:
   // Canvas units a held pointer must move before a drag starts (and the click is cancelled).

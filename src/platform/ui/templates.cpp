@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/core/view.h"
+#include "platform/gfx/graphics_assets.h"
 #include "platform/gfx/sprite.h"
 #include "platform/res/resources.h"
 #include "platform/ui/component_registry.h"
@@ -216,7 +217,8 @@ class InstanceBuilder final : public FieldContext {
   }
 
   const Sprite* sprite(std::string_view path) override {
-    const Sprite* s = sprites_ ? sprites_->sprite(path) : nullptr;
+    SpriteLibrary& library = sprites_ ? *sprites_ : graphicsAssets().sprites();
+    const Sprite* s = library.sprite(path);
     if (!s) error(fmt::format("no picture \"{}\"", path));
     return s;
   }

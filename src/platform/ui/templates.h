@@ -52,7 +52,7 @@ class TemplateRequest {
 
 class TemplateLibrary {
  public:
-  // `sprites` may be null (sprite fields then read as missing).
+  // Sprite fields load through `sprites`; null means the process's library (graphicsAssets()).
   TemplateLibrary(const Resources& resources, const ComponentRegistry& registry,
                   SpriteLibrary* sprites);
   ~TemplateLibrary();

@@ -9,6 +9,15 @@
 #include "platform/res/resources.h"
 #include "platform/ui/component_registry.h"
 #include "platform/ui/templates.h"
+#include "platform/gfx/graphic.h"
+#include "platform/gfx/line_drawer.h"
+#include "platform/gfx/particle_effect.h"
+#include "platform/gfx/sprite.h"
+#include "platform/gfx/text.h"
+#include "platform/ui/button.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/touch_area.h"
 
 namespace lantern {
 namespace {
@@ -250,6 +259,117 @@ TEST_F(TemplateTest, BackgroundLoadParsesOffTheMainThread) {
   View* v = library_.instantiate(*request->result().tmpl, engine_.root());
   ASSERT_NE(v, nullptr);
   EXPECT_NE(v->find("box/close"), nullptr);
+}
+
+TEST(BuiltinTypes, TemplatesFillTheEnginesOwnComponents) {
+  FakeClock clock;
+  Engine engine(clock);
+  Resources resources("tests/fixtures/ui");
+  SpriteLibrary sprites(&resources);
+  ComponentRegistry registry;
+  registerBuiltinComponents(registry);
+  TemplateLibrary library(resources, registry, &sprites);
+  std::string error;
+  View* v = library.instantiate("Prefabs/parts/Builtins", engine.root(), &error);
+  ASSERT_NE(v, nullptr) << error;
+  EXPECT_EQ(error, "");
+
+  auto* group = v->getComponent<CanvasGroup>();
+  EXPECT_FLOAT_EQ(group->alpha(), 0.5f);
+  EXPECT_FALSE(group->interactable());
+
+  auto* image = v->find("ok")->getComponent<Image>();
+  ASSERT_NE(image->sprite(), nullptr);
+  EXPECT_EQ(image->sprite()->size(), (Vec2{32, 16}));
+  EXPECT_EQ(image->type(), ImageType::Filled);
+  EXPECT_EQ(image->fillMethod(), FillMethod::Horizontal);
+  EXPECT_FLOAT_EQ(image->fillAmount(), 0.25f);
+  EXPECT_EQ(image->fillOrigin(), 1);
+  EXPECT_EQ(image->color(), (Color{1, 0, 0, 1}));
+
+  auto* button = v->find("ok")->getComponent<Button>();
+  EXPECT_EQ(button->transition, Button::Transition::SpriteSwap);
+  EXPECT_EQ(button->targetGraphic.get(), v->find("ok/face")->getComponent<Image>());
+  EXPECT_EQ(button->pressedSprite, image->sprite());
+  EXPECT_FALSE(button->interactable);
+
+  auto* text = v->find("ok/label")->getComponent<Text>();
+  EXPECT_EQ(text->text(), "OK");
+  EXPECT_FLOAT_EQ(text->fontSize(), 48);
+  EXPECT_EQ(text->alignment(), TextAnchor::LowerRight);
+  EXPECT_FALSE(text->wrap());
+  EXPECT_FLOAT_EQ(text->lineSpacing(), 1.5f);
+  EXPECT_TRUE(text->outline());
+  EXPECT_EQ(text->outlineColor(), Color::rgba8(0x10, 0x20, 0x30));
+  EXPECT_FLOAT_EQ(text->outlineWidth(), 3);
+
+  auto* scroll = v->find("list")->getComponent<ScrollView>();
+  EXPECT_EQ(scroll->content.get(), v->find("list/content"));
+  EXPECT_TRUE(scroll->horizontal);
+  EXPECT_FALSE(scroll->vertical);
+  EXPECT_EQ(scroll->movementType, ScrollView::Movement::Clamped);
+  EXPECT_FLOAT_EQ(scroll->elasticity, 0.2f);
+  EXPECT_FALSE(scroll->inertia);
+  EXPECT_FLOAT_EQ(scroll->decelerationRate, 0.5f);
+  EXPECT_EQ(scroll->horizontalScrollbar.get(), v->find("bar")->getComponent<Scrollbar>());
+  EXPECT_NE(v->find("list")->getComponent<RectMask>(), nullptr);  // the viewport clips
+
+  auto* vertical = v->find("list/content")->getComponent<VerticalLayoutGroup>();
+  EXPECT_FLOAT_EQ(vertical->padding.left, 1);
+  EXPECT_FLOAT_EQ(vertical->padding.bottom, 4);
+  EXPECT_FLOAT_EQ(vertical->spacing, 5);
+  EXPECT_EQ(vertical->childAlignment, TextAnchor::MiddleCenter);
+  EXPECT_TRUE(vertical->childControlWidth);
+  EXPECT_TRUE(vertical->childForceExpandHeight);
+  EXPECT_EQ(v->find("list/content")->getComponent<ContentSizeFitter>()->verticalFit,
+            ContentSizeFitter::Fit::PreferredSize);
+
+  auto* grid = v->find("list/grid")->getComponent<GridLayoutGroup>();
+  EXPECT_EQ(grid->cellSize, (Vec2{80, 90}));
+  EXPECT_EQ(grid->spacing, (Vec2{4, 6}));
+  EXPECT_EQ(grid->startCorner, GridLayoutGroup::Corner::LowerRight);
+  EXPECT_EQ(grid->startAxis, GridLayoutGroup::Axis::Vertical);
+  EXPECT_EQ(grid->constraint, GridLayoutGroup::Constraint::FixedRowCount);
+  EXPECT_EQ(grid->constraintCount, 3);
+
+  auto* bar = v->find("bar")->getComponent<Scrollbar>();
+  EXPECT_EQ(bar->handle.get(), v->find("bar/handle"));
+  EXPECT_EQ(bar->direction, Scrollbar::Direction::RightToLeft);
+
+  auto* line = v->find("path")->getComponent<LineDrawer>();
+  EXPECT_EQ(line->points(), (std::vector<Vec2>{{0, 0}, {10, 20}}));
+  EXPECT_FLOAT_EQ(line->width(), 6);
+
+  auto* sparks = v->find("sparks")->getComponent<ParticleEffect>();
+  EXPECT_FLOAT_EQ(sparks->settingsView().rate, 40);
+  EXPECT_EQ(sparks->settingsView().burst, 5);
+  EXPECT_FALSE(sparks->settingsView().loop);
+  EXPECT_EQ(sparks->settingsView().startColor, (Color{1, 1, 0, 1}));
+  EXPECT_EQ(sparks->settingsView().gravity, (Vec2{0, -100}));
+  EXPECT_FALSE(sparks->isPlaying());
+
+  EXPECT_NE(v->find("key")->getComponent<TouchArea>(), nullptr);
+  EXPECT_NE(v->find("key")->getComponent<RectMask>(), nullptr);
+}
+
+TEST(BuiltinTypes, AMissingPictureIsReportedWithItsField) {
+  FakeClock clock;
+  Engine engine(clock);
+  fs::path root = fs::temp_directory_path() / ("ui_tpl_pic_" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  std::ofstream(root / "P.json")
+      << R"({"name": "p", "children": [{"name": "i", "components": [{"type": "Image", "fields": {"sprite": "Sprite/none"}}]}]})";
+  Resources resources(root);
+  SpriteLibrary sprites(&resources);
+  ComponentRegistry registry;
+  registerBuiltinComponents(registry);
+  TemplateLibrary library(resources, registry, &sprites);
+  std::string error;
+  View* v = library.instantiate("P", engine.root(), &error);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->find("i")->getComponent<Image>()->sprite(), nullptr);
+  EXPECT_EQ(error, "P.json: /children/0/components/0/fields/sprite: no picture \"Sprite/none\"");
+  fs::remove_all(root);
 }
 
 }  // namespace
