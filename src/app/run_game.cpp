@@ -106,15 +106,12 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
 // The one place the backends are picked; each choice is logged with its reason.
 bool GameRun::chooseBackends(const Options& options, std::string* error) {
   if (headless_) {
-    auto offscreen = std::make_unique<OffscreenRenderer>(kHeadlessWidth, kHeadlessHeight);
-    if (offscreen->ok()) {
-      spdlog::info("[App]: headless: offscreen renderer {}x{}, silent audio, no network",
-                   kHeadlessWidth, kHeadlessHeight);
-      renderer_ = std::move(offscreen);
-    } else {
-      spdlog::warn("[App]: headless: no offscreen renderer; drawing nothing (screenshots fail)");
-      renderer_ = std::make_unique<NullRenderer>();
-    }
+    // Frames are recorded but not drawn: a scripted run lives on its frame rate. Pictures are
+    // drawn offscreen only when a screenshot asks for one.
+    spdlog::info("[App]: headless: null renderer (offscreen {}x{} for screenshots), silent audio, "
+                 "no network",
+                 kHeadlessWidth, kHeadlessHeight);
+    renderer_ = std::make_unique<NullRenderer>();
   } else {
     auto window = std::make_unique<SdlWindowRenderer>();
     if (!window->ok()) {
@@ -134,7 +131,7 @@ bool GameRun::chooseBackends(const Options& options, std::string* error) {
   http_ = createHttpClient(!headless_);
 
   device_ = std::make_unique<SdlDeviceServices>(options.dataDir);
-  device_->setCaptureHandler([this](const fs::path& png) { return renderer_->saveScreenshot(png); });
+  device_->setCaptureHandler([this](const fs::path& png) { return captureScreen(png, nullptr); });
   device_->setQuitHandler([this] {
     spdlog::info("[App]: the game asked to quit");
     quit_ = true;
@@ -150,6 +147,7 @@ bool GameRun::chooseBackends(const Options& options, std::string* error) {
 
 GameRun::~GameRun() {
   // Components are destroyed with the engine; they may still save preferences or stop sounds.
+  offscreen_.reset();
   screens_.reset();
   scene_.reset();
   input_.reset();
@@ -169,6 +167,33 @@ void GameRun::startGame() {
     spdlog::error("[App]: the {} screen is broken; opening {}", kStartScreen, kHomeScreen);
   }
   if (!screens_->load(kHomeScreen)) spdlog::error("[App]: no screen could be opened");
+}
+
+bool GameRun::captureScreen(const fs::path& png, std::string* error) {
+  auto fail = [&](std::string why) {
+    spdlog::warn("[App]: no screenshot {}: {}", png.string(), why);
+    if (error) *error = std::move(why);
+    return false;
+  };
+  if (!png.parent_path().empty()) {
+    std::error_code ec;
+    fs::create_directories(png.parent_path(), ec);
+  }
+  if (window_) {
+    return window_->saveScreenshot(png) || fail("could not write the file (see the log)");
+  }
+  if (!offscreen_) {
+    offscreen_ = std::make_unique<OffscreenRenderer>(kHeadlessWidth, kHeadlessHeight);
+    offscreen_->scaler() = renderer_->scaler();
+  }
+  if (!offscreen_->ok()) return fail("no offscreen renderer (see the log)");
+  // What the last frame left on the screen, drawn now.
+  DrawList list;
+  recordScene(engine_->root(), list);
+  offscreen_->beginFrame(scene_->clearColor());
+  offscreen_->submit(list);
+  offscreen_->endFrame();
+  return offscreen_->saveScreenshot(png) || fail("could not write the file (see the log)");
 }
 
 View& GameRun::screenRoot() {

@@ -6,6 +6,7 @@
 // it loop. Exit codes: 0 a normal end; 1 and 2 from a scenario (an unmet expectation, a broken
 // script); 3 when the run cannot start (no data folder, no window, an unreadable script).
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@ class Engine;
 class FakeClock;
 class HttpClient;
 class InputSystem;
+class OffscreenRenderer;
 class Preferences;
 class Renderer;
 class Resources;
@@ -53,6 +55,10 @@ class GameRun {
   // script: runs fake-clock frames as fast as possible until the game quits or a SIGINT/SIGTERM.
   void loop();
 
+  // Writes what the screen shows as a PNG (headless: drawn offscreen on demand). False with the
+  // cause in *error (when given), which is also logged.
+  bool captureScreen(const std::filesystem::path& png, std::string* error);
+
   bool quitRequested() const { return quit_; }
   bool headless() const { return headless_; }
   std::uint64_t seed() const { return seed_; }
@@ -81,8 +87,9 @@ class GameRun {
   // component) goes before the services components use.
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<Resources> resources_;
-  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<Renderer> renderer_;   // draws every frame: the window, or null when headless
   SdlWindowRenderer* window_ = nullptr;  // renderer_, when it is a window
+  std::unique_ptr<OffscreenRenderer> offscreen_;  // headless screenshots, made on first use
   std::unique_ptr<AudioService> audio_;
   std::unique_ptr<SdlDeviceServices> device_;
   std::unique_ptr<HttpClient> http_;

@@ -3,8 +3,6 @@
 #include "app/run_game.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
-#include "platform/gfx/renderer.h"
-#include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/text.h"
 #include "platform/ui/input.h"
 
@@ -80,21 +78,7 @@ void EngineScenarioHost::pauseApp(bool paused) {
 }
 
 bool EngineScenarioHost::screenshot(const std::filesystem::path& file, std::string* error) {
-  // The picture of the screen as it is now, views changed by the last frame included.
-  run_.scene().renderNow();
-  if (run_.renderer().readPixels().empty()) {
-    *error = "this run draws no pixels";
-    return false;
-  }
-  if (!file.parent_path().empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-  }
-  if (!run_.renderer().saveScreenshot(file)) {
-    *error = "could not write the file (see the log)";
-    return false;
-  }
-  return true;
+  return run_.captureScreen(file, error);
 }
 
 }  // namespace lantern
