@@ -71,7 +71,8 @@ struct BusyScreen {
 };
 
 const Sprite* benchTile() {
-  static const Sprite* tile = graphicsAssets().sprites().addPicture("bench/tile", makePicture(), false);
+  static const Sprite* tile =
+      graphicsAssets().sprites().addPicture("bench/tile", makePicture(), false);
   return tile;
 }
 

@@ -19,9 +19,9 @@ struct PixelRect {
 
 // The result of scaling for one screen size.
 struct CanvasMapping {
-  float scale = 1;          // pixels per canvas unit
-  Vec2 canvasSize{};        // canvas units covered by the viewport
-  PixelRect viewport{};     // where the canvas lands in the output, pixels
+  float scale = 1;       // pixels per canvas unit
+  Vec2 canvasSize{};     // canvas units covered by the viewport
+  PixelRect viewport{};  // where the canvas lands in the output, pixels
 
   Vec2 canvasToPixel(Vec2 canvas) const {
     return Vec2{viewport.x + (canvas.x + canvasSize.x * 0.5f) * scale,

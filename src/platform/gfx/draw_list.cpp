@@ -18,7 +18,9 @@ void DrawList::polyline(PolylineCommand p, const View* source) {
 void DrawList::pushClip(Vec2 min, Vec2 max, const View* source) {
   commands_.push_back(DrawCommand{ClipPushCommand{min, max}, source});
 }
-void DrawList::popClip(const View* source) { commands_.push_back(DrawCommand{ClipPopCommand{}, source}); }
+void DrawList::popClip(const View* source) {
+  commands_.push_back(DrawCommand{ClipPopCommand{}, source});
+}
 
 namespace {
 

@@ -7,9 +7,9 @@ namespace lantern {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kAnchors = {
-    "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+constexpr std::array<std::string_view, 9> kAnchors = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                      "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                      "LowerLeft",  "LowerCenter",  "LowerRight"};
 constexpr std::array<std::string_view, 3> kFillMethods = {"Horizontal", "Vertical", "Radial360"};
 constexpr std::array<std::string_view, 2> kImageTypes = {"Simple", "Filled"};
 
@@ -23,11 +23,15 @@ std::optional<E> find(const std::array<std::string_view, N>& names, std::string_
 
 }  // namespace
 
-std::optional<TextAnchor> parseTextAnchor(std::string_view n) { return find<TextAnchor>(kAnchors, n); }
+std::optional<TextAnchor> parseTextAnchor(std::string_view n) {
+  return find<TextAnchor>(kAnchors, n);
+}
 std::optional<FillMethod> parseFillMethod(std::string_view n) {
   return find<FillMethod>(kFillMethods, n);
 }
-std::optional<ImageType> parseImageType(std::string_view n) { return find<ImageType>(kImageTypes, n); }
+std::optional<ImageType> parseImageType(std::string_view n) {
+  return find<ImageType>(kImageTypes, n);
+}
 
 std::optional<int> parseFillOrigin(FillMethod method, std::string_view name) {
   static constexpr std::pair<std::string_view, int> kStraight[] = {

@@ -215,7 +215,8 @@ TextLayout layoutText(const Font& font, const TextStyle& style, std::string_view
   const float left = -pivot.x * rectSize.x, bottom = -pivot.y * rectSize.y;
   const float right = left + rectSize.x, top = bottom + rectSize.y;
   const float blockHeight = layout.lineHeight * static_cast<float>(ranges.size());
-  const int row = static_cast<int>(style.alignment) / 3, column = static_cast<int>(style.alignment) % 3;
+  const int row = static_cast<int>(style.alignment) / 3,
+            column = static_cast<int>(style.alignment) % 3;
   float blockTop = row == 0   ? top
                    : row == 1 ? bottom + rectSize.y * 0.5f + blockHeight * 0.5f
                               : bottom + blockHeight;
@@ -239,8 +240,9 @@ TextLayout layoutText(const Font& font, const TextStyle& style, std::string_view
     }
     // The space or newline that ended the line sits at its end.
     if (r.end < n) layout.charCenters[r.end] = Vec2{lineLeft + cx, midY};
-    layout.lines.push_back(TextLine{encodeUtf8(std::u32string_view(cps).substr(r.begin, r.end - r.begin)),
-                                    Vec2{lineLeft, lineTop}, width, r.begin});
+    layout.lines.push_back(
+        TextLine{encodeUtf8(std::u32string_view(cps).substr(r.begin, r.end - r.begin)),
+                 Vec2{lineLeft, lineTop}, width, r.begin});
   }
   layout.size = Vec2{widest, blockHeight};
   return layout;

@@ -80,21 +80,27 @@ using FontCache = FontLibrary;  // the name other modules first planned against
 
 // Where a text sits in its rectangle.
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 struct TextStyle {
-  float fontSize = 40;       // canvas units
-  float lineSpacing = 1;     // multiple of the font's line height
+  float fontSize = 40;    // canvas units
+  float lineSpacing = 1;  // multiple of the font's line height
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;          // wrap at the rectangle's width; otherwise lines run over
+  bool wrap = true;  // wrap at the rectangle's width; otherwise lines run over
 };
 
 struct TextLine {
-  std::string text;   // UTF-8, without the breaking space or newline
-  Vec2 topLeft{};     // in the rectangle's local space (pivot at the origin, y up)
+  std::string text;  // UTF-8, without the breaking space or newline
+  Vec2 topLeft{};    // in the rectangle's local space (pivot at the origin, y up)
   float width = 0;
   int firstChar = 0;  // index of its first code point in the whole text
 };

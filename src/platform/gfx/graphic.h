@@ -31,7 +31,9 @@ class Graphic : public Component {
   virtual void record(DrawList& list, float groupAlpha) const = 0;
 
  protected:
-  Color tinted(float groupAlpha) const { return Color{color_.r, color_.g, color_.b, color_.a * groupAlpha}; }
+  Color tinted(float groupAlpha) const {
+    return Color{color_.r, color_.g, color_.b, color_.a * groupAlpha};
+  }
 
  private:
   Color color_ = Color::white();

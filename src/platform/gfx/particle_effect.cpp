@@ -71,7 +71,8 @@ void ParticleEffect::simulate(float dt) {
   }
   // Emission is owed per second of this cycle; a long frame emits what it spans.
   float emitTime = dt;
-  if (cycleTime_ + dt >= settings_.duration) emitTime = std::max(0.0f, settings_.duration - cycleTime_);
+  if (cycleTime_ + dt >= settings_.duration)
+    emitTime = std::max(0.0f, settings_.duration - cycleTime_);
   emitDebt_ += emitTime * settings_.rate;
   const int whole = static_cast<int>(emitDebt_);
   emit(whole);

@@ -14,20 +14,20 @@ namespace lantern {
 class ParticleEffect : public Graphic {
  public:
   struct Settings {
-    float duration = 1.0f;       // seconds of emission per cycle
-    bool loop = true;            // start another cycle after the duration
-    float rate = 20;             // particles per second
-    int burst = 0;               // emitted at once when a cycle starts
+    float duration = 1.0f;  // seconds of emission per cycle
+    bool loop = true;       // start another cycle after the duration
+    float rate = 20;        // particles per second
+    int burst = 0;          // emitted at once when a cycle starts
     int maxParticles = 200;
     float lifetimeMin = 0.6f, lifetimeMax = 1.0f;
     float speedMin = 100, speedMax = 300;  // local units per second
-    float direction = 90;        // degrees, counter-clockwise from +x
-    float spread = 360;          // full cone width in degrees
+    float direction = 90;                  // degrees, counter-clockwise from +x
+    float spread = 360;                    // full cone width in degrees
     float startSize = 24, endSize = 0;
     Color startColor = Color::white();
     Color endColor = Color{1, 1, 1, 0};
-    Vec2 gravity{0, 0};          // local units per second squared
-    float emitRadius = 0;        // particles start within this distance of the pivot
+    Vec2 gravity{0, 0};    // local units per second squared
+    float emitRadius = 0;  // particles start within this distance of the pivot
     bool playOnAwake = true;
   };
 

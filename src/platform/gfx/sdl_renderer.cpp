@@ -16,7 +16,9 @@ namespace lantern {
 namespace {
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-SDL_Color sdlColor(Color c) { return SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+SDL_Color sdlColor(Color c) {
+  return SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
 
 // Cached entries not drawn for this many frames are dropped.
 constexpr std::uint64_t kEvictAfterFrames = 300;
@@ -28,9 +30,9 @@ bool savePng(const PixelBuffer& pixels, const std::filesystem::path& file) {
     spdlog::warn("[Screenshot] {}: nothing to save (no pixels)", file.string());
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width, pixels.height, 32,
-      pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()),
+                                                      pixels.width, pixels.height, 32,
+                                                      pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) {
     spdlog::warn("[Screenshot] {}: {}", file.string(), SDL_GetError());
     return false;
@@ -95,8 +97,9 @@ void SdlRendererBase::submit(const DrawList& list) {
   if (!renderer_) return;
   const CanvasMapping m = mapping();
   // Everything stays inside the canvas viewport (the bars of a letter-boxed canvas stay clear).
-  base_ = ClipRect{static_cast<int>(std::floor(m.viewport.x)), static_cast<int>(std::floor(m.viewport.y)),
-                   static_cast<int>(std::ceil(m.viewport.w)), static_cast<int>(std::ceil(m.viewport.h))};
+  base_ = ClipRect{
+      static_cast<int>(std::floor(m.viewport.x)), static_cast<int>(std::floor(m.viewport.y)),
+      static_cast<int>(std::ceil(m.viewport.w)), static_cast<int>(std::ceil(m.viewport.h))};
   clips_.clear();
   applyClip();
   for (const DrawCommand& cmd : list.commands()) {
@@ -166,8 +169,8 @@ SdlRendererBase::TextureEntry SdlRendererBase::makeTexture(SDL_Surface* surface)
   return e;
 }
 
-const SdlRendererBase::TextureEntry* SdlRendererBase::spriteTexture(const Sprite& sprite, float drawnW,
-                                                                    float drawnH) {
+const SdlRendererBase::TextureEntry* SdlRendererBase::spriteTexture(const Sprite& sprite,
+                                                                    float drawnW, float drawnH) {
   const SpriteSource& src = sprite.source();
   std::string key = std::to_string(src.id);
   int w = src.width, h = src.height;
@@ -187,13 +190,15 @@ const SdlRendererBase::TextureEntry* SdlRendererBase::spriteTexture(const Sprite
     if (src.kind == SpriteSource::Kind::Png) {
       e = makeTexture(src.surface);
     } else {
-      SDL_RWops* rw = SDL_RWFromConstMem(src.svgBytes.data(), static_cast<int>(src.svgBytes.size()));
+      SDL_RWops* rw =
+          SDL_RWFromConstMem(src.svgBytes.data(), static_cast<int>(src.svgBytes.size()));
       SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, w, h);
       SDL_RWclose(rw);
       e = makeTexture(raster);
       if (raster) SDL_FreeSurface(raster);
     }
-    if (!e.texture) spdlog::warn("[Renderer] no texture for {}: {}", src.resourcePath, SDL_GetError());
+    if (!e.texture)
+      spdlog::warn("[Renderer] no texture for {}: {}", src.resourcePath, SDL_GetError());
     it = sprites_.emplace(key, e).first;
   }
   it->second.lastUsed = frame_;
@@ -233,7 +238,8 @@ void SdlRendererBase::drawQuad(const QuadCommand& q, const CanvasMapping& m) {
       const GeometryVertex& a = tris[i];
       const GeometryVertex& b = tris[i + 1];
       const GeometryVertex& c = tris[i + 2];
-      const GeometryVertex mid{(a.position + b.position + c.position) / 3.0f, (a.uv + b.uv + c.uv) / 3.0f};
+      const GeometryVertex mid{(a.position + b.position + c.position) / 3.0f,
+                               (a.uv + b.uv + c.uv) / 3.0f};
       split.insert(split.end(), {a, b, mid, b, c, mid, c, a, mid});
     }
     tris.swap(split);
@@ -242,8 +248,8 @@ void SdlRendererBase::drawQuad(const QuadCommand& q, const CanvasMapping& m) {
   verts.clear();
   for (const GeometryVertex& g : tris) {
     const Vec2 p = m.canvasToPixel(g.position);
-    verts.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, color,
-                               SDL_FPoint{u0 + g.uv.x * us, v0 + g.uv.y * vs}});
+    verts.push_back(
+        SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{u0 + g.uv.x * us, v0 + g.uv.y * vs}});
   }
   SDL_RenderGeometry(renderer_, tex ? tex->texture : nullptr, verts.data(),
                      static_cast<int>(verts.size()), nullptr, 0);
@@ -320,7 +326,8 @@ void SdlRendererBase::drawText(const TextCommand& t, const CanvasMapping& m) {
   const SDL_Color c = sdlColor(t.color);
   SDL_SetTextureColorMod(e->fill.texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(e->fill.texture, c.a);
-  const SDL_FRect dst{at.x, at.y, static_cast<float>(e->fill.width), static_cast<float>(e->fill.height)};
+  const SDL_FRect dst{at.x, at.y, static_cast<float>(e->fill.width),
+                      static_cast<float>(e->fill.height)};
   const SDL_FPoint centre{0, 0};
   SDL_RenderCopyExF(renderer_, e->fill.texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
 }
@@ -334,7 +341,8 @@ PixelBuffer SdlRendererBase::readRendererPixels() {
   out.height = h;
   out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) !=
+      0) {
     spdlog::warn("[Renderer] reading pixels failed: {}", SDL_GetError());
     return PixelBuffer{};
   }

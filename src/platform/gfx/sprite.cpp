@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/res/resources.h"
 
@@ -126,7 +126,8 @@ const Sprite* SpriteLibrary::sprite(std::string_view resourcePath) {
   if (auto slash = path.find_last_of('/'); slash != std::string::npos) {
     const std::string folder = path.substr(0, slash);
     auto it = collections_.find(folder);
-    const PictureCollection* c = it != collections_.end() ? it->second.get() : loadCollection(folder);
+    const PictureCollection* c =
+        it != collections_.end() ? it->second.get() : loadCollection(folder);
     if (c) {
       if (const Sprite* s = c->find(path.substr(slash + 1))) return s;
     }
@@ -163,7 +164,8 @@ const PictureCollection* SpriteLibrary::loadCollection(const std::string& path) 
     const std::string folder = path.find('/') == std::string::npos
                                    ? std::string()
                                    : path.substr(0, path.find_last_of('/') + 1);
-    const SpriteSource* source = loadSource(Resources::normalise(folder + doc["image"].get<std::string>()));
+    const SpriteSource* source =
+        loadSource(Resources::normalise(folder + doc["image"].get<std::string>()));
     if (!source) {
       logMissOnce(path, "atlas picture missing: " + doc["image"].get<std::string>());
       return nullptr;

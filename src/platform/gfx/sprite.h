@@ -8,7 +8,8 @@
 //
 // A picture collection is either a folder of pictures (ordered by file name) or one atlas: a
 // JSON name table beside the picture,
-//   { "image": "key_atlas", "sprites": [ { "name": "A", "x": 0, "y": 0, "w": 120, "h": 120 }, ... ] }
+//   { "image": "key_atlas", "sprites": [ { "name": "A", "x": 0, "y": 0, "w": 120, "h": 120 }, ... ]
+//   }
 // with "image" a resource path relative to the table's folder and rectangles in pixels from the
 // picture's top-left. The table's order is the collection's order.
 #include <cstdint>
@@ -34,7 +35,7 @@ struct SpriteSource {
   std::uint64_t id = 0;  // unique per library; renderers key their textures by it
   Kind kind = Kind::Png;
   std::string resourcePath;
-  int width = 0, height = 0;  // natural size in pixels (SVG: its declared size)
+  int width = 0, height = 0;       // natural size in pixels (SVG: its declared size)
   SDL_Surface* surface = nullptr;  // PNG pixels (RGBA)
   std::vector<std::uint8_t> svgBytes;
 

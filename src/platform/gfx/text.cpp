@@ -62,7 +62,8 @@ const TextLayout& Text::layout() const {
 
 Vec2 Text::characterPosition(int i) const {
   const TextLayout& l = layout();
-  if (i < 0 || i >= static_cast<int>(l.charCenters.size())) return view().rect().localRect().center();
+  if (i < 0 || i >= static_cast<int>(l.charCenters.size()))
+    return view().rect().localRect().center();
   return l.charCenters[static_cast<std::size_t>(i)];
 }
 
@@ -92,8 +93,8 @@ void Text::record(DrawList& list, float groupAlpha) const {
     t.color = c;
     if (outline_ && outlineWidth_ > 0) {
       t.outlineWidth = outlineWidth_ * s;
-      t.outlineColor = Color{outlineColor_.r, outlineColor_.g, outlineColor_.b,
-                             outlineColor_.a * groupAlpha};
+      t.outlineColor =
+          Color{outlineColor_.r, outlineColor_.g, outlineColor_.b, outlineColor_.a * groupAlpha};
     }
     list.text(std::move(t), &view());
   }

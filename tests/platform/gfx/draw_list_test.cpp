@@ -43,24 +43,23 @@ TEST_P(FillPolygonTest, CoversTheFilledShareFromTheOrigin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, FillPolygonTest,
-    ::testing::Values(
-        FillCase{FillMethod::Horizontal, 0, 0.5f, true, {0, 0}, {0.5f, 1}},
-        FillCase{FillMethod::Horizontal, 1, 0.25f, true, {0.75f, 0}, {1, 1}},
-        FillCase{FillMethod::Vertical, 0, 0.3f, true, {0, 0}, {1, 0.3f}},
-        FillCase{FillMethod::Vertical, 1, 0.5f, true, {0, 0.5f}, {1, 1}},
-        // From the bottom, clockwise on screen (y up) runs into the left half first.
-        FillCase{FillMethod::Radial360, 0, 0.25f, true, {0, 0}, {0.5f, 0.5f}},
-        FillCase{FillMethod::Radial360, 0, 0.25f, false, {0.5f, 0}, {1, 0.5f}},
-        FillCase{FillMethod::Radial360, 2, 0.5f, true, {0.5f, 0}, {1, 1}},
-        FillCase{FillMethod::Radial360, 1, 0.125f, true, {0.5f, 0}, {1, 0.5f}},
-        FillCase{FillMethod::Radial360, 3, 0.75f, true, {0, 0}, {1, 1}},
-        FillCase{FillMethod::Radial360, 0, 1.0f, true, {0, 0}, {1, 1}}));
+    ::testing::Values(FillCase{FillMethod::Horizontal, 0, 0.5f, true, {0, 0}, {0.5f, 1}},
+                      FillCase{FillMethod::Horizontal, 1, 0.25f, true, {0.75f, 0}, {1, 1}},
+                      FillCase{FillMethod::Vertical, 0, 0.3f, true, {0, 0}, {1, 0.3f}},
+                      FillCase{FillMethod::Vertical, 1, 0.5f, true, {0, 0.5f}, {1, 1}},
+                      // From the bottom, clockwise on screen (y up) runs into the left half first.
+                      FillCase{FillMethod::Radial360, 0, 0.25f, true, {0, 0}, {0.5f, 0.5f}},
+                      FillCase{FillMethod::Radial360, 0, 0.25f, false, {0.5f, 0}, {1, 0.5f}},
+                      FillCase{FillMethod::Radial360, 2, 0.5f, true, {0.5f, 0}, {1, 1}},
+                      FillCase{FillMethod::Radial360, 1, 0.125f, true, {0.5f, 0}, {1, 0.5f}},
+                      FillCase{FillMethod::Radial360, 3, 0.75f, true, {0, 0}, {1, 1}},
+                      FillCase{FillMethod::Radial360, 0, 1.0f, true, {0, 0}, {1, 1}}));
 
 TEST(FillPolygon, NothingAtZeroAndWholeWhenDisabled) {
   EXPECT_TRUE(fillPolygon(QuadFill{true, FillMethod::Radial360, 0.0f, 0, true}).empty());
   EXPECT_TRUE(fillPolygon(QuadFill{true, FillMethod::Horizontal, -1.0f, 0, true}).empty());
-  EXPECT_NEAR(polygonArea(fillPolygon(QuadFill{false, FillMethod::Horizontal, 0.0f, 0, true})), 1.0f,
-              1e-6);
+  EXPECT_NEAR(polygonArea(fillPolygon(QuadFill{false, FillMethod::Horizontal, 0.0f, 0, true})),
+              1.0f, 1e-6);
 }
 
 TEST(QuadTriangles, FollowTheCornersOfARotatedQuadAndFlipV) {

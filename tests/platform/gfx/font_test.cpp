@@ -49,7 +49,8 @@ TEST_F(LayoutTest, WithoutWrapALineRunsOverAndALongWordBreaksWhenWrapping) {
   style.wrap = false;
   EXPECT_EQ(layoutText(*font, style, "a long line of words", Vec2{50, 100}, {}).lines.size(), 1u);
   style.wrap = true;
-  const TextLayout l = layoutText(*font, style, "WWWWWWWW", Vec2{font->advance(40, U'W') * 3.5f, 100}, {});
+  const TextLayout l =
+      layoutText(*font, style, "WWWWWWWW", Vec2{font->advance(40, U'W') * 3.5f, 100}, {});
   ASSERT_EQ(l.lines.size(), 3u);
   EXPECT_EQ(l.lines[0].text, "WWW");
   EXPECT_EQ(l.lines[2].text, "WW");
@@ -78,13 +79,16 @@ TEST_P(AlignmentTest, PlacesTheBlockInTheRectangle) {
   EXPECT_NEAR(line.topLeft.y, expectTop[c.row], 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NineWays, AlignmentTest,
-    ::testing::Values(AlignCase{TextAnchor::UpperLeft, 0, 0}, AlignCase{TextAnchor::UpperCenter, 1, 0},
-                      AlignCase{TextAnchor::UpperRight, 2, 0}, AlignCase{TextAnchor::MiddleLeft, 0, 1},
-                      AlignCase{TextAnchor::MiddleCenter, 1, 1}, AlignCase{TextAnchor::MiddleRight, 2, 1},
-                      AlignCase{TextAnchor::LowerLeft, 0, 2}, AlignCase{TextAnchor::LowerCenter, 1, 2},
-                      AlignCase{TextAnchor::LowerRight, 2, 2}));
+INSTANTIATE_TEST_SUITE_P(NineWays, AlignmentTest,
+                         ::testing::Values(AlignCase{TextAnchor::UpperLeft, 0, 0},
+                                           AlignCase{TextAnchor::UpperCenter, 1, 0},
+                                           AlignCase{TextAnchor::UpperRight, 2, 0},
+                                           AlignCase{TextAnchor::MiddleLeft, 0, 1},
+                                           AlignCase{TextAnchor::MiddleCenter, 1, 1},
+                                           AlignCase{TextAnchor::MiddleRight, 2, 1},
+                                           AlignCase{TextAnchor::LowerLeft, 0, 2},
+                                           AlignCase{TextAnchor::LowerCenter, 1, 2},
+                                           AlignCase{TextAnchor::LowerRight, 2, 2}));
 
 TEST_F(LayoutTest, CharacterCentresRunAlongTheLineAndDownTheLines) {
   ASSERT_NE(font, nullptr);

@@ -1,9 +1,6 @@
-#include "platform/gfx/sdl_renderer.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +8,7 @@
 
 #include "gfx_test_support.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/sdl_renderer.h"
 #include "platform/gfx/sprite.h"
 
 namespace lantern {
@@ -53,11 +51,11 @@ TEST_F(OffscreenTest, ColouredQuadAtHalfHorizontalFillCoversOnlyItsLeftHalf) {
   const PixelBuffer px = draw(list);
   ASSERT_EQ(px.width, 108);
   ASSERT_EQ(px.height, 192);
-  EXPECT_TRUE(near(px.at(20, 96), 255, 0, 0));   // inside, left half
+  EXPECT_TRUE(near(px.at(20, 96), 255, 0, 0));  // inside, left half
   EXPECT_TRUE(near(px.at(50, 60), 255, 0, 0));
-  EXPECT_TRUE(near(px.at(60, 96), 0, 0, 0));     // right half stays clear
+  EXPECT_TRUE(near(px.at(60, 96), 0, 0, 0));  // right half stays clear
   EXPECT_TRUE(near(px.at(90, 96), 0, 0, 0));
-  EXPECT_TRUE(near(px.at(20, 150), 0, 0, 0));    // below the quad
+  EXPECT_TRUE(near(px.at(20, 150), 0, 0, 0));  // below the quad
 }
 
 TEST_F(OffscreenTest, SpriteKeepsItsOrientationAndTurnsWithTheQuad) {
@@ -68,9 +66,9 @@ TEST_F(OffscreenTest, SpriteKeepsItsOrientationAndTurnsWithTheQuad) {
   q.sprite = s;
   list.quad(q);
   PixelBuffer px = draw(list);
-  EXPECT_TRUE(near(px.at(34, 76), 255, 0, 0));    // top-left red
-  EXPECT_TRUE(near(px.at(74, 76), 0, 255, 0));    // top-right green
-  EXPECT_TRUE(near(px.at(34, 116), 0, 0, 255));   // bottom-left blue
+  EXPECT_TRUE(near(px.at(34, 76), 255, 0, 0));   // top-left red
+  EXPECT_TRUE(near(px.at(74, 76), 0, 255, 0));   // top-right green
+  EXPECT_TRUE(near(px.at(34, 116), 0, 0, 255));  // bottom-left blue
   EXPECT_TRUE(near(px.at(74, 116), 255, 255, 255));
 
   // Turned 90 degrees counter-clockwise: the red corner goes to the bottom-left.
@@ -133,12 +131,12 @@ TEST_F(OffscreenTest, ClipRectanglesNestAndIntersect) {
   corner.color = Color{0, 1, 0, 1};
   list.quad(corner);
   const PixelBuffer px = draw(list);
-  EXPECT_TRUE(near(px.at(30, 60), 0, 0, 255));    // top-left: blue
-  EXPECT_TRUE(near(px.at(80, 60), 0, 0, 0));      // top-right: clipped
-  EXPECT_TRUE(near(px.at(30, 130), 0, 0, 0));     // bottom-left: clipped
-  EXPECT_TRUE(near(px.at(52, 98), 255, 0, 0));    // small square, left of centre
-  EXPECT_TRUE(near(px.at(56, 98), 0, 0, 0));      // its right half clipped
-  EXPECT_TRUE(near(px.at(89, 181), 0, 255, 0));   // after both pops nothing clips
+  EXPECT_TRUE(near(px.at(30, 60), 0, 0, 255));   // top-left: blue
+  EXPECT_TRUE(near(px.at(80, 60), 0, 0, 0));     // top-right: clipped
+  EXPECT_TRUE(near(px.at(30, 130), 0, 0, 0));    // bottom-left: clipped
+  EXPECT_TRUE(near(px.at(52, 98), 255, 0, 0));   // small square, left of centre
+  EXPECT_TRUE(near(px.at(56, 98), 0, 0, 0));     // its right half clipped
+  EXPECT_TRUE(near(px.at(89, 181), 0, 255, 0));  // after both pops nothing clips
 }
 
 TEST_F(OffscreenTest, TextLandsInsideItsBoxWithItsColour) {
@@ -179,7 +177,7 @@ TEST_F(OffscreenTest, PolylineDrawsWithItsWidth) {
   list.polyline(PolylineCommand{{Vec2{-400, 0}, Vec2{400, 0}}, 100, Color{0, 1, 0, 1}});
   const PixelBuffer px = draw(list);
   EXPECT_TRUE(near(px.at(54, 96), 0, 255, 0));
-  EXPECT_TRUE(near(px.at(54, 93), 0, 255, 0));   // 5 px half width
+  EXPECT_TRUE(near(px.at(54, 93), 0, 255, 0));  // 5 px half width
   EXPECT_TRUE(near(px.at(54, 105), 0, 0, 0));
 }
 

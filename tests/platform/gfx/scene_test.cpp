@@ -1,12 +1,11 @@
 // The scene pass over a real view tree: what gets recorded, in which order, with which opacity.
-#include "platform/gfx/scene_renderer.h"
-
 #include <gtest/gtest.h>
 
 #include "gfx_test_support.h"
 #include "platform/core/engine.h"
 #include "platform/gfx/graphics_assets.h"
 #include "platform/gfx/line_drawer.h"
+#include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/text.h"
 
 namespace lantern {
@@ -20,11 +19,11 @@ class SceneTest : public ::testing::Test {
   std::vector<std::string> sources(const DrawList& list) {
     std::vector<std::string> out;
     for (const DrawCommand& c : list.commands()) {
-      std::string kind = std::holds_alternative<QuadCommand>(c.payload)        ? "quad"
-                         : std::holds_alternative<TextCommand>(c.payload)      ? "text"
-                         : std::holds_alternative<PolylineCommand>(c.payload)  ? "line"
-                         : std::holds_alternative<ClipPushCommand>(c.payload)  ? "clip"
-                                                                                : "unclip";
+      std::string kind = std::holds_alternative<QuadCommand>(c.payload)       ? "quad"
+                         : std::holds_alternative<TextCommand>(c.payload)     ? "text"
+                         : std::holds_alternative<PolylineCommand>(c.payload) ? "line"
+                         : std::holds_alternative<ClipPushCommand>(c.payload) ? "clip"
+                                                                              : "unclip";
       out.push_back(kind + ":" + (c.source ? c.source->name() : "?"));
     }
     return out;
@@ -53,16 +52,16 @@ TEST_F(SceneTest, RecordsInTreeOrderSkippingInactiveViewsAndDisabledGraphics) {
 
   DrawList list;
   recordScene(engine.root(), list);
-  EXPECT_EQ(sources(list), (std::vector<std::string>{"quad:board", "text:title", "quad:cell",
-                                                     "line:path"}));
+  EXPECT_EQ(sources(list),
+            (std::vector<std::string>{"quad:board", "text:title", "quad:cell", "line:path"}));
 
   // Sibling order is drawing order.
   cell.setAsFirstSibling();
   path.setAsFirstSibling();
   list.clear();
   recordScene(engine.root(), list);
-  EXPECT_EQ(sources(list), (std::vector<std::string>{"line:path", "quad:board", "quad:cell",
-                                                     "text:title"}));
+  EXPECT_EQ(sources(list),
+            (std::vector<std::string>{"line:path", "quad:board", "quad:cell", "text:title"}));
 }
 
 TEST_F(SceneTest, GroupOpacityMultipliesDownTheTreeUnlessAGroupIgnoresItsParents) {
@@ -122,7 +121,8 @@ TEST_F(SceneTest, GroupsAnswerForInputAndMasksClipTheirSubtree) {
 
   DrawList list;
   recordScene(viewport, list);
-  EXPECT_EQ(sources(list), (std::vector<std::string>{"clip:viewport", "quad:item", "unclip:viewport"}));
+  EXPECT_EQ(sources(list),
+            (std::vector<std::string>{"clip:viewport", "quad:item", "unclip:viewport"}));
   const auto clip = list.all<ClipPushCommand>()[0];
   EXPECT_EQ(clip->min, (Vec2{-100, -50}));
   EXPECT_EQ(clip->max, (Vec2{100, 50}));

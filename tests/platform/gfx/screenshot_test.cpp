@@ -1,7 +1,6 @@
 // A small screen drawn offscreen through the whole chain (views -> scene pass -> software
 // renderer -> pixels -> PNG), checked pixel by pixel.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -111,8 +110,8 @@ TEST_F(ScreenshotTest, GroupFadeAndMaskShowInPixels) {
   engine.frame();
   const PixelBuffer px = renderer.readPixels();
   EXPECT_TRUE(near(px.at(270, 480), 128, 128, 128, 10));  // half white over black
-  EXPECT_TRUE(near(px.at(100, 480), 0, 0, 0));  // beyond the panel: clipped
-  EXPECT_TRUE(near(px.at(175, 480), 128, 128, 128, 10));       // just inside the panel
+  EXPECT_TRUE(near(px.at(100, 480), 0, 0, 0));            // beyond the panel: clipped
+  EXPECT_TRUE(near(px.at(175, 480), 128, 128, 128, 10));  // just inside the panel
 }
 
 }  // namespace

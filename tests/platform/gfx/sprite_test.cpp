@@ -73,8 +73,8 @@ TEST(SvgSizeBucket, HalfOctaveStepsCoverTheDrawnSize) {
   struct Case {
     float drawn;
     int bucket;
-  } cases[] = {{0, 16}, {10, 16}, {16, 16}, {17, 23}, {22, 23}, {23, 32}, {30, 32}, {33, 45}, {64, 64},
-               {100, 128}, {129, 181}, {5000, 4096}};
+  } cases[] = {{0, 16},  {10, 16}, {16, 16}, {17, 23},   {22, 23},   {23, 32},
+               {30, 32}, {33, 45}, {64, 64}, {100, 128}, {129, 181}, {5000, 4096}};
   for (const Case& c : cases) {
     EXPECT_EQ(svgSizeBucket(c.drawn), c.bucket) << c.drawn;
     EXPECT_GE(svgSizeBucket(c.drawn), std::min(4096, static_cast<int>(std::ceil(c.drawn))));
