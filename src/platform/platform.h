@@ -13,6 +13,9 @@ class Resources;
 class DeviceServices;
 class AudioService;
 class HttpClient;
+class TemplateLibrary;
+class ScreenManager;
+class InputSystem;
 
 struct Platform {
   Engine* engine = nullptr;
@@ -21,6 +24,10 @@ struct Platform {
   DeviceServices* device = nullptr;
   AudioService* audio = nullptr;
   HttpClient* http = nullptr;
+  // Panels are built from templates, screens switched and the back key read through these.
+  TemplateLibrary* templates = nullptr;
+  ScreenManager* screens = nullptr;
+  InputSystem* input = nullptr;
   std::filesystem::path dataDir;
 };
 
