@@ -7,6 +7,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "platform/gfx/graphic.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gfx/sdl_renderer.h"
 #include "platform/ui/touch_area.h"
 
 namespace lantern {
@@ -95,9 +97,23 @@ void InputSystem::setCanvasMapping(const CanvasMapping& mapping, float windowToP
   windowToPixels_ = windowToPixels > 0 ? windowToPixels : 1.0f;
 }
 
+CanvasMapping InputSystem::canvasMapping() const {
+  return renderer_ ? renderer_->mapping() : mapping_;
+}
+
 Vec2 InputSystem::toCanvas(Vec2 at, bool window) const {
+  if (window && renderer_) {
+    if (auto* w = dynamic_cast<const SdlWindowRenderer*>(renderer_)) return w->windowPointToCanvas(at);
+  }
   if (window) at = at * windowToPixels_;
-  return mapping_.pixelToCanvas(at);
+  return canvasMapping().pixelToCanvas(at);
+}
+
+Vec2 InputSystem::outputPixels() const {
+  if (renderer_) return renderer_->outputSize();
+  // Without a renderer the mapping's viewport is centred in the output.
+  const PixelRect& vp = mapping_.viewport;
+  return Vec2{vp.w + 2 * vp.x, vp.h + 2 * vp.y};
 }
 
 void InputSystem::enqueue(Kind kind, Vec2 position, int pointerId) {
@@ -133,10 +149,9 @@ void InputSystem::handleSdlEvent(const SDL_Event& ev) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      // Finger positions are fractions of the window; the viewport is in output pixels.
-      const PixelRect& vp = mapping_.viewport;
-      float outW = vp.w + 2 * vp.x, outH = vp.h + 2 * vp.y;
-      Vec2 px{ev.tfinger.x * outW, ev.tfinger.y * outH};
+      // Finger positions are fractions of the window.
+      const Vec2 out = outputPixels();
+      Vec2 px{ev.tfinger.x * out.x, ev.tfinger.y * out.y};
       int id = static_cast<int>(ev.tfinger.fingerId & 0x3fffffff);
       Kind kind = ev.type == SDL_FINGERDOWN ? Kind::Down
                   : ev.type == SDL_FINGERUP ? Kind::Up

@@ -38,6 +38,7 @@ namespace lantern {
 class Engine;
 class View;
 class TouchArea;
+class Renderer;
 
 inline constexpr int kMousePointer = -1;
 
@@ -59,7 +60,11 @@ class InputSystem : public Trackable {
   // renderer's canvas mapping; windowToPixels is the drawable pixels per window coordinate
   // (high-DPI windows report mouse positions in window coordinates).
   void setCanvasMapping(const CanvasMapping& mapping, float windowToPixels = 1.0f);
-  const CanvasMapping& canvasMapping() const { return mapping_; }
+  // Or: read the mapping from the renderer at every event, so a resized window keeps touches
+  // where they land (and a high-DPI window's mouse positions are scaled by the window itself).
+  // Null stops following. The renderer must outlive the input system or be unfollowed.
+  void followRenderer(const Renderer* renderer) { renderer_ = renderer; }
+  CanvasMapping canvasMapping() const;
 
   // ---- feeding ----
   void handleSdlEvent(const SDL_Event& event);
@@ -126,11 +131,13 @@ class InputSystem : public Trackable {
   void touchAreas(Pointer& p, const PointerEvent& e, bool press);
   PointerEvent makeEvent(const Pointer& p, int id, Vec2 at, Vec2 delta, View* hit) const;
   Vec2 toCanvas(Vec2 windowOrPixels, bool window) const;
+  Vec2 outputPixels() const;
 
   Engine& engine_;
   SubscriptionId hook_ = 0;
   CanvasMapping mapping_;
   float windowToPixels_ = 1.0f;
+  const Renderer* renderer_ = nullptr;
   std::deque<Queued> queue_;
   std::map<int, Pointer> pointers_;
   std::uint64_t moveCounter_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/gfx/graphic.h"
+#include "platform/gfx/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/touch_area.h"
 
@@ -262,6 +263,23 @@ TEST_F(InputTest, PixelsAndSdlEventsArriveInCanvasUnits) {
   EXPECT_EQ(input_.touchCount(), 0);
   EXPECT_EQ(log_, (std::vector<std::string>{"corner:enter", "corner:down", "corner:up",
                                             "corner:click"}));
+}
+
+TEST_F(InputTest, FollowsTheRenderersMappingAsTheWindowChanges) {
+  NullRenderer renderer(Vec2{1080, 960});  // wider than the canvas: bars on the sides
+  input_.followRenderer(&renderer);
+  const Vec2 px{700, 100};
+  input_.pointerDownPixels(px);
+  frame();
+  EXPECT_EQ(input_.pointerPosition(), renderer.mapping().pixelToCanvas(px));
+  SDL_Event finger{};
+  finger.type = SDL_FINGERMOTION;
+  finger.tfinger.fingerId = 0;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.5f;
+  input_.handleSdlEvent(finger);
+  frame();
+  EXPECT_EQ(input_.pointerPosition(), (Vec2{0, 0}));
 }
 
 TEST_F(InputTest, BackKeyIsDownForOneFrame) {

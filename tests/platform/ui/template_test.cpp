@@ -230,6 +230,20 @@ TEST(TemplateErrors, NameTheFileAndTheJsonPath) {
   fs::remove_all(root);
 }
 
+TEST_F(TemplateTest, EveryTruncationOfAGoodFileFailsCleanly) {
+  std::string text = *resources_.readText("Prefabs/parts/Panel");
+  NestedTemplateLoader noNesting = [](const std::string&, std::string& error) {
+    error = "nested";
+    return std::shared_ptr<const ViewTemplate>{};
+  };
+  for (std::size_t n = 0; n < text.size(); ++n) {
+    TemplateParseResult r = parseTemplate(std::string_view(text).substr(0, n), "P", "P.json",
+                                          registry_, noNesting);
+    ASSERT_FALSE(r.tmpl) << n;
+    ASSERT_EQ(r.error.rfind("P.json: ", 0), 0u) << r.error;
+  }
+}
+
 TEST_F(TemplateTest, ReferenceToAViewWithoutTheComponentIsReportedAndLeftEmpty) {
   fs::path root = fs::temp_directory_path() / ("ui_tpl_ref_" + std::to_string(::getpid()));
   fs::create_directories(root);
