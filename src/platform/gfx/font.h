@@ -54,6 +54,7 @@ class Font {
   mutable std::map<int, std::unique_ptr<Face>> faces_;
 };
 
+// Main thread only: faces and glyph metrics are filled in lazily while texts lay out and draw.
 class FontLibrary {
  public:
   explicit FontLibrary(const Resources* resources = nullptr);

@@ -109,11 +109,13 @@ const Sprite* SpriteLibrary::wholePicture(const std::string& key, const SpriteSo
 
 const Sprite* SpriteLibrary::addPicture(std::string name, const std::vector<std::uint8_t>& bytes,
                                         bool svg) {
+  std::lock_guard<std::mutex> lock(mutex_);
   const SpriteSource* source = decode(name, bytes, svg);
   return source ? wholePicture(name, source) : nullptr;
 }
 
 const Sprite* SpriteLibrary::sprite(std::string_view resourcePath) {
+  std::lock_guard<std::mutex> lock(mutex_);
   const std::string path = Resources::normalise(resourcePath);
   if (path.empty()) {
     logMissOnce(std::string(resourcePath), "refused resource path");
@@ -138,6 +140,7 @@ const Sprite* SpriteLibrary::sprite(std::string_view resourcePath) {
 }
 
 const PictureCollection* SpriteLibrary::collection(std::string_view resourcePath) {
+  std::lock_guard<std::mutex> lock(mutex_);
   const std::string path = Resources::normalise(resourcePath);
   if (path.empty()) {
     logMissOnce(std::string(resourcePath), "refused resource path");

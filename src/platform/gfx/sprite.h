@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -76,6 +77,8 @@ class PictureCollection {
   std::map<std::string, const Sprite*, std::less<>> byName_;
 };
 
+// Look-ups are safe from any thread (a template parsed in the background may ask for its
+// pictures); the pictures themselves are immutable once made.
 class SpriteLibrary {
  public:
   explicit SpriteLibrary(const Resources* resources = nullptr) : resources_(resources) {}
@@ -107,6 +110,7 @@ class SpriteLibrary {
   void logMissOnce(const std::string& what, const std::string& why);
 
   const Resources* resources_;
+  std::mutex mutex_;
   std::map<std::string, std::unique_ptr<SpriteSource>, std::less<>> sources_;
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;  // whole pictures
   std::vector<std::unique_ptr<Sprite>> regions_;                         // atlas entries

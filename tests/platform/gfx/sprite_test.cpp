@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "gfx_test_support.h"
 #include "platform/store/log.h"
 
@@ -67,6 +70,21 @@ TEST(SpriteLibrary, MissingBrokenAndClimbingPathsGiveNullAndLogOnce) {
   EXPECT_EQ(nopeLines, 1);
   EXPECT_TRUE(log.contains("refused"));
   EXPECT_TRUE(log.contains("broken_atlas"));
+}
+
+TEST(SpriteLibrary, ThreadsAskingAtOnceShareOnePicture) {
+  SpriteLibrary lib(&fixtureResources());
+  std::vector<const Sprite*> got(8, nullptr);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back(
+        [&, i] { got[i] = (i % 2) ? lib.sprite("quadrants") : lib.sprite("quadrants_atlas/red"); });
+  }
+  for (auto& t : threads) t.join();
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(got[i], got[i % 2]) << i;
+  EXPECT_NE(got[0], nullptr);
+  EXPECT_NE(got[1], nullptr);
+  EXPECT_EQ(lib.sourceCount(), 1u);  // the atlas and the whole picture share one file
 }
 
 TEST(SvgSizeBucket, HalfOctaveStepsCoverTheDrawnSize) {
