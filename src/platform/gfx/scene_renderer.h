@@ -25,7 +25,8 @@ void recordScene(const View& root, DrawList& out);
 
 class SceneRenderer {
  public:
-  // Hooks itself into the engine's Render phase; removes the hook when destroyed.
+  // Hooks itself into the engine's Render phase; removes the hook when destroyed, so it must go
+  // before the engine and the renderer do.
   SceneRenderer(Engine& engine, Renderer& renderer);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
