@@ -99,8 +99,9 @@ void ShareClass::MaskPanel(View* mask) { maskPanel_.reset(mask); }
 
 void ShareClass::languageNow(E_Language value) {
   language = value;
-  // The text service switches to the language named after the value and the language pictures
-  // are reloaded here, once those services exist.
+  // The text service switches to the language named after the value and reloads the language
+  // pictures before anyone hears of the change.
+  if (languageChanged) languageChanged(value);
   ShareEvent::changeEvent.fire();
 }
 

@@ -112,6 +112,9 @@ class ShareClass {
 
   // Installed by the text service: the localised text of a key ("ContactContent"), "" if unknown.
   static inline std::function<std::string(std::string_view key)> textByKey;
+  // Installed by the text service: switches texts and language pictures to a language. Runs in
+  // languageNow(value) before changeEvent fires, so listeners read the new language's texts.
+  static inline std::function<void(E_Language)> languageChanged;
   // Installed by the renderer: the size of the screen in pixels.
   static inline std::function<std::pair<int, int>()> screenPixels;
 

@@ -1,0 +1,7 @@
+#include "shell/language_info.h"
+
+namespace lantern {
+
+const LanguageInfo LanguageInfo::English{"English"};
+
+}  // namespace lantern

@@ -1,0 +1,29 @@
+#include "shell/sound_players.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/view.h"
+#include "platform/ui/component_registry.h"
+#include "shell/bgm_controller.h"
+#include "shell/language_text.h"
+#include "shell/play_sound.h"
+
+namespace lantern {
+
+View& installSoundPlayers(Engine& engine) {
+  if (PlaySound* existing = PlaySound::Psound.get()) return existing->view();
+  View& view = engine.root().createChild("AudioManager");
+  view.setPersistent(true);
+  view.addComponent<PlaySound>();
+  view.addComponent<BgmController>();
+  return view;
+}
+
+void registerShellComponents(ComponentRegistry& registry) {
+  registry.add<LanguageText>("LanguageText")
+      .field("File", &LanguageText::File)
+      .field("Key", &LanguageText::Key);
+  registry.add<PlaySound>("PlaySound");
+  registry.add<BgmController>("BgmController");
+}
+
+}  // namespace lantern

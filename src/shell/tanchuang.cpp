@@ -1,0 +1,173 @@
+#include "shell/tanchuang.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+#include "platform/anim/view_tweens.h"
+#include "platform/core/engine.h"
+#include "platform/core/view.h"
+#include "platform/platform.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/templates.h"
+#include "shell/pre_loading.h"
+#include "state/share_class.h"
+#include "state/share_event.h"
+
+namespace lantern {
+
+namespace {
+[[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] {
+  tanchuang::reset();
+  PreLoading::reset();
+});
+
+// Where a panel goes when the screen has no mask panel: the screen itself, so it still shows and
+// still leaves with the screen.
+View* fallbackParent() {
+  Platform& p = platform();
+  if (p.screens && p.screens->currentRoot()) return p.screens->currentRoot();
+  return p.engine ? &p.engine->root() : nullptr;
+}
+}  // namespace
+
+std::vector<tanchuang*> tanchuang::nowList() {
+  std::vector<tanchuang*> out;
+  for (const Entry& e : nowList_) {
+    if (tanchuang* p = e.alive.get()) out.push_back(p);
+  }
+  return out;
+}
+
+const std::string* tanchuang::tcName() {
+  return tcNamelist_.empty() ? nullptr : &tcNamelist_.back();
+}
+
+void tanchuang::tcName(std::string name) { tcNamelist_.push_back(std::move(name)); }
+
+void tanchuang::tcName(std::nullptr_t) {
+  if (!tcNamelist_.empty()) tcNamelist_.pop_back();
+}
+
+tanchuang* tanchuang::nowPopup() {
+  // A panel freed without being hidden (it cannot happen through the engine, but a stale entry
+  // must never be called) reads as no panel.
+  return nowList_.empty() ? nullptr : nowList_.back().alive.get();
+}
+
+void tanchuang::nowPopup(tanchuang* panel) {
+  if (panel) nowList_.push_back(Entry{panel, Weak<tanchuang>(panel)});
+}
+
+tanchuang* tanchuang::getfotName(std::string_view name) {
+  auto it = std::find(tcNamelist_.begin(), tcNamelist_.end(), name);
+  if (it == tcNamelist_.end()) return nullptr;
+  const auto index = static_cast<std::size_t>(it - tcNamelist_.begin());
+  return index < nowList_.size() ? nowList_[index].alive.get() : nullptr;
+}
+
+bool tanchuang::ishaveNowPopup() { return !nowList_.empty() || !tcNamelist_.empty(); }
+
+View* tanchuang::CreatPrefabsForName(const std::string& name, double delay, bool appaction) {
+  if (std::find(tcNamelist_.begin(), tcNamelist_.end(), name) != tcNamelist_.end()) return nullptr;
+  tcName(name);
+  PreLoading::TemplatePtr tmpl = PreLoading::instance()->gettranForname(name);
+  // A missing template gives no panel and leaves the name pushed: template names are fixed, so
+  // this only happens with broken resources, and the log says which.
+  if (!tmpl) return nullptr;
+  TemplateLibrary* templates = platform().templates;
+  if (!templates) {
+    spdlog::error("[tanchuang.CreatPrefabsForName]: no template library to build \"{}\"", name);
+    return nullptr;
+  }
+  ShareEvent::MaskPanelset(true);
+  View* parent = ShareClass::MaskPanel();
+  if (!parent) parent = fallbackParent();
+  if (!parent) return nullptr;
+  std::string error;
+  View* copy = templates->instantiate(*tmpl, *parent, &error);
+  if (!copy) {
+    spdlog::error("[tanchuang.CreatPrefabsForName]: {}", error);
+    return nullptr;
+  }
+  copy->rect().setLocalPosition(Vec3{0, 0, 0});
+  if (appaction) {
+    copy->rect().setLocalScale(Vec3{0, 0, 0});
+    appearAction(*copy, delay);
+  } else {
+    copy->rect().setLocalScale(Vec3{1, 1, 1});
+    copy->setActive(true);
+  }
+  return copy;
+}
+
+float tanchuang::canvasHeight() {
+  Engine* engine = platform().engine;
+  return engine ? engine->root().rect().rectSize().y : Engine::kReferenceSize.y;
+}
+
+void tanchuang::appearAction(View& tran, double delay) {
+  RectTransform& rect = tran.rect();
+  rect.setLocalScale(Vec3{0, 0, 0});
+  Tween tween;
+  if (bannerShow && bannerShow()) {
+    // The panel shrinks to fit above the banner and moves up by the room it gives away.
+    const float h = canvasHeight();
+    const float banner = bannerHeight ? bannerHeight() : 0.0f;
+    const float s = std::clamp((h - banner) / kBannerFitHeight, 0.0f, 1.0f);
+    rect.setAnchoredPosition(Vec2{0, h * 0.5f * (1 - s)});
+    tween = tweenScale(tran, s, kAppearSeconds).setEase(Ease::OutBack);
+  } else {
+    rect.setAnchoredPosition(Vec2{0, 0});
+    tween = tweenScale(tran, 1.0f, kAppearSeconds).setEase(Ease::OutBack).setDelay(delay);
+  }
+  if (auto* panel = tran.getComponent<tanchuang>()) panel->appear_ = tween;
+}
+
+void tanchuang::backAction(View& tran, double delay) {
+  if (closing_) return;
+  closing_ = true;
+  // Closing while still growing in: the close takes over from the size reached, without the
+  // opening tween writing its end size halfway through.
+  appear_.kill();
+  Weak<tanchuang> self(this);
+  tweenScale(tran, 0.0f, kBackSeconds).setDelay(delay).onComplete([self] {
+    if (tanchuang* panel = self.get()) panel->callback();
+  });
+}
+
+bool tanchuang::BackKey(const std::function<void()>& screenBack) {
+  if (isADcovering && isADcovering()) return false;
+  if (ishaveNowPopup()) {
+    // A name pushed without a shown panel (it is still being built) has no top panel to ask.
+    tanchuang* top = nowPopup();
+    if (!top) return false;
+    top->tyback();
+    return true;
+  }
+  if (screenBack) screenBack();
+  return static_cast<bool>(screenBack);
+}
+
+void tanchuang::onEnable() {
+  closing_ = false;
+  nowPopup(this);
+}
+
+void tanchuang::onDisable() {
+  std::erase_if(nowList_, [this](const Entry& e) { return e.panel == this; });
+  if (clearflag) {
+    tcName(nullptr);
+    view().destroy();
+  }
+}
+
+void tanchuang::reset() {
+  tcNamelist_.clear();
+  nowList_.clear();
+  bannerShow = nullptr;
+  bannerHeight = nullptr;
+  isADcovering = nullptr;
+}
+
+}  // namespace lantern
