@@ -82,6 +82,11 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   run->input_->setCanvasMapping(run->renderer_->mapping());
   run->engine_->addPhaseHook(Phase::Update, [r = run.get()] { r->http_->poll(); });
   run->scene_ = std::make_unique<SceneRenderer>(*run->engine_, *run->renderer_);
+  // Going to the background may be the last thing a phone lets the app do: fold the store's
+  // log into its file while there is time.
+  run->engine_->onAppPause([r = run.get()](bool paused) {
+    if (paused) r->prefs_->save();
+  });
 
   // Pictures and fonts are read through this run's resources from here on.
   resetGraphicsAssets(run->resources_.get());
@@ -257,6 +262,7 @@ void GameRun::loop() {
       }
       engine_->frame();
     }
+    spdlog::info("[App]: the window was closed");
     return;
   }
   gStopSignal = false;

@@ -1,6 +1,7 @@
 #include "platform/store/log.h"
 
 #include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -13,9 +14,18 @@ namespace lantern {
 
 namespace {
 
-// Captures alive now; a logger made by initLogging while a test captures takes them over.
-std::mutex gCapturesMutex;
-std::vector<std::shared_ptr<spdlog::sinks::sink>> gCaptures;
+// Every capture hangs off this one sink. Its own list is locked, so captures come and go while
+// other threads log; the logger's sink list changes only when the hub is first attached.
+std::shared_ptr<spdlog::sinks::dist_sink_mt> captureHub() {
+  static auto hub = std::make_shared<spdlog::sinks::dist_sink_mt>();
+  return hub;
+}
+
+void attachHub(spdlog::logger& logger) {
+  auto hub = captureHub();
+  auto& sinks = logger.sinks();
+  if (std::find(sinks.begin(), sinks.end(), hub) == sinks.end()) sinks.push_back(hub);
+}
 
 }  // namespace
 
@@ -32,10 +42,7 @@ bool initLogging(const std::filesystem::path& dataDir) {
   } catch (const spdlog::spdlog_ex& e) {
     fileError = e.what();
   }
-  {
-    std::lock_guard lock(gCapturesMutex);
-    sinks.insert(sinks.end(), gCaptures.begin(), gCaptures.end());
-  }
+  sinks.push_back(captureHub());
   auto logger = std::make_shared<spdlog::logger>("lantern", sinks.begin(), sinks.end());
   // Warnings and errors are what a report needs; flushing them at once keeps them when the
   // process is killed right after.
@@ -69,24 +76,12 @@ class LogCapture::Sink : public spdlog::sinks::base_sink<std::mutex> {
   std::vector<Entry> entries_;
 };
 
-LogCapture::LogCapture() : sink_(std::make_shared<Sink>()), logger_(spdlog::default_logger()) {
-  {
-    std::lock_guard lock(gCapturesMutex);
-    gCaptures.push_back(sink_);
-  }
-  logger_->sinks().push_back(sink_);
+LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
+  attachHub(*spdlog::default_logger());
+  captureHub()->add_sink(sink_);
 }
 
-LogCapture::~LogCapture() {
-  {
-    std::lock_guard lock(gCapturesMutex);
-    gCaptures.erase(std::remove(gCaptures.begin(), gCaptures.end(), sink_), gCaptures.end());
-  }
-  for (const auto& logger : {logger_, spdlog::default_logger()}) {
-    auto& sinks = logger->sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-  }
-}
+LogCapture::~LogCapture() { captureHub()->remove_sink(sink_); }
 
 std::vector<LogCapture::Entry> LogCapture::entries() const { return sink_->entries(); }
 

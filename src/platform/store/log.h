@@ -14,10 +14,6 @@
 
 #include <spdlog/common.h>
 
-namespace spdlog {
-class logger;
-}
-
 namespace lantern {
 
 inline constexpr const char* kLogFileName = "lantern-letters.log";
@@ -30,8 +26,7 @@ bool initLogging(const std::filesystem::path& dataDir);
 
 // Test helper: collects every line logged through the default logger while it lives, also after
 // initLogging replaced that logger. Lines below the logger's level (info unless changed) are not
-// logged, so they are not collected either.
-// Create and destroy it on the test's thread; lines logged from other threads are collected too.
+// logged, so they are not collected either. Lines logged from other threads are collected too.
 class LogCapture {
  public:
   struct Entry {
@@ -55,7 +50,6 @@ class LogCapture {
  private:
   class Sink;
   std::shared_ptr<Sink> sink_;
-  std::shared_ptr<spdlog::logger> logger_;
 };
 
 }  // namespace lantern

@@ -4,7 +4,9 @@
 #include <spdlog/sinks/sink.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 #include <iterator>
 
 #include "platform/store/store_test_dir.h"
@@ -20,6 +22,7 @@ std::string readFile(const fs::path& p) {
 }
 
 TEST(LogCaptureTest, CollectsLinesOnlyWhileAlive) {
+  spdlog::set_level(spdlog::level::info);
   spdlog::warn("before the capture");
   std::vector<std::string> afterward;
   {
@@ -42,6 +45,24 @@ TEST(LogCaptureTest, CollectsLinesOnlyWhileAlive) {
   }
   // The sink is gone: logging afterwards must not touch a destroyed capture.
   spdlog::warn("after the capture");
+}
+
+TEST(LogCaptureTest, CapturesComeAndGoWhileAnotherThreadLogs) {
+  auto console = spdlog::default_logger()->sinks().front();
+  console->set_level(spdlog::level::off);  // thousands of lines nobody needs to read
+  std::atomic<bool> stop{false};
+  std::thread worker([&] {
+    while (!stop) spdlog::info("[TemplateLibrary.worker]: parsed");
+  });
+  for (int i = 0; i < 200; ++i) {
+    LogCapture log;
+    if (i == 199) {
+      while (!log.contains("[TemplateLibrary.worker]: parsed")) std::this_thread::yield();
+    }
+  }
+  stop = true;
+  worker.join();
+  console->set_level(spdlog::level::trace);
 }
 
 class InitLoggingTest : public ::testing::Test {
