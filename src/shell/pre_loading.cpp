@@ -8,7 +8,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "platform/platform.h"
-#include "platform/ui/component_registry.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/templates.h"
 
@@ -120,25 +119,6 @@ Routine PreLoading::preload(std::string name) {
   }
   pretran[name] = loaded;
   std::erase(needtoload, name);
-}
-
-void registerPreLoading(ComponentRegistry& registry) {
-  registry.add<PreLoading>("PreLoading")
-      .custom("preTrans", FieldKind::StringList,
-              [](PreLoading& p, const FieldValue& v, FieldContext& ctx) {
-                TemplateLibrary* templates = platform().templates;
-                p.preTrans.clear();
-                for (const std::string& path : v.texts) {
-                  TemplateParseResult r = templates ? templates->load(path)
-                                                    : TemplateParseResult{nullptr, "no library"};
-                  if (!r.tmpl) {
-                    ctx.error(fmt::format("preTrans \"{}\": {}", path, r.error));
-                    continue;
-                  }
-                  p.preTrans.push_back(r.tmpl);
-                }
-              })
-      .field("GlobalandTime", &PreLoading::GlobalandTime);
 }
 
 }  // namespace lantern

@@ -76,8 +76,4 @@ class PreLoading : public Component {
   static inline Weak<PreLoading> instance_;
 };
 
-// Template fields of the shell's panel framework ("PreLoading", "preTrans" as resource paths).
-class ComponentRegistry;
-void registerPreLoading(ComponentRegistry& registry);
-
 }  // namespace lantern

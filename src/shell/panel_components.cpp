@@ -1,0 +1,39 @@
+#include "shell/panel_components.h"
+
+#include <fmt/format.h>
+
+#include "platform/platform.h"
+#include "platform/ui/button.h"
+#include "platform/ui/component_registry.h"
+#include "platform/ui/templates.h"
+#include "shell/pre_loading.h"
+#include "shell/theme_pause.h"
+
+namespace lantern {
+
+void registerPanelComponents(ComponentRegistry& registry) {
+  registry.add<PreLoading>("PreLoading")
+      .custom("preTrans", FieldKind::StringList,
+              [](PreLoading& p, const FieldValue& v, FieldContext& ctx) {
+                TemplateLibrary* templates = platform().templates;
+                p.preTrans.clear();
+                for (const std::string& path : v.texts) {
+                  TemplateParseResult r = templates ? templates->load(path)
+                                                    : TemplateParseResult{nullptr, "no template library"};
+                  if (!r.tmpl) {
+                    ctx.error(fmt::format("preTrans \"{}\": {}", path, r.error));
+                    continue;
+                  }
+                  p.preTrans.push_back(r.tmpl);
+                }
+              })
+      .field("GlobalandTime", &PreLoading::GlobalandTime);
+
+  registry.add<theme_Pause>("theme_Pause")
+      .field("clearflag", &theme_Pause::clearflag)
+      .field("switchObj", &theme_Pause::switchObj)
+      .field("guanButton", &theme_Pause::guanButton)
+      .field("HomeButton", &theme_Pause::HomeButton);
+}
+
+}  // namespace lantern
