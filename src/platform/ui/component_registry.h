@@ -12,6 +12,14 @@
 // Register every type before the first template is parsed: a parsed template points at the
 // declarations, and re-registering a name replaces them.
 //
+// or, to keep the list beside the members, in the class itself; add<T> calls it:
+//
+//   struct CoinCounter : Component {
+//     int coin = 0;
+//     static void declareFields(ComponentBinding<CoinCounter>& b) { b.field("coin", &CoinCounter::coin); }
+//   };
+//   registry.add<CoinCounter>("scjinbi");
+//
 // The member or setter type picks the JSON form (see field_traits.h): bool, integers, float and
 // double, std::string, Vec2, Vec3, Color, SpriteRef, View* / Weak<View> (a view path), a pointer or
 // Weak<> to a component type (a view path; the view's component of that type), enums with a name
@@ -168,7 +176,11 @@ class ComponentRegistry {
         name, [](View& view) -> Component& { return addComponentOf<T>(view); });
     ComponentType& ref = *type;
     types_[std::move(name)] = std::move(type);
-    return ComponentBinding<T>(ref);
+    ComponentBinding<T> binding(ref);
+    if constexpr (requires(ComponentBinding<T>& b) { T::declareFields(b); }) {
+      T::declareFields(binding);
+    }
+    return binding;
   }
 
   const ComponentType* find(std::string_view name) const;

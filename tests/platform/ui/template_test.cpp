@@ -53,6 +53,15 @@ struct Probe : Component {
 
 struct Other : Component {};
 
+// Declares its own fields; a derived look adds one and keeps the base's.
+struct Counter : Component {
+  int coin = 0;
+  static void declareFields(ComponentBinding<Counter>& b) { b.field("coin", &Counter::coin); }
+};
+struct ThemedCounter : Counter {
+  std::string theme;
+};
+
 void registerProbe(ComponentRegistry& r) {
   r.add<Probe>("Probe")
       .field("speed", &Probe::speed)
@@ -69,6 +78,10 @@ void registerProbe(ComponentRegistry& r) {
       .field("mode", &Probe::mode, {{"Fast", Mode::Fast}, {"Slow", Mode::Slow}})
       .setter("scaled", &Probe::setScaled);
   r.add<Other>("Other");
+  r.add<Counter>("Counter");
+  r.add<ThemedCounter>("ThemedCounter")
+      .inherit<Counter>(r.find("Counter"))
+      .field("theme", &ThemedCounter::theme);
 }
 
 class TemplateTest : public ::testing::Test {
@@ -135,6 +148,25 @@ TEST_F(TemplateTest, InstantiatesRectsComponentsFieldsAndNestedTemplates) {
   EXPECT_EQ(icon->rect().anchoredPosition(), (Vec2{5, 6}));
   EXPECT_EQ(icon->getComponent<Probe>()->target, icon->find("label"));
   EXPECT_EQ(icon->getComponent<Probe>()->label, "badge");
+}
+
+TEST_F(TemplateTest, ComponentsDeclareTheirOwnFieldsAndDerivedTypesInheritThem) {
+  fs::path root = fs::temp_directory_path() / ("ui_tpl_decl_" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  std::ofstream(root / "C.json") << R"({"name": "c", "components": [
+      {"type": "Counter", "fields": {"coin": 7}},
+      {"type": "ThemedCounter", "fields": {"coin": 9, "theme": "night"}}]})";
+  Resources resources(root);
+  TemplateLibrary library(resources, registry_, nullptr);
+  View* v = library.instantiate("C", engine_.root());
+  ASSERT_NE(v, nullptr);
+  auto* themed = v->getComponent<ThemedCounter>();
+  auto* plain = dynamic_cast<Counter*>(v->components()[0].get());
+  ASSERT_TRUE(themed && plain);
+  EXPECT_EQ(plain->coin, 7);
+  EXPECT_EQ(themed->coin, 9);
+  EXPECT_EQ(themed->theme, "night");
+  fs::remove_all(root);
 }
 
 TEST_F(TemplateTest, CachesParsedTemplatesUntilCleared) {
