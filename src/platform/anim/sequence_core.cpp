@@ -70,12 +70,8 @@ bool SequenceCore::insertCallback(double at, Callback fn) {
 
 void SequenceCore::move(Item& item, double head, bool forward) {
   TweenBase& t = *item.tween;
+  // An item whose target was destroyed goes quiet; the rest of the sequence plays on.
   if (!t.isActive()) return;
-  if (t.targetGone()) {
-    // Its target was destroyed: the item goes quiet, the rest of the sequence plays on.
-    t.markDead();
-    return;
-  }
   double local = head - item.start;
   if (local < -kTweenTimeEpsilon) {
     if (item.last == kUntouched || item.last == kBefore) return;
@@ -114,10 +110,6 @@ void SequenceCore::rewind() {
   for (std::size_t i = items_.size(); i-- > 0;) {
     Item& item = items_[i];
     if (item.last == kUntouched || item.last == kBefore || !item.tween->isActive()) continue;
-    if (item.tween->targetGone()) {
-      item.tween->markDead();
-      continue;
-    }
     item.tween->park();
     item.last = kBefore;
     item.done = false;

@@ -34,8 +34,8 @@
 // - kill() stops the tween where it is; onComplete does not run. kill(true) completes first.
 // - restart() rewinds to elapsed 0 (delay included), writes the start value if the tween had
 //   started, and plays.
-// - A tween whose target has been destroyed is killed without callbacks the next time anything
-//   touches it (the next frame at the latest). Controls of a finished tween do nothing.
+// - A tween whose target has been destroyed reads as inactive at once and is dropped without
+//   callbacks; it never calls into the destroyed target. Controls of a finished tween do nothing.
 // - Hiding a view does not pause its tweens; destroying it kills them.
 // - Tweens are moved in creation order, so of two tweens on the same property the newer writes
 // last.

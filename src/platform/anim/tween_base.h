@@ -54,8 +54,9 @@ class TweenBase : public Trackable {
   // Delay plus all loops; infinite for a tween that loops forever.
   double totalDuration() const;
 
-  bool isActive() const { return !dead_; }
-  bool isPlaying() const { return !dead_ && playing_; }
+  // False once it ended or was killed, and as soon as its target is gone.
+  bool isActive() const { return !dead_ && !targetGone(); }
+  bool isPlaying() const { return isActive() && playing_; }
   bool isNested() const { return nested_; }
   bool hasTarget() const { return hasTarget_; }
   bool targets(const Trackable* target) const {

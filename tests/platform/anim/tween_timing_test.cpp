@@ -267,6 +267,7 @@ TEST_F(TweenTiming, DestroyedTargetKillsTheTweenWithoutCallbacks) {
                 .onComplete(note("complete"));
   frame();
   h.reset();
+  EXPECT_FALSE(t.isActive());
   writes = 0;
   log_.clear();
   t.complete();  // must not call into the destroyed target
