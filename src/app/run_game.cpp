@@ -32,6 +32,8 @@
 #include "platform/ui/input.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/templates.h"
+#include "shell/panel_components.h"
+#include "shell/sound_players.h"
 
 namespace lantern {
 
@@ -48,6 +50,13 @@ constexpr int kHeadlessWidth = 540;
 constexpr int kHeadlessHeight = 960;
 
 std::atomic<bool> gStopSignal{false};
+
+// Every component type a template may name: the engine's own, then each game layer's.
+void registerGameComponents(ComponentRegistry& registry) {
+  registerBuiltinComponents(registry);
+  registerShellComponents(registry);
+  registerPanelComponents(registry);
+}
 
 extern "C" void onStopSignal(int) { gStopSignal = true; }
 
@@ -91,7 +100,7 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   // Pictures and fonts are read through this run's resources from here on.
   resetGraphicsAssets(run->resources_.get());
   run->components_ = std::make_unique<ComponentRegistry>();
-  registerBuiltinComponents(*run->components_);
+  registerGameComponents(*run->components_);
   run->templates_ = std::make_unique<TemplateLibrary>(*run->resources_, *run->components_,
                                                       &graphicsAssets().sprites());
   run->screens_ = std::make_unique<ScreenManager>(*run->engine_, *run->templates_);

@@ -115,6 +115,18 @@ TEST_F(RunGameTest, HeadlessFramesRunOnTheFakeClockAndStopWhenTheGameQuits) {
   EXPECT_TRUE(run->quitRequested());
 }
 
+TEST_F(RunGameTest, GoingToTheBackgroundFoldsTheStoreIntoItsFile) {
+  std::string error;
+  auto run = GameRun::open(options_, &error);
+  ASSERT_TRUE(run) << error;
+  run->prefs().setInt("TotalCoin", 77);
+  run->engine().pauseApp(true);
+  // The main file alone, as a backup tool copying only it would see.
+  fs::path copy = dir_ / "copy.db";
+  fs::copy_file(options_.dataDir / "preferences.db", copy);
+  EXPECT_EQ(Preferences::open(copy)->getInt("TotalCoin"), 77);
+}
+
 TEST_F(RunGameTest, UnusableDataFolderCannotStart) {
   fs::create_directories(dir_);
   std::ofstream(dir_ / "file") << "x";

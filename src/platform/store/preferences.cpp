@@ -91,8 +91,9 @@ std::unique_ptr<Preferences> Preferences::open(fs::path file, SyncLevel sync) {
   prefs->disconnect();
   prefs->values_.clear();
 
+  // Only a file is moved aside; a folder or device in its place is left alone.
   std::error_code ec;
-  bool exists = fs::exists(file, ec);
+  bool exists = fs::is_regular_file(file, ec);
   if (exists && !isTransient(rc)) {
     std::string moveError;
     fs::path aside = moveAside(file, &moveError);

@@ -237,6 +237,14 @@ TEST_F(PreferencesTest, UnusableFolderFallsBackToMemoryAndSaysSo) {
   EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
 }
 
+TEST_F(PreferencesTest, FolderInThePlaceOfTheFileIsLeftAlone) {
+  fs::create_directories(file_ / "inside");
+  auto prefs = Preferences::open(file_);
+  EXPECT_TRUE(prefs->inMemoryOnly());
+  EXPECT_TRUE(prefs->movedAside().empty());
+  EXPECT_TRUE(fs::is_directory(file_ / "inside"));
+}
+
 TEST_F(PreferencesTest, InMemoryStoreWritesNoFile) {
   auto prefs = Preferences::inMemory();
   EXPECT_TRUE(prefs->inMemoryOnly());
