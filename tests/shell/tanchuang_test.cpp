@@ -1,0 +1,301 @@
+#include "shell/tanchuang.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "panel_test_support.h"
+#include "platform/anim/easing.h"
+#include "platform/store/log.h"
+
+namespace lantern {
+namespace {
+
+using testing::PanelTest;
+using testing::ProbePanel;
+
+using Names = std::vector<std::string>;
+
+class TanchuangTest : public PanelTest {
+ protected:
+  TanchuangTest() {
+    writePanel("A");
+    writePanel("B");
+    writePanel("Setting");
+  }
+};
+
+TEST_F(TanchuangTest, OpeningTheSamePanelTwiceBeforeItClosesMakesOnePanel) {
+  View* first = tanchuang::CreatPrefabsForName("Setting", 0, true);
+  View* second = tanchuang::CreatPrefabsForName("Setting", 0, true);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(panelsUnderMask(), 1);
+  EXPECT_TRUE(mask_->activeSelf());
+  EXPECT_EQ(first->parent(), mask_);
+  EXPECT_EQ(tanchuang::tcNamelist(), Names{"Setting"});
+  EXPECT_EQ(tanchuang::nowList(), std::vector<tanchuang*>{probe(first)});
+  EXPECT_EQ(tanchuang::nowPopup(), probe(first));
+  ASSERT_NE(tanchuang::tcName(), nullptr);
+  EXPECT_EQ(*tanchuang::tcName(), "Setting");
+
+  // Once it has closed, the name is free again.
+  probe(first)->tyback();
+  run(0.3);
+  EXPECT_TRUE(tanchuang::tcNamelist().empty());
+  EXPECT_NE(tanchuang::CreatPrefabsForName("Setting", 0, true), nullptr);
+}
+
+TEST_F(TanchuangTest, OpensWithOutBackOverThreeTenthsAndClosesWithTheDefaultEase) {
+  View* panel = tanchuang::CreatPrefabsForName("A", 0, true);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(scaleOf(panel), 0.0f);
+  EXPECT_EQ(panel->rect().localPosition(), (Vec3{0, 0, 0}));
+  run(0.1);
+  EXPECT_NEAR(scaleOf(panel), ease(Ease::OutBack, 0.1f / 0.3f), 1e-4);
+  run(0.15);
+  EXPECT_GT(scaleOf(panel), 1.0f);  // the overshoot of out-back
+  run(0.05);
+  EXPECT_EQ(scaleOf(panel), 1.0f);
+
+  ProbePanel* p = probe(panel);
+  p->backAction(*panel, 0);
+  p->backAction(*panel, 0);  // a second tap while closing changes nothing
+  run(0.1);
+  EXPECT_NEAR(scaleOf(panel), 1.0f - ease(Ease::OutQuad, 0.1f / 0.3f), 1e-4);
+  run(0.15);
+  EXPECT_EQ(p->callbacks, 0);
+  EXPECT_TRUE(mask_->activeSelf());
+  run(0.05);
+  // The close has ended: callback once, the mask hidden, the panel gone with it.
+  EXPECT_EQ(panelsUnderMask(), 0);
+  EXPECT_FALSE(mask_->activeSelf());
+  EXPECT_TRUE(tanchuang::tcNamelist().empty());
+  EXPECT_TRUE(tanchuang::nowList().empty());
+  EXPECT_FALSE(tanchuang::ishaveNowPopup());
+}
+
+TEST_F(TanchuangTest, TheOpeningDelayHoldsThePanelAtNothing) {
+  View* panel = tanchuang::CreatPrefabsForName("A", 0.5, true);
+  run(0.5);
+  EXPECT_EQ(scaleOf(panel), 0.0f);
+  run(0.25);
+  EXPECT_GT(scaleOf(panel), 0.0f);
+  EXPECT_NE(scaleOf(panel), 1.0f);
+  run(0.05);
+  EXPECT_EQ(scaleOf(panel), 1.0f);
+}
+
+TEST_F(TanchuangTest, ClosingWhileStillGrowingShrinksFromWhereItIs) {
+  View* panel = tanchuang::CreatPrefabsForName("A", 0, true);
+  run(0.1);
+  const float reached = scaleOf(panel);
+  probe(panel)->backAction(*panel, 0);
+  run(0.25);
+  EXPECT_LT(scaleOf(panel), reached);
+  EXPECT_EQ(probe(panel)->callbacks, 0);
+  run(0.05);
+  EXPECT_EQ(panelsUnderMask(), 0);
+}
+
+TEST_F(TanchuangTest, WithoutAnimationThePanelIsAtFullSizeAtOnce) {
+  View* panel = tanchuang::CreatPrefabsForName("A", 0, false);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(scaleOf(panel), 1.0f);
+  EXPECT_TRUE(panel->activeInHierarchy());
+  EXPECT_EQ(tanchuang::nowPopup(), probe(panel));
+}
+
+TEST_F(TanchuangTest, HidingTheMaskClosesTheWholeStack) {
+  View* a = tanchuang::CreatPrefabsForName("A", 0, true);
+  View* b = tanchuang::CreatPrefabsForName("B", 0, true);
+  run(0.3);
+  EXPECT_EQ(tanchuang::tcNamelist(), (Names{"A", "B"}));
+  EXPECT_EQ(tanchuang::nowList(), (std::vector<tanchuang*>{probe(a), probe(b)}));
+  EXPECT_EQ(tanchuang::getfotName("A"), probe(a));
+  EXPECT_EQ(tanchuang::getfotName("B"), probe(b));
+  EXPECT_EQ(tanchuang::getfotName("Setting"), nullptr);
+
+  // B is the last panel on the mask: its callback hides the mask, which takes A along.
+  probe(b)->tyback();
+  run(0.3);
+  EXPECT_EQ(panelsUnderMask(), 0);
+  EXPECT_TRUE(tanchuang::tcNamelist().empty());
+  EXPECT_TRUE(tanchuang::nowList().empty());
+  EXPECT_FALSE(tanchuang::ishaveNowPopup());
+}
+
+TEST_F(TanchuangTest, APanelThatHidesOnlyItselfLeavesThePanelBelowOnTop) {
+  writePanel("Top", R"({"hideMask": false})");
+  View* a = tanchuang::CreatPrefabsForName("A", 0, true);
+  View* top = tanchuang::CreatPrefabsForName("Top", 0, true);
+  run(0.3);
+  probe(top)->tyback();
+  run(0.3);
+  EXPECT_EQ(panelsUnderMask(), 1);
+  EXPECT_TRUE(mask_->activeSelf());
+  EXPECT_EQ(tanchuang::tcNamelist(), Names{"A"});
+  EXPECT_EQ(tanchuang::nowPopup(), probe(a));
+}
+
+TEST_F(TanchuangTest, APanelMarkedForReuseIsOnlyHiddenAndComesBackOnTheStack) {
+  // A panel that lives in the screen (like the bonus panel): no name, kept when hidden.
+  View& resident = mask_->createChild("resident");
+  resident.setActive(false);
+  ProbePanel& panel = resident.addComponent<ProbePanel>();
+  panel.clearflag = false;
+  ShareEvent::MaskPanelset(true);
+  resident.setActive(true);
+  EXPECT_EQ(tanchuang::nowPopup(), &panel);
+  EXPECT_TRUE(tanchuang::tcNamelist().empty());
+
+  panel.tyback();
+  run(0.3);
+  frame();
+  EXPECT_FALSE(mask_->activeSelf());
+  EXPECT_EQ(panelsUnderMask(), 1);
+  EXPECT_FALSE(resident.isDestroyed());
+  EXPECT_TRUE(tanchuang::nowList().empty());
+
+  // Shown again, it is the top panel again and can close again.
+  ShareEvent::MaskPanelset(true);
+  EXPECT_EQ(tanchuang::nowPopup(), &panel);
+  resident.rect().setLocalScale({1, 1, 1});
+  panel.tyback();
+  run(0.3);
+  EXPECT_EQ(panel.callbacks, 2);
+}
+
+TEST_F(TanchuangTest, AMissingTemplateGivesNoPanelAndKeepsItsName) {
+  LogCapture log;
+  EXPECT_EQ(tanchuang::CreatPrefabsForName("Nowhere", 0, true), nullptr);
+  EXPECT_EQ(panelsUnderMask(), 0);
+  EXPECT_EQ(tanchuang::tcNamelist(), Names{"Nowhere"});
+  EXPECT_TRUE(log.contains("Theme_Nowhere"));
+  // The name holds the stack, but there is no panel to send the back key to.
+  int screenBacks = 0;
+  EXPECT_FALSE(tanchuang::BackKey([&] { ++screenBacks; }));
+  EXPECT_EQ(screenBacks, 0);
+}
+
+struct BannerCase {
+  const char* what;
+  bool banner;
+  float canvasHeight;
+  float bannerHeight;
+  double delay;
+  float scale;   // after the opening
+  float y;       // anchored y
+};
+
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.what; }
+
+class BannerFitTest : public TanchuangTest, public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(BannerFitTest, ThePanelFitsAboveTheBanner) {
+  const BannerCase& c = GetParam();
+  engine_->root().rect().setSizeDelta({1080, c.canvasHeight});
+  tanchuang::bannerShow = [&] { return c.banner; };
+  tanchuang::bannerHeight = [&] { return c.bannerHeight; };
+  View* panel = tanchuang::CreatPrefabsForName("A", c.delay, true);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NEAR(panel->rect().anchoredPosition().y, c.y, 0.01);
+  EXPECT_EQ(panel->rect().anchoredPosition().x, 0.0f);
+  // With the banner up the delay is not used: the panel is there after 0.3 s either way.
+  run(0.3);
+  EXPECT_NEAR(scaleOf(panel), c.banner ? c.scale : (c.delay > 0 ? 0.0f : 1.0f), 1e-4) << c.what;
+  run(c.delay);
+  EXPECT_NEAR(scaleOf(panel), c.scale, 1e-4) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BannerFitTest,
+    ::testing::Values(
+        BannerCase{"no banner", false, 1920, 150, 0, 1, 0},
+        BannerCase{"no banner, delayed", false, 1920, 150, 0.5, 1, 0},
+        // (1920 - 120) / 1770 > 1: full size, in the middle.
+        BannerCase{"room to spare", true, 1920, 120, 0, 1, 0},
+        BannerCase{"room to spare, delay ignored", true, 1920, 120, 0.5, 1, 0},
+        // (1920 - 300) / 1770 = 0.91525..., moved up by 960 * (1 - s).
+        BannerCase{"tall banner", true, 1920, 300, 0, 1620.0f / 1770.0f,
+                   960.0f * (1 - 1620.0f / 1770.0f)},
+        // A canvas shorter than the banner: nothing, at half the canvas height.
+        BannerCase{"canvas shorter than the banner", true, 100, 150, 0, 0, 50}));
+
+struct BackCase {
+  const char* what;
+  bool adCover;
+  int panels;  // panels opened before the key
+  const char* expect;  // "screen", "panel" or "nothing"
+};
+
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.what; }
+
+class BackKeyTest : public TanchuangTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackKeyTest, TheBackKeyGoesToTheTopPanelElseToTheScreen) {
+  const BackCase& c = GetParam();
+  tanchuang::isADcovering = [&] { return c.adCover; };
+  std::vector<View*> opened;
+  if (c.panels > 0) opened.push_back(tanchuang::CreatPrefabsForName("A", 0, true));
+  if (c.panels > 1) opened.push_back(tanchuang::CreatPrefabsForName("B", 0, true));
+  run(0.3);
+  int screenBacks = 0;
+  const bool reached = tanchuang::BackKey([&] { ++screenBacks; });
+  const std::string expect = c.expect;
+  EXPECT_EQ(reached, expect != "nothing") << c.what;
+  EXPECT_EQ(screenBacks, expect == "screen" ? 1 : 0) << c.what;
+  for (std::size_t i = 0; i < opened.size(); ++i) {
+    const bool isTop = i + 1 == opened.size();
+    EXPECT_EQ(probe(opened[i])->tybacks, expect == "panel" && isTop ? 1 : 0) << c.what << " " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackKeyTest,
+                         ::testing::Values(BackCase{"no panel", false, 0, "screen"},
+                                           BackCase{"one panel", false, 1, "panel"},
+                                           BackCase{"two panels: the top one", false, 2, "panel"},
+                                           BackCase{"ad cover, no panel", true, 0, "nothing"},
+                                           BackCase{"ad cover, a panel", true, 1, "nothing"}));
+
+// A screen controller as the level and home screens route the key: every frame, when the key
+// was pressed, to the top panel or else its own action.
+class BackKeyScreen : public Component {
+ public:
+  int ownBacks = 0;
+  void update() override {
+    if (platform().input->backKeyDown()) tanchuang::BackKey([this] { ++ownBacks; });
+  }
+};
+
+TEST_F(TanchuangTest, APressedBackKeyClosesTheOpenPanelFirstThenReachesTheScreen) {
+  BackKeyScreen& screen = canvas_->addComponent<BackKeyScreen>();
+  View* panel = tanchuang::CreatPrefabsForName("A", 0, true);
+  run(0.3);
+  input_->backPressed();
+  frame();
+  EXPECT_EQ(probe(panel)->tybacks, 1);
+  EXPECT_EQ(screen.ownBacks, 0);
+  run(0.3);
+  EXPECT_EQ(panelsUnderMask(), 0);
+  input_->backPressed();
+  frame();
+  EXPECT_EQ(screen.ownBacks, 1);
+}
+
+TEST_F(TanchuangTest, AScreenChangeEmptiesBothStacks) {
+  writeFile("Screens/Other.json", R"({"name": "Other"})");
+  tanchuang::CreatPrefabsForName("A", 0, true);
+  tanchuang::CreatPrefabsForName("B", 0, true);
+  run(0.3);
+  ASSERT_TRUE(screens_->load("Other"));
+  frame();
+  EXPECT_TRUE(tanchuang::tcNamelist().empty());
+  EXPECT_TRUE(tanchuang::nowList().empty());
+}
+
+}  // namespace
+}  // namespace lantern
