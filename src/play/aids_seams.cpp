@@ -1,0 +1,27 @@
+#include "play/aids_seams.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/core/engine.h"
+
+namespace lantern {
+
+namespace {
+[[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] {
+  HintshakeP::timenum = 12;
+  HintshakeP::cuowunum = 0;
+  huaciYd::syd = false;
+  hintyd::requests = 0;
+  hintyd::lastType = -1;
+});
+}  // namespace
+
+void hintyd::yd(int type) {
+  ++requests;
+  lastType = type;
+  spdlog::info("[hintyd.yd] hint tutorial {} requested; the tutorials are not in this build", type);
+}
+
+int Epanl::containtype(const std::string&) { return 0; }
+
+}  // namespace lantern

@@ -1,0 +1,185 @@
+// GameScene: filling found words, the in-level progress record, and the reset between levels.
+#include <algorithm>
+#include <string_view>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/core/view.h"
+#include "platform/store/preferences.h"
+#include "play/aids_seams.h"
+#include "play/coin_seams.h"
+#include "play/game_scene.h"
+#include "play/key_parent.h"
+#include "play/value_keyarry.h"
+#include "play/word_parent.h"
+#include "shell/play_sound.h"
+#include "state/read_puzzle.h"
+#include "state/share_class.h"
+#include "state/state_prefs.h"
+
+namespace lantern {
+
+namespace {
+
+// Splits at every separator, keeping empty fields ("a,,b," -> a, "", b, "").
+std::vector<std::string> splitAll(std::string_view text, char sep) {
+  std::vector<std::string> out;
+  std::size_t begin = 0;
+  while (true) {
+    const std::size_t at = text.find(sep, begin);
+    if (at == std::string_view::npos) {
+      out.emplace_back(text.substr(begin));
+      return out;
+    }
+    out.emplace_back(text.substr(begin, at - begin));
+    begin = at + 1;
+  }
+}
+
+std::string letterAt(const std::string& word, std::size_t i) { return std::string(1, word[i]); }
+
+}  // namespace
+
+void GameScene::setValue(int n, bool isHint) {
+  if (n < 0 || n >= static_cast<int>(valuearr.size())) return;
+  startRoutine(fillWord(n, isHint));
+}
+
+Routine GameScene::fillWord(int n, bool isHint) {
+  setbeforSetValue(n);
+  co_await seconds(isHint ? 0.5 : 0.3);
+  const std::string word = n < static_cast<int>(wordStr.size()) ? wordStr[n] : std::string();
+  bool starsPaid = false;
+  const std::vector<WordParent*> cells = valuearr[n];
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    WordParent* cell = cells[i];
+    if (!cell) continue;
+    if (View* img = cell->imgTrans) {
+      img->rect().setLocalScale(img->rect().localScale() * 0.8f);
+    }
+    cell->setValue(i < word.size() ? letterAt(word, i) : std::string(), 2);
+    co_await seconds(0.02);
+    cell->ZoomPlay();
+    if (ReadPuzzle::sW && cell->hasStar) {
+      cell->hasStar = false;
+      if (cell->xingpanl) cell->xingpanl->setActive(false);
+      if (auto* counter = scjinbi::single.get()) {
+        counter->addcoin(NewCelue::single.getSpewCoin(), &cell->view(), 0.6, false);
+      } else {
+        spdlog::warn("[GameScene.setValue] a star paid {} coins but the screen has no coin counter",
+                     NewCelue::single.getSpewCoin());
+      }
+      starsPaid = true;
+    }
+  }
+  PlaySound::Psound.playsound(4);
+  if (starsPaid) {
+    double wait = 0;
+    if (ReadPuzzle::sW) {
+      const int coins = speNum(*ReadPuzzle::sW) * NewCelue::single.getSpewCoin();
+      wait = coins > 9 ? 1.0 : coins * 0.1;
+    }
+    statePrefs().setInt(ShareClass::SpecialWord.str(), ShareClass::level);
+    co_await seconds(wait);
+    ShareClass::isComboing = true;
+  } else {
+    ShareClass::isComboing = true;
+  }
+  co_await seconds(0.2);
+  ++vfnum;
+  if (vfnum == static_cast<int>(wordStr.size())) {
+    Preferences& prefs = statePrefs();
+    if (prefs.hasKey(ShareClass::EWKEY())) prefs.deleteKey(ShareClass::EWKEY());
+    if (prefs.hasKey("HintState")) prefs.deleteKey("HintState");
+    BeforSuccess();
+  }
+}
+
+void GameScene::initSetvalue(int n, const std::string& word) {
+  if (n < 0 || n >= static_cast<int>(valuearr.size())) return;
+  const auto& cells = valuearr[n];
+  for (std::size_t i = 0; i < cells.size() && i < word.size(); ++i) {
+    if (cells[i]) cells[i]->setValue(letterAt(word, i), 2);
+  }
+}
+
+int GameScene::speNum(const std::string& word) { return ReadPuzzle::specialStarCells(word); }
+
+void GameScene::finishw(const std::string& record) {
+  if (record.empty()) return;
+  const std::size_t semi = record.find(';');
+  const std::string_view all(record);
+  const std::string_view foundPart = all.substr(0, semi);
+  const std::string_view maskPart =
+      semi == std::string_view::npos ? std::string_view() : all.substr(semi + 1);
+  const std::vector<std::string> found =
+      foundPart.empty() ? std::vector<std::string>{} : splitAll(foundPart, ',');
+  const std::vector<std::string> masks = splitAll(maskPart, ',');
+
+  for (std::size_t i = 0; i < wordStr.size(); ++i) {
+    const std::string& word = wordStr[i];
+    if (std::find(found.begin(), found.end(), word) != found.end()) {
+      initSetvalue(static_cast<int>(i), word);
+      vstrF.push_back(word);
+      continue;
+    }
+    if (i >= masks.size() || i >= valuearr.size()) continue;
+    const std::string& mask = masks[i];
+    const auto& cells = valuearr[i];
+    for (std::size_t k = 0; k < mask.size() && k < word.size(); ++k) {
+      if (mask[k] == word[k]) {
+        if (k < cells.size() && cells[k] && cells[k]->Vtype == 0) {
+          cells[k]->setValue(letterAt(word, k), 1);
+        }
+      } else if (mask[k] != '0') {
+        // The record was written for other words: what follows in this mask means nothing here.
+        break;
+      }
+    }
+  }
+  vfnum = static_cast<int>(vstrF.size());
+}
+
+std::string GameScene::progressRecord() const {
+  std::string out;
+  for (std::size_t i = 0; i < vstrF.size(); ++i) {
+    if (i) out += ',';
+    out += vstrF[i];
+  }
+  out += ';';
+  for (std::size_t i = 0; i < wordStr.size(); ++i) {
+    const std::string& word = wordStr[i];
+    if (std::find(vstrF.begin(), vstrF.end(), word) == vstrF.end()) {
+      for (std::size_t k = 0; k < word.size(); ++k) {
+        const bool empty = i >= valuearr.size() || k >= valuearr[i].size() || !valuearr[i][k] ||
+                           valuearr[i][k]->Vtype == 0;
+        out += empty ? '0' : word[k];
+      }
+    }
+    out += ',';
+  }
+  return out;
+}
+
+void GameScene::sucClear() {
+  ShareClass::PlayCombo = 0;
+  ShareClass::isComboing = false;
+  ShareClass::wordsWhenNoCombo = 0;
+  sucflag = true;
+  if (ep) ep->clear();
+  vstrFLevelDic.clear();
+  vstrF.clear();
+  valueKeyarry* pools = vkarry ? vkarry : valueKeyarry::single.get();
+  if (pools) {
+    for (KeyParent* key : keylist) pools->clearK(key);
+    for (const auto& cells : valuearr) {
+      for (WordParent* cell : cells) pools->clearV(cell);
+    }
+  } else {
+    spdlog::error("[GameScene.sucClear] the screen has no pools; keys and cells stay where they are");
+  }
+  keylist.clear();
+  initGame();
+}
+
+}  // namespace lantern
