@@ -38,8 +38,9 @@ bool ScreenManager::load(std::string_view name) {
   return true;
 }
 
-void ScreenManager::loadAsync(std::string_view name) {
+void ScreenManager::loadAsync(std::string_view name, bool holdActivation) {
   pendingName_ = std::string(name);
+  allowActivation_ = !holdActivation;
   request_ = templates_.loadAsync(templatePath(name));
   parsed_ = false;
   asyncFailed_ = false;

@@ -7,8 +7,9 @@
 //
 //   load(name)       at once: parse (or take from the cache), clear, build. A broken template
 //                    keeps the current screen and returns false (the cause is logged).
-//   loadAsync(name)  parses on the worker thread. When parsing is done and activation is allowed
-//                    (allowActivation(), possibly given before), the engine's next Update phase
+//   loadAsync(name)  parses on the worker thread. Activation starts held (unless asked not to).
+//                    When parsing is done and activation is allowed (allowActivation(), before
+//                    or after the parse ends), the engine's next Update phase
 //                    (after the components' updates) clears and builds. progress() is 0 while
 //                    parsing, 0.9 while parsed and held, 1 once the screen is up; a template
 //                    that fails to parse ends the load with the current screen kept
@@ -42,7 +43,7 @@ class ScreenManager {
 
   bool load(std::string_view name);
 
-  void loadAsync(std::string_view name);
+  void loadAsync(std::string_view name, bool holdActivation = true);
   float progress() const;
   bool isLoading() const { return request_ != nullptr; }
   bool asyncFailed() const { return asyncFailed_; }

@@ -139,6 +139,26 @@ TEST_F(InputTest, EnterAndExitFollowAHeldPointerAcrossViews) {
                                             "a:enter", "a:up", "a:click", "a:exit"}));
 }
 
+TEST_F(InputTest, EachFingerIsItsOwnPointer) {
+  recorded(engine_.root(), "a", {-300, 0});
+  recorded(engine_.root(), "b", {300, 0});
+  input_.pointerDown({-300, 0}, 0);
+  input_.pointerDown({300, 0}, 1);
+  frame();
+  EXPECT_EQ(input_.touchCount(), 2);
+  EXPECT_EQ(input_.pointerPosition(), (Vec2{300, 0}));  // the latest
+  input_.pointerUp({-300, 0}, 0);
+  frame();
+  EXPECT_EQ(input_.touchCount(), 1);
+  EXPECT_EQ(input_.pointerPosition(), (Vec2{300, 0}));
+  input_.pointerUp({300, 0}, 1);
+  input_.pointerUp({300, 0}, 1);  // a second up of the same finger is ignored
+  frame();
+  EXPECT_EQ(input_.touchCount(), 0);
+  EXPECT_EQ(log_, (std::vector<std::string>{"a:enter", "a:down", "b:enter", "b:down", "a:up",
+                                            "a:click", "a:exit", "b:up", "b:click", "b:exit"}));
+}
+
 TEST_F(InputTest, AnOpenPanelsMaskStopsClicksBelowIt) {
   View& button = box(engine_.root(), "play", {0, 0}, {400, 200});
   int clicks = 0;

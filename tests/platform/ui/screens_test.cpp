@@ -95,12 +95,19 @@ TEST_F(ScreensTest, BackgroundLoadWaitsForActivation) {
   EXPECT_EQ(Waker::awakened, 1);
   frame();
   EXPECT_EQ(engine_.find("Splash"), nullptr);
+
+  // Each background load starts held again; allowing before the parse ends is enough.
+  screens_.loadAsync("Splash");
+  EXPECT_FALSE(screens_.activationAllowed());
+  screens_.allowActivation();
+  screens_.waitUntilParsed();
+  frame();
+  EXPECT_EQ(screens_.currentScreen(), "Splash");
 }
 
 TEST_F(ScreensTest, BackgroundLoadOfABrokenScreenKeepsTheCurrentOne) {
   ASSERT_TRUE(screens_.load("Splash"));
-  screens_.allowActivation();
-  screens_.loadAsync("Broken");
+  screens_.loadAsync("Broken", /*holdActivation=*/false);
   screens_.waitUntilParsed();
   frame();
   EXPECT_FALSE(screens_.isLoading());
