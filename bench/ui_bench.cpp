@@ -25,15 +25,18 @@ std::string twoHundredViews() {
   for (int r = 0; r < 18; ++r) {
     std::string cells;
     for (int c = 0; c < 10; ++c) {
-      std::string text = c == 0 ? R"(, {"type": "Text", "fields": {"text": "Genesis 12", "fontSize": 30}})" : "";
-      cells += (c ? "," : "") + std::string(R"({"name": "cell)") + std::to_string(c) +
-               R"(", "rect": {"anchoredPosition": [)" + std::to_string(c * 50) +
-               R"(, 0], "sizeDelta": [48, 48]}, "components": [{"type": "Image", "fields": {"color": "#FFEECC", "raycastTarget": false}})" +
-               text + "]}";
+      std::string text =
+          c == 0 ? R"(, {"type": "Text", "fields": {"text": "Genesis 12", "fontSize": 30}})" : "";
+      cells +=
+          (c ? "," : "") + std::string(R"({"name": "cell)") + std::to_string(c) +
+          R"(", "rect": {"anchoredPosition": [)" + std::to_string(c * 50) +
+          R"(, 0], "sizeDelta": [48, 48]}, "components": [{"type": "Image", "fields": {"color": "#FFEECC", "raycastTarget": false}})" +
+          text + "]}";
     }
-    rows += (r ? "," : "") + std::string(R"({"name": "row)") + std::to_string(r) +
-            R"(", "rect": {"sizeDelta": [1000, 60]}, "components": [{"type": "Image"}, {"type": "Button", "fields": {"pressedColor": [0.8, 0.8, 0.8, 1]}}], "children": [)" +
-            cells + "]}";
+    rows +=
+        (r ? "," : "") + std::string(R"({"name": "row)") + std::to_string(r) +
+        R"(", "rect": {"sizeDelta": [1000, 60]}, "components": [{"type": "Image"}, {"type": "Button", "fields": {"pressedColor": [0.8, 0.8, 0.8, 1]}}], "children": [)" +
+        cells + "]}";
   }
   return R"({"name": "page", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
              "components": [{"type": "Image", "fields": {"color": "#000000B0"}}],

@@ -48,7 +48,8 @@ void registerGraphics(ComponentRegistry& r) {
               [](Image& i, const FieldValue& v, FieldContext& ctx) {
                 i.setSprite(v.isNull ? static_cast<const Sprite*>(nullptr) : ctx.sprite(v.text));
               })
-      .setter("type", &Image::setType, {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}})
+      .setter("type", &Image::setType,
+              {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}})
       .setter("fillMethod", &Image::setFillMethod,
               {{"Horizontal", FillMethod::Horizontal},
                {"Vertical", FillMethod::Vertical},
@@ -95,8 +96,8 @@ void registerGraphics(ComponentRegistry& r) {
                 }
                 std::vector<Vec2> points;
                 for (std::size_t i = 0; i + 1 < v.numbers.size(); i += 2) {
-                  points.push_back(Vec2{static_cast<float>(v.numbers[i]),
-                                        static_cast<float>(v.numbers[i + 1])});
+                  points.push_back(
+                      Vec2{static_cast<float>(v.numbers[i]), static_cast<float>(v.numbers[i + 1])});
                 }
                 l.setPoints(std::move(points));
               });
@@ -132,9 +133,8 @@ void registerGraphics(ComponentRegistry& r) {
   integer("burst", &P::Settings::burst);
   integer("maxParticles", &P::Settings::maxParticles);
   auto flag = [&](const char* name, bool P::Settings::*m) {
-    particles.custom(name, FieldKind::Bool, [m](P& p, const FieldValue& v, FieldContext&) {
-      p.settings().*m = v.flag;
-    });
+    particles.custom(name, FieldKind::Bool,
+                     [m](P& p, const FieldValue& v, FieldContext&) { p.settings().*m = v.flag; });
   };
   flag("loop", &P::Settings::loop);
   flag("playOnAwake", &P::Settings::playOnAwake);

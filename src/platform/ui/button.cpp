@@ -5,9 +5,7 @@
 
 namespace lantern {
 
-bool Button::isInteractable() const {
-  return interactable && groupsInteractable(view());
-}
+bool Button::isInteractable() const { return interactable && groupsInteractable(view()); }
 
 void Button::setInteractable(bool value) {
   interactable = value;

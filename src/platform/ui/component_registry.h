@@ -16,7 +16,8 @@
 //
 //   struct CoinCounter : Component {
 //     int coin = 0;
-//     static void declareFields(ComponentBinding<CoinCounter>& b) { b.field("coin", &CoinCounter::coin); }
+//     static void declareFields(ComponentBinding<CoinCounter>& b) { b.field("coin",
+//     &CoinCounter::coin); }
 //   };
 //   registry.add<CoinCounter>("scjinbi");
 //
@@ -177,7 +178,7 @@ class ComponentRegistry {
     ComponentType& ref = *type;
     types_[std::move(name)] = std::move(type);
     ComponentBinding<T> binding(ref);
-    if constexpr (requires(ComponentBinding<T>& b) { T::declareFields(b); }) {
+    if constexpr (requires(ComponentBinding<T> & b) { T::declareFields(b); }) {
       T::declareFields(binding);
     }
     return binding;

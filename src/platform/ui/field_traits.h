@@ -132,7 +132,8 @@ struct FieldTraits<Weak<C>> {
 };
 
 template <class E>
-struct FieldTraits<std::vector<E>, std::enable_if_t<std::is_arithmetic_v<E> && !std::is_same_v<E, bool>>> {
+struct FieldTraits<std::vector<E>,
+                   std::enable_if_t<std::is_arithmetic_v<E> && !std::is_same_v<E, bool>>> {
   static constexpr FieldKind kKind = FieldKind::NumberList;
   static void assign(std::vector<E>& out, const FieldValue& v, FieldContext&) {
     out.clear();
@@ -160,8 +161,7 @@ struct FieldTraits<std::vector<const Sprite*>> {
 // Lists of views or components (pointers or weak handles): view paths.
 template <class P>
 struct FieldTraits<std::vector<P>,
-                   std::enable_if_t<(std::is_pointer_v<P> &&
-                                     !std::is_same_v<P, const Sprite*>) ||
+                   std::enable_if_t<(std::is_pointer_v<P> && !std::is_same_v<P, const Sprite*>) ||
                                     detail::IsWeak<P>::value>> {
   static constexpr FieldKind kKind = FieldKind::ViewRefList;
   static void assign(std::vector<P>& out, const FieldValue& v, FieldContext& ctx) {

@@ -103,7 +103,8 @@ CanvasMapping InputSystem::canvasMapping() const {
 
 Vec2 InputSystem::toCanvas(Vec2 at, bool window) const {
   if (window && renderer_) {
-    if (auto* w = dynamic_cast<const SdlWindowRenderer*>(renderer_)) return w->windowPointToCanvas(at);
+    if (auto* w = dynamic_cast<const SdlWindowRenderer*>(renderer_))
+      return w->windowPointToCanvas(at);
   }
   if (window) at = at * windowToPixels_;
   return canvasMapping().pixelToCanvas(at);
@@ -136,15 +137,17 @@ void InputSystem::handleSdlEvent(const SDL_Event& ev) {
     case SDL_MOUSEBUTTONUP:
       // Touches arrive as finger events too; their synthetic mouse copies would double them.
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return;
-      enqueue(ev.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
-              toCanvas(Vec2{static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)}, true),
-              kMousePointer);
+      enqueue(
+          ev.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
+          toCanvas(Vec2{static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)}, true),
+          kMousePointer);
       break;
     case SDL_MOUSEMOTION:
       if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
-      enqueue(Kind::Move,
-              toCanvas(Vec2{static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)}, true),
-              kMousePointer);
+      enqueue(
+          Kind::Move,
+          toCanvas(Vec2{static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)}, true),
+          kMousePointer);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -241,14 +244,16 @@ void InputSystem::process() {
     }
   }
   // Touch pointers end with their up; only the mouse keeps hovering.
-  std::erase_if(pointers_, [](const auto& kv) { return kv.first != kMousePointer && !kv.second.held; });
+  std::erase_if(pointers_,
+                [](const auto& kv) { return kv.first != kMousePointer && !kv.second.held; });
   backDown_ = back;
   reloadDown_ = reload;
   if (back) backKey.fire();
   if (reload) reloadKey.fire();
 }
 
-PointerEvent InputSystem::makeEvent(const Pointer& p, int id, Vec2 at, Vec2 delta, View* hit) const {
+PointerEvent InputSystem::makeEvent(const Pointer& p, int id, Vec2 at, Vec2 delta,
+                                    View* hit) const {
   PointerEvent e;
   e.pointerId = id;
   e.position = at;
@@ -317,8 +322,10 @@ void InputSystem::handleUp(Pointer& p, int id, Vec2 at) {
   }
   p.pressedAreas.clear();
   sendTo<PointerUpHandler>(p.pressTarget.get(), [&](PointerUpHandler& h) { h.onPointerUp(e); });
-  if (p.clickEligible && p.clickTarget && handlerView<PointerClickHandler>(hit) == p.clickTarget.get()) {
-    sendTo<PointerClickHandler>(p.clickTarget.get(), [&](PointerClickHandler& h) { h.onPointerClick(e); });
+  if (p.clickEligible && p.clickTarget &&
+      handlerView<PointerClickHandler>(hit) == p.clickTarget.get()) {
+    sendTo<PointerClickHandler>(p.clickTarget.get(),
+                                [&](PointerClickHandler& h) { h.onPointerClick(e); });
   }
   if (p.dragging) {
     sendTo<DragHandler>(p.dragTarget.get(), [&](DragHandler& h) { h.onEndDrag(e); });
@@ -347,7 +354,8 @@ void InputSystem::updateHover(Pointer& p, const PointerEvent& e, View* hit) {
   }
   // Exits innermost first, then enters outermost first.
   for (View* v : before) {
-    if (!contains(now, v)) sendTo<PointerExitHandler>(v, [&](PointerExitHandler& h) { h.onPointerExit(e); });
+    if (!contains(now, v))
+      sendTo<PointerExitHandler>(v, [&](PointerExitHandler& h) { h.onPointerExit(e); });
   }
   for (auto it = now.rbegin(); it != now.rend(); ++it) {
     if (!contains(before, *it)) {

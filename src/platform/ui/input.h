@@ -11,8 +11,8 @@
 // order (later siblings and children first); a view accepts input when it is active, has an
 // enabled Graphic with raycastTarget, and the point is inside its rectangle. A CanvasGroup with
 // blocksRaycasts off takes its subtree out (unless a group below ignores its parents); a RectMask
-// (a scroll view's viewport) takes out the parts of its subtree outside its rectangle. So an open panel's full-screen mask,
-// an Image with raycastTarget, simply wins every raycast below the panel.
+// (a scroll view's viewport) takes out the parts of its subtree outside its rectangle. So an open
+// panel's full-screen mask, an Image with raycastTarget, simply wins every raycast below the panel.
 //
 // Pointer ids: kMousePointer for the mouse; SDL fingers and injected pointers use small ids (0 by
 // default). The mouse keeps hovering (enter/exit) when no button is held; a touch pointer exists

@@ -12,9 +12,7 @@ namespace {
 
 struct Hasher {
   std::uint64_t h = 1469598103934665603ull;
-  void add(std::uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  }
+  void add(std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
   void add(float f) {
     std::uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
@@ -139,14 +137,14 @@ std::pair<int, int> GridLayoutGroup::gridShape(int count) const {
     Vec2 size = view().rect().rectSize();
     if (startAxis == Axis::Horizontal) {
       float inner = size.x - padding.left - padding.right;
-      cols = std::max(1, static_cast<int>(std::floor((inner + spacing.x + 0.001f) /
-                                                     (cellSize.x + spacing.x))));
+      cols = std::max(
+          1, static_cast<int>(std::floor((inner + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
       cols = std::min(cols, count);
       rows = (count + cols - 1) / cols;
     } else {
       float inner = size.y - padding.top - padding.bottom;
-      rows = std::max(1, static_cast<int>(std::floor((inner + spacing.y + 0.001f) /
-                                                     (cellSize.y + spacing.y))));
+      rows = std::max(
+          1, static_cast<int>(std::floor((inner + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
       rows = std::min(rows, count);
       cols = (count + rows - 1) / rows;
     }

@@ -20,13 +20,13 @@ namespace lantern {
 class View;
 
 struct PointerEvent {
-  int pointerId = 0;      // kMousePointer for the mouse, else the finger / injected pointer id
-  Vec2 position{};        // canvas units
-  Vec2 pressPosition{};   // where the pointer went down (canvas units)
-  Vec2 delta{};           // movement since the previous event of this pointer
-  View* hit = nullptr;    // the topmost view accepting input under the pointer, or null
+  int pointerId = 0;         // kMousePointer for the mouse, else the finger / injected pointer id
+  Vec2 position{};           // canvas units
+  Vec2 pressPosition{};      // where the pointer went down (canvas units)
+  Vec2 delta{};              // movement since the previous event of this pointer
+  View* hit = nullptr;       // the topmost view accepting input under the pointer, or null
   View* pressHit = nullptr;  // the view hit when the pointer went down
-  bool held = false;      // the pointer is down
+  bool held = false;         // the pointer is down
   // Touch areas only: a view that accepts input, and is not inside the area, lies over the
   // area at this point (an open panel's mask). Game code decides whether that matters.
   bool covered = false;

@@ -225,8 +225,8 @@ void ScrollView::setNormalizedPosition(Vec2 p) {
   Rect bounds = contentBounds();
   Vec2 shift{};
   for (int i = 0; i < 2; ++i) {
-    float hidden = axis(Vec2{bounds.width, bounds.height}, i) -
-                   axis(Vec2{view.width, view.height}, i);
+    float hidden =
+        axis(Vec2{bounds.width, bounds.height}, i) - axis(Vec2{view.width, view.height}, i);
     float wantMin = axis(view.min(), i) - axis(p, i) * std::max(0.0f, hidden);
     setAxis(shift, i, wantMin - axis(bounds.min(), i));
   }

@@ -78,9 +78,9 @@ class ScrollView : public Component, public DragHandler, public PointerDownHandl
   void updateScrollbars();
 
   bool dragging_ = false;
-  Vec2 pointerStart_{};   // viewport local
-  Vec2 contentStart_{};   // content anchored position
-  Vec2 velocity_{};       // content anchored units per second
+  Vec2 pointerStart_{};  // viewport local
+  Vec2 contentStart_{};  // content anchored position
+  Vec2 velocity_{};      // content anchored units per second
   Vec2 prevPosition_{};
   Vec2 lastNotified_{-1, -1};
   bool updatingBars_ = false;

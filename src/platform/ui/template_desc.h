@@ -51,7 +51,8 @@ struct ViewDesc {
 
 struct ViewTemplate {
   std::string resourcePath;  // as asked for, normalised ("Prefabs/theme/Theme_Pause")
-  std::string fileName;      // for errors, relative to the resource root ("Prefabs/theme/Theme_Pause.json")
+  std::string
+      fileName;  // for errors, relative to the resource root ("Prefabs/theme/Theme_Pause.json")
   ViewDesc root;
   int viewCount = 0;  // views an instance creates, nested templates included
 };

@@ -26,13 +26,20 @@ struct ParseFailure {
 
 std::string jsonKind(const json& j) {
   switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "bool";
-    case json::value_t::string: return "string";
-    case json::value_t::array: return "array";
-    case json::value_t::object: return "object";
-    case json::value_t::discarded: return "nothing";
-    default: return "number";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "bool";
+    case json::value_t::string:
+      return "string";
+    case json::value_t::array:
+      return "array";
+    case json::value_t::object:
+      return "object";
+    case json::value_t::discarded:
+      return "nothing";
+    default:
+      return "number";
   }
 }
 
@@ -48,8 +55,9 @@ float number(const json& j, const std::string& path) {
 template <std::size_t N>
 std::array<float, N> numbers(const json& j, const std::string& path, std::size_t minCount) {
   if (!j.is_array() || j.size() < minCount || j.size() > N) {
-    expected(path, minCount == N ? fmt::format("array of {} numbers", N)
-                                 : fmt::format("array of {} to {} numbers", minCount, N),
+    expected(path,
+             minCount == N ? fmt::format("array of {} numbers", N)
+                           : fmt::format("array of {} to {} numbers", minCount, N),
              j);
   }
   std::array<float, N> out{};
@@ -65,11 +73,13 @@ int hexDigit(char c) {
 }
 
 std::array<float, 4> color(const json& j, const std::string& path) {
-  static constexpr const char* kWhat = "colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in 0..1)";
+  static constexpr const char* kWhat =
+      "colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in 0..1)";
   std::array<float, 4> rgba{1, 1, 1, 1};
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') fail(path, fmt::format("expected {}", kWhat));
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+      fail(path, fmt::format("expected {}", kWhat));
     for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
       int hi = hexDigit(s[i + 1]), lo = hexDigit(s[i + 2]);
       if (hi < 0 || lo < 0) fail(path, fmt::format("bad hex digit in colour \"{}\"", s));
@@ -334,20 +344,34 @@ const ViewDesc* findChild(const ViewDesc& parent, std::string_view name) {
 
 std::string_view fieldKindName(FieldKind kind) {
   switch (kind) {
-    case FieldKind::Number: return "number";
-    case FieldKind::Int: return "integer";
-    case FieldKind::Bool: return "bool";
-    case FieldKind::String: return "string";
-    case FieldKind::Color: return "colour";
-    case FieldKind::Vec2: return "vector of 2";
-    case FieldKind::Vec3: return "vector of 3";
-    case FieldKind::Sprite: return "sprite path";
-    case FieldKind::ViewRef: return "view path";
-    case FieldKind::Enum: return "name";
-    case FieldKind::NumberList: return "array of numbers";
-    case FieldKind::StringList: return "array of strings";
-    case FieldKind::ViewRefList: return "array of view paths";
-    case FieldKind::SpriteList: return "array of sprite paths";
+    case FieldKind::Number:
+      return "number";
+    case FieldKind::Int:
+      return "integer";
+    case FieldKind::Bool:
+      return "bool";
+    case FieldKind::String:
+      return "string";
+    case FieldKind::Color:
+      return "colour";
+    case FieldKind::Vec2:
+      return "vector of 2";
+    case FieldKind::Vec3:
+      return "vector of 3";
+    case FieldKind::Sprite:
+      return "sprite path";
+    case FieldKind::ViewRef:
+      return "view path";
+    case FieldKind::Enum:
+      return "name";
+    case FieldKind::NumberList:
+      return "array of numbers";
+    case FieldKind::StringList:
+      return "array of strings";
+    case FieldKind::ViewRefList:
+      return "array of view paths";
+    case FieldKind::SpriteList:
+      return "array of sprite paths";
   }
   return "value";
 }

@@ -37,9 +37,8 @@ class ComponentRegistry;
 
 // Loads a nested template by resource path; on failure returns null and sets `error` to a full
 // message (file and path of the nested file).
-using NestedTemplateLoader =
-    std::function<std::shared_ptr<const ViewTemplate>(const std::string& resourcePath,
-                                                      std::string& error)>;
+using NestedTemplateLoader = std::function<std::shared_ptr<const ViewTemplate>(
+    const std::string& resourcePath, std::string& error)>;
 
 struct TemplateParseResult {
   std::shared_ptr<const ViewTemplate> tmpl;  // null on error

@@ -197,7 +197,8 @@ class InstanceBuilder final : public FieldContext {
 
   // Inner views first, so the root's activation (last) is what wakes the tree.
   void activate() {
-    for (auto it = activeAfter_.begin(); it != activeAfter_.end(); ++it) it->first->setActive(it->second);
+    for (auto it = activeAfter_.begin(); it != activeAfter_.end(); ++it)
+      it->first->setActive(it->second);
   }
 
   const std::vector<std::string>& errors() const { return errors_; }
@@ -224,8 +225,8 @@ class InstanceBuilder final : public FieldContext {
   }
 
   void error(std::string_view message) override {
-    errors_.push_back(fmt::format("{}: {}: {}", current_->file->fileName, current_->field->jsonPath,
-                                  message));
+    errors_.push_back(
+        fmt::format("{}: {}: {}", current_->file->fileName, current_->field->jsonPath, message));
   }
 
  private:
@@ -273,7 +274,8 @@ View* TemplateLibrary::instantiate(const ViewTemplate& tmpl, View& parent, std::
   return &root;
 }
 
-View* TemplateLibrary::instantiate(std::string_view resourcePath, View& parent, std::string* error) {
+View* TemplateLibrary::instantiate(std::string_view resourcePath, View& parent,
+                                   std::string* error) {
   TemplateParseResult r = load(resourcePath);
   if (!r.tmpl) {
     if (error) *error = r.error;

@@ -74,11 +74,11 @@ class InputTest : public ::testing::Test {
 TEST_F(InputTest, RaycastFindsTheTopmostViewThatAcceptsInput) {
   View& root = engine_.root();
   View& under = box(root, "under", {0, 0}, {600, 600});
-  View& over = box(root, "over", {100, 0});           // later sibling: drawn on top
-  View& child = box(under, "child", {-200, 0});       // child of the lower one
-  View& off = box(root, "off", {-200, 0});            // on top of child, but inactive
+  View& over = box(root, "over", {100, 0});      // later sibling: drawn on top
+  View& child = box(under, "child", {-200, 0});  // child of the lower one
+  View& off = box(root, "off", {-200, 0});       // on top of child, but inactive
   off.setActive(false);
-  View& ghost = box(root, "ghost", {0, 200});         // image that ignores raycasts
+  View& ghost = box(root, "ghost", {0, 200});  // image that ignores raycasts
   ghost.getComponent<Image>()->setRaycastTarget(false);
   View& passThrough = box(root, "passThrough", {200, 200});
   passThrough.addComponent<CanvasGroup>().setBlocksRaycasts(false);
@@ -90,14 +90,20 @@ TEST_F(InputTest, RaycastFindsTheTopmostViewThatAcceptsInput) {
     Vec2 at;
     View* expected;
   } cases[] = {
-      {{100, 0}, &over},       {{-50, 0}, &under},  {{-200, 0}, &child},
-      {{0, 200}, &under},      {{200, 200}, &under}, {{0, -250}, nullptr /* set below */},
-      {{0, -350}, nullptr /* only the clipped part of the child is here */},     {{500, 900}, nullptr},
+      {{100, 0}, &over},
+      {{-50, 0}, &under},
+      {{-200, 0}, &child},
+      {{0, 200}, &under},
+      {{200, 200}, &under},
+      {{0, -250}, nullptr /* set below */},
+      {{0, -350}, nullptr /* only the clipped part of the child is here */},
+      {{500, 900}, nullptr},
   };
   cases[5].expected = masked.find("clipped");  // inside the mask: the child on top
   for (const Case& c : cases) {
     View* hit = input_.raycast(c.at);
-    EXPECT_EQ(hit, c.expected) << c.at.x << "," << c.at.y << " hit " << (hit ? hit->name() : "none");
+    EXPECT_EQ(hit, c.expected) << c.at.x << "," << c.at.y << " hit "
+                               << (hit ? hit->name() : "none");
   }
 }
 
@@ -281,8 +287,8 @@ TEST_F(InputTest, PixelsAndSdlEventsArriveInCanvasUnits) {
   input_.pointerUpPixels({270, 480}, 3);
   frame();
   EXPECT_EQ(input_.touchCount(), 0);
-  EXPECT_EQ(log_, (std::vector<std::string>{"corner:enter", "corner:down", "corner:up",
-                                            "corner:click"}));
+  EXPECT_EQ(log_,
+            (std::vector<std::string>{"corner:enter", "corner:down", "corner:up", "corner:click"}));
 }
 
 TEST_F(InputTest, FollowsTheRenderersMappingAsTheWindowChanges) {

@@ -91,14 +91,30 @@ TEST_F(LayoutTest, GridFillsRowsFromTheStartCorner) {
     Vec2 fourth;  // top-left of the fourth cell
   } cases[] = {
       // 500 wide, 100 cells, 10 spacing: 4 columns fit.
-      {GridLayoutGroup::Constraint::Flexible, GridLayoutGroup::Corner::UpperLeft,
-       GridLayoutGroup::Axis::Horizontal, 4, 2, {330, 0}},
-      {GridLayoutGroup::Constraint::FixedColumnCount, GridLayoutGroup::Corner::UpperLeft,
-       GridLayoutGroup::Axis::Horizontal, 3, 2, {0, 110}},
-      {GridLayoutGroup::Constraint::FixedColumnCount, GridLayoutGroup::Corner::UpperRight,
-       GridLayoutGroup::Axis::Horizontal, 3, 2, {220, 110}},
-      {GridLayoutGroup::Constraint::FixedRowCount, GridLayoutGroup::Corner::LowerLeft,
-       GridLayoutGroup::Axis::Vertical, 3, 2, {110, 0}},  // up the columns from the bottom
+      {GridLayoutGroup::Constraint::Flexible,
+       GridLayoutGroup::Corner::UpperLeft,
+       GridLayoutGroup::Axis::Horizontal,
+       4,
+       2,
+       {330, 0}},
+      {GridLayoutGroup::Constraint::FixedColumnCount,
+       GridLayoutGroup::Corner::UpperLeft,
+       GridLayoutGroup::Axis::Horizontal,
+       3,
+       2,
+       {0, 110}},
+      {GridLayoutGroup::Constraint::FixedColumnCount,
+       GridLayoutGroup::Corner::UpperRight,
+       GridLayoutGroup::Axis::Horizontal,
+       3,
+       2,
+       {220, 110}},
+      {GridLayoutGroup::Constraint::FixedRowCount,
+       GridLayoutGroup::Corner::LowerLeft,
+       GridLayoutGroup::Axis::Vertical,
+       3,
+       2,
+       {110, 0}},  // up the columns from the bottom
   };
   for (const Case& c : cases) {
     View& g = group({500, 400});

@@ -6,17 +6,17 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
-#include "platform/res/resources.h"
-#include "platform/ui/component_registry.h"
-#include "platform/ui/templates.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/line_drawer.h"
 #include "platform/gfx/particle_effect.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/text.h"
+#include "platform/res/resources.h"
 #include "platform/ui/button.h"
+#include "platform/ui/component_registry.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/templates.h"
 #include "platform/ui/touch_area.h"
 
 namespace lantern {
@@ -205,11 +205,13 @@ TEST(TemplateErrors, NameTheFileAndTheJsonPath) {
       {R"({"name": "b", "children": [{"name": "1"}, {"name": "2"}, {"name": "c", "components": [{"type": "Probe", "fields": {"speed": "fast"}}]}]})",
        "Prefabs/B.json: /children/2/components/0/fields/speed: expected number, got string"},
       {R"({"name": "b", "components": [{"type": "Probe", "fields": {"count": 2.5}}]})",
-       "Prefabs/B.json: /components/0/fields/count: expected integer, got a fraction or a number out of range"},
+       "Prefabs/B.json: /components/0/fields/count: expected integer, got a fraction or a number "
+       "out of range"},
       {R"({"name": "b", "components": [{"type": "Probe", "fields": {"on": 1}}]})",
        "Prefabs/B.json: /components/0/fields/on: expected bool, got number"},
       {R"({"name": "b", "components": [{"type": "Probe", "fields": {"tint": "#12345"}}]})",
-       "Prefabs/B.json: /components/0/fields/tint: expected colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in 0..1)"},
+       "Prefabs/B.json: /components/0/fields/tint: expected colour (\"#RRGGBB\", \"#RRGGBBAA\" or "
+       "[r, g, b, a] in 0..1)"},
       {R"({"name": "b", "components": [{"type": "Probe", "fields": {"tint": [1, 2, 0]}}]})",
        "Prefabs/B.json: /components/0/fields/tint/1: colour component outside 0..1"},
       {R"({"name": "b", "components": [{"type": "Probe", "fields": {"offset": [1]}}]})",
@@ -230,14 +232,16 @@ TEST(TemplateErrors, NameTheFileAndTheJsonPath) {
        "Prefabs/B.json: /rect/size: unknown key (a rect has anchorMin, anchorMax, anchor, pivot, "
        "anchoredPosition, sizeDelta, scale, rotation)"},
       {R"({"name": "b", "colour": 1})",
-       "Prefabs/B.json: /colour: unknown key (a view has name, active, rect, components, children, template)"},
+       "Prefabs/B.json: /colour: unknown key (a view has name, active, rect, components, children, "
+       "template)"},
       {R"({"name": "b", "children": {}})",
        "Prefabs/B.json: /children: expected array of views, got object"},
       {R"([1])", "Prefabs/B.json: /: expected object (a view), got array"},
       {R"({"name": "b", "children": [{"template": "Prefabs/Missing"}]})",
        "Prefabs/B.json: /children/0/template: Prefabs/Missing: no template file"},
       {R"({"name": "b", "children": [{"template": "Prefabs/Loop"}]})",
-       "Prefabs/B.json: /children/0/template: Prefabs/Loop.json: /children/0/template: Prefabs/Loop: "
+       "Prefabs/B.json: /children/0/template: Prefabs/Loop.json: /children/0/template: "
+       "Prefabs/Loop: "
        "template includes itself (Prefabs/B -> Prefabs/Loop -> Prefabs/Loop)"},
       {R"({"name": "b", "children": [{"template": "../etc/passwd"}]})",
        "Prefabs/B.json: /children/0/template: ../etc/passwd: not a resource path"},
@@ -269,8 +273,8 @@ TEST_F(TemplateTest, EveryTruncationOfAGoodFileFailsCleanly) {
     return std::shared_ptr<const ViewTemplate>{};
   };
   for (std::size_t n = 0; n < text.size(); ++n) {
-    TemplateParseResult r = parseTemplate(std::string_view(text).substr(0, n), "P", "P.json",
-                                          registry_, noNesting);
+    TemplateParseResult r =
+        parseTemplate(std::string_view(text).substr(0, n), "P", "P.json", registry_, noNesting);
     ASSERT_FALSE(r.tmpl) << n;
     ASSERT_EQ(r.error.rfind("P.json: ", 0), 0u) << r.error;
   }
