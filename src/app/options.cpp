@@ -1,7 +1,6 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <sstream>
 
 #include "build_config.h"
@@ -28,9 +27,9 @@ std::string notEmpty(const std::string& value) {
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
-  CLI::App app{"Lantern Letters: a letter-wheel word puzzle through the pages of the Bible.",
-               args.empty() ? "lantern-letters"
-                            : std::filesystem::path(args.front()).filename().string()};
+  CLI::App app{
+      "Lantern Letters: a letter-wheel word puzzle through the pages of the Bible.",
+      args.empty() ? "lantern-letters" : std::filesystem::path(args.front()).filename().string()};
   app.set_version_flag("--version", std::string("Lantern Letters ") + LANTERN_VERSION);
 
   std::string dataDir;
@@ -59,8 +58,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (app.count("--seed")) {
       // Parsed here rather than by CLI11, which would take "-1" as 2^64-1.
       size_t used = 0;
-      bool digits = !seedText.empty() &&
-                    seedText.find_first_not_of("0123456789") == std::string::npos;
+      bool digits =
+          !seedText.empty() && seedText.find_first_not_of("0123456789") == std::string::npos;
       unsigned long long value = 0;
       try {
         if (digits) value = std::stoull(seedText, &used);
@@ -68,8 +67,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         digits = false;
       }
       if (!digits || used != seedText.size()) {
-        throw CLI::ValidationError("--seed", "not a whole number from 0 to 18446744073709551615: " +
-                                                 seedText);
+        throw CLI::ValidationError(
+            "--seed", "not a whole number from 0 to 18446744073709551615: " + seedText);
       }
       options.seed = value;
     }

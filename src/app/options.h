@@ -9,10 +9,10 @@
 namespace lantern {
 
 struct Options {
-  std::filesystem::path dataDir;     // resolved: --data-dir or the XDG data home, made absolute
-  bool headless = false;             // no window, no audio device, fake clock
-  std::optional<uint64_t> seed;      // the one random generator's seed; random when absent
-  std::string script;                // --script FILE, "-" for standard input; empty for none
+  std::filesystem::path dataDir;  // resolved: --data-dir or the XDG data home, made absolute
+  bool headless = false;          // no window, no audio device, fake clock
+  std::optional<uint64_t> seed;   // the one random generator's seed; random when absent
+  std::string script;             // --script FILE, "-" for standard input; empty for none
 };
 
 // The outcome of reading the command line: either options to run with, or something to print

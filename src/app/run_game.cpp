@@ -82,8 +82,10 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
     run->clock_ = std::make_unique<RealClock>();
   }
   run->engine_ = std::make_unique<Engine>(*run->clock_);
-  run->seed_ = options.seed ? *options.seed : (static_cast<std::uint64_t>(std::random_device{}()) << 32 |
-                                               std::random_device{}());
+  run->seed_ =
+      options.seed
+          ? *options.seed
+          : (static_cast<std::uint64_t>(std::random_device{}()) << 32 | std::random_device{}());
   run->engine_->seed(run->seed_);
   spdlog::info("[App]: random seed {}{}", run->seed_, options.seed ? " (--seed)" : "");
 
@@ -122,16 +124,17 @@ bool GameRun::chooseBackends(const Options& options, std::string* error) {
   if (headless_) {
     // Frames are recorded but not drawn: a scripted run lives on its frame rate. Pictures are
     // drawn offscreen only when a screenshot asks for one.
-    spdlog::info("[App]: headless: null renderer (offscreen {}x{} for screenshots), silent audio, "
-                 "no network",
-                 kHeadlessWidth, kHeadlessHeight);
+    spdlog::info(
+        "[App]: headless: null renderer (offscreen {}x{} for screenshots), silent audio, "
+        "no network",
+        kHeadlessWidth, kHeadlessHeight);
     renderer_ = std::make_unique<NullRenderer>();
   } else {
     auto window = std::make_unique<SdlWindowRenderer>();
     if (!window->ok()) {
       // A player without a screen gets a clear message rather than an invisible game.
-      *error = std::string("cannot open a window (") + SDL_GetError() +
-               "); --headless runs without one";
+      *error =
+          std::string("cannot open a window (") + SDL_GetError() + "); --headless runs without one";
       return false;
     }
     spdlog::info("[App]: window renderer, SDL audio when a device opens, network on");
@@ -229,13 +232,21 @@ void GameRun::pollWindowEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
-      case SDL_QUIT: quit_ = true; break;
+      case SDL_QUIT:
+        quit_ = true;
+        break;
       // What a phone calls going to the background.
-      case SDL_APP_WILLENTERBACKGROUND: engine_->pauseApp(true); break;
-      case SDL_APP_DIDENTERFOREGROUND: engine_->pauseApp(false); break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        engine_->pauseApp(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        engine_->pauseApp(false);
+        break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
-          case SDL_WINDOWEVENT_MINIMIZED: engine_->pauseApp(true); break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            engine_->pauseApp(true);
+            break;
           case SDL_WINDOWEVENT_RESTORED:
             if (engine_->appPaused()) engine_->pauseApp(false);
             break;
@@ -243,11 +254,15 @@ void GameRun::pollWindowEvents() {
             input_->cancelAll();
             engine_->focusApp(false);
             break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: engine_->focusApp(true); break;
-          default: break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine_->focusApp(true);
+            break;
+          default:
+            break;
         }
         break;
-      default: break;
+      default:
+        break;
     }
     input_->handleSdlEvent(event);
   }
@@ -255,8 +270,9 @@ void GameRun::pollWindowEvents() {
   int points = 0, pixels = 0;
   SDL_GetWindowSize(window_->window(), &points, nullptr);
   SDL_GetRendererOutputSize(window_->sdlRenderer(), &pixels, nullptr);
-  input_->setCanvasMapping(renderer_->mapping(),
-                           points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1);
+  input_->setCanvasMapping(
+      renderer_->mapping(),
+      points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1);
 }
 
 void GameRun::loop() {

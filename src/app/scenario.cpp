@@ -141,7 +141,8 @@ std::optional<std::vector<ScenarioLine>> parseScenario(std::string_view text,
     if (spec->check) {
       std::string problem = spec->check(line.args);
       if (!problem.empty()) {
-        *error = "line " + std::to_string(number) + ": " + problem + " (usage: " + spec->usage + ")";
+        *error =
+            "line " + std::to_string(number) + ": " + problem + " (usage: " + spec->usage + ")";
         return std::nullopt;
       }
     }

@@ -182,8 +182,7 @@ CommandResult runTree(ScenarioContext& ctx, const ScenarioArgs& a) {
   std::string path = a.join();
   auto lines = ctx.host().tree(path);
   if (lines.empty()) {
-    return CommandResult::error("no view " + quote(path) + " on screen " +
-                                ctx.host().screenName());
+    return CommandResult::error("no view " + quote(path) + " on screen " + ctx.host().screenName());
   }
   for (const auto& line : lines) {
     ctx.out() << std::string(static_cast<std::size_t>(line.depth) * 2, ' ') << line.name << ' '
@@ -199,131 +198,159 @@ enum class Pointer { Press, Drag };
 CommandResult pointerAt(ScenarioContext& ctx, const ScenarioArgs& a, Pointer kind) {
   ScenarioView v;
   if (auto r = ctx.activeView(a.join(), &v); r.kind != CommandResult::Ok) return r;
-  if (kind == Pointer::Press) ctx.host().pointerDown(v.centre);
-  else ctx.host().pointerMove(v.centre);
+  if (kind == Pointer::Press) {
+    ctx.host().pointerDown(v.centre);
+  } else {
+    ctx.host().pointerMove(v.centre);
+  }
   return ctx.frames(1);
+}
+
+std::string checkWait(const ScenarioArgs& a) {
+  double s;
+  if (a.size() == 1 && parseReal(a[0], &s) && s >= 0) return "";
+  return "needs a number of seconds, 0 or more";
+}
+
+CommandResult runWait(ScenarioContext& ctx, const ScenarioArgs& a) {
+  double s = 0;
+  parseReal(a[0], &s);
+  // Whole frames, rounding up, with slack for 0.1 * 60 = 6.0000000001.
+  return ctx.frames(static_cast<long long>(std::ceil(s / kScenarioFrameSeconds - 1e-6)));
+}
+
+std::string checkFrames(const ScenarioArgs& a) {
+  long long n;
+  if (a.size() == 1 && parseWhole(a[0], &n) && n >= 0) return "";
+  return "needs a whole number of frames, 0 or more";
+}
+
+CommandResult runFrames(ScenarioContext& ctx, const ScenarioArgs& a) {
+  long long n = 0;
+  parseWhole(a[0], &n);
+  return ctx.frames(n);
+}
+
+CommandResult runTap(ScenarioContext& ctx, const ScenarioArgs& a) {
+  CommandResult r = pointerAt(ctx, a, Pointer::Press);
+  if (r.kind != CommandResult::Ok || ctx.gameQuit()) return r;
+  ctx.host().pointerUp();
+  return ctx.frames(1);
+}
+
+CommandResult runPress(ScenarioContext& ctx, const ScenarioArgs& a) {
+  return pointerAt(ctx, a, Pointer::Press);
+}
+
+CommandResult runDrag(ScenarioContext& ctx, const ScenarioArgs& a) {
+  return pointerAt(ctx, a, Pointer::Drag);
+}
+
+CommandResult runRelease(ScenarioContext& ctx, const ScenarioArgs&) {
+  ctx.host().pointerUp();
+  return ctx.frames(1);
+}
+
+CommandResult runBack(ScenarioContext& ctx, const ScenarioArgs&) {
+  ctx.host().backKey();
+  return ctx.frames(1);
+}
+
+CommandResult runPause(ScenarioContext& ctx, const ScenarioArgs&) {
+  ctx.host().pauseApp(true);
+  return CommandResult::ok();
+}
+
+CommandResult runResume(ScenarioContext& ctx, const ScenarioArgs&) {
+  ctx.host().pauseApp(false);
+  return CommandResult::ok();
+}
+
+CommandResult runSetpref(ScenarioContext& ctx, const ScenarioArgs& a) {
+  bool ok = false;
+  if (a[1] == "int") {
+    int v = 0;
+    parseInt32(a[2], &v);
+    ok = ctx.prefs().setInt(a[0], v);
+  } else if (a[1] == "float") {
+    float v = 0;
+    parseFloat32(a[2], &v);
+    ok = ctx.prefs().setFloat(a[0], v);
+  } else {
+    ok = ctx.prefs().setString(a[0], a[2]);
+  }
+  if (ok) return CommandResult::ok();
+  return CommandResult::fail("the store could not save " + a[0] + " (see the log)");
+}
+
+std::string checkOneKey(const ScenarioArgs& a) { return a.size() == 1 ? "" : "needs one key"; }
+
+CommandResult runDelpref(ScenarioContext& ctx, const ScenarioArgs& a) {
+  if (ctx.prefs().deleteKey(a[0])) return CommandResult::ok();
+  return CommandResult::fail("the store could not delete " + a[0] + " (see the log)");
+}
+
+CommandResult runPref(ScenarioContext& ctx, const ScenarioArgs& a) {
+  auto v = ctx.prefs().get(a[0]);
+  ctx.out() << a[0] << '=' << (v ? valueText(*v) : "<absent>") << '\n';
+  return CommandResult::ok();
+}
+
+std::string checkExpectWhat(const ScenarioArgs&) { return "expect what? pref, view or text"; }
+
+CommandResult runScreen(ScenarioContext& ctx, const ScenarioArgs&) {
+  ctx.out() << ctx.host().screenName() << '\n';
+  return CommandResult::ok();
+}
+
+std::string checkFile(const ScenarioArgs& a) { return a.size() >= 1 ? "" : "needs a file"; }
+
+CommandResult runScreenshot(ScenarioContext& ctx, const ScenarioArgs& a) {
+  std::string error;
+  if (ctx.host().screenshot(a.join(), &error)) return CommandResult::ok();
+  return CommandResult::fail("screenshot " + a.join() + ": " + error);
 }
 
 }  // namespace
 
 void addBuiltinScenarioCommands(ScenarioCommands& commands) {
-  commands.add("wait", {"wait SECONDS", true,
-                        [](const ScenarioArgs& a) {
-                          double s;
-                          if (a.size() == 1 && parseReal(a[0], &s) && s >= 0) return std::string();
-                          return std::string("needs a number of seconds, 0 or more");
-                        },
-                        [](ScenarioContext& ctx, const ScenarioArgs& a) {
-                          double s = 0;
-                          parseReal(a[0], &s);
-                          // Whole frames, rounding up, with slack for 0.1 * 60 = 6.0000000001.
-                          auto n = static_cast<long long>(std::ceil(s / kScenarioFrameSeconds - 1e-6));
-                          return ctx.frames(n);
-                        }});
-  commands.add("frames", {"frames N", true,
-                          [](const ScenarioArgs& a) {
-                            long long n;
-                            if (a.size() == 1 && parseWhole(a[0], &n) && n >= 0) return std::string();
-                            return std::string("needs a whole number of frames, 0 or more");
-                          },
-                          [](ScenarioContext& ctx, const ScenarioArgs& a) {
-                            long long n = 0;
-                            parseWhole(a[0], &n);
-                            return ctx.frames(n);
-                          }});
-  commands.add("tap", {"tap PATH", true, onePath, [](ScenarioContext& ctx, const ScenarioArgs& a) {
-                         CommandResult r = pointerAt(ctx, a, Pointer::Press);
-                         if (r.kind != CommandResult::Ok || ctx.gameQuit()) return r;
-                         ctx.host().pointerUp();
-                         return ctx.frames(1);
-                       }});
-  commands.add("press", {"press PATH", true, onePath,
-                         [](ScenarioContext& ctx, const ScenarioArgs& a) {
-                           return pointerAt(ctx, a, Pointer::Press);
-                         }});
-  commands.add("drag", {"drag PATH", true, onePath,
-                        [](ScenarioContext& ctx, const ScenarioArgs& a) {
-                          return pointerAt(ctx, a, Pointer::Drag);
-                        }});
-  commands.add("release", {"release", true, noArgs, [](ScenarioContext& ctx, const ScenarioArgs&) {
-                             ctx.host().pointerUp();
-                             return ctx.frames(1);
-                           }});
-  commands.add("back", {"back", true, noArgs, [](ScenarioContext& ctx, const ScenarioArgs&) {
-                          ctx.host().backKey();
-                          return ctx.frames(1);
-                        }});
-  commands.add("pause", {"pause", true, noArgs, [](ScenarioContext& ctx, const ScenarioArgs&) {
-                           ctx.host().pauseApp(true);
-                           return CommandResult::ok();
-                         }});
-  commands.add("resume", {"resume", true, noArgs, [](ScenarioContext& ctx, const ScenarioArgs&) {
-                            ctx.host().pauseApp(false);
-                            return CommandResult::ok();
-                          }});
-  commands.add("setpref", {"setpref KEY int|float|string VALUE", false, checkSetpref,
-                           [](ScenarioContext& ctx, const ScenarioArgs& a) {
-                             bool ok = false;
-                             if (a[1] == "int") {
-                               int v = 0;
-                               parseInt32(a[2], &v);
-                               ok = ctx.prefs().setInt(a[0], v);
-                             } else if (a[1] == "float") {
-                               float v = 0;
-                               parseFloat32(a[2], &v);
-                               ok = ctx.prefs().setFloat(a[0], v);
-                             } else {
-                               ok = ctx.prefs().setString(a[0], a[2]);
-                             }
-                             if (ok) return CommandResult::ok();
-                             return CommandResult::fail("the store could not save " + a[0] +
-                                                        " (see the log)");
-                           }});
-  commands.add("delpref", {"delpref KEY", false,
-                           [](const ScenarioArgs& a) {
-                             return a.size() == 1 ? std::string() : std::string("needs one key");
-                           },
-                           [](ScenarioContext& ctx, const ScenarioArgs& a) {
-                             if (ctx.prefs().deleteKey(a[0])) return CommandResult::ok();
-                             return CommandResult::fail("the store could not delete " + a[0] +
-                                                        " (see the log)");
-                           }});
-  commands.add("pref", {"pref KEY", false,
-                        [](const ScenarioArgs& a) {
-                          return a.size() == 1 ? std::string() : std::string("needs one key");
-                        },
-                        [](ScenarioContext& ctx, const ScenarioArgs& a) {
-                          auto v = ctx.prefs().get(a[0]);
-                          ctx.out() << a[0] << '=' << (v ? valueText(*v) : "<absent>") << '\n';
-                          return CommandResult::ok();
-                        }});
-  commands.add("expect pref", {"expect pref KEY OP VALUE | expect pref KEY absent|present", false,
-                               checkExpectPref, runExpectPref});
-  commands.add("expect view", {"expect view PATH active|inactive", true, checkExpectView,
-                               runExpectView});
-  commands.add("expect text", {"expect text PATH == \"TEXT\"", true, checkExpectText,
-                               runExpectText});
-  commands.add("expect", {"expect pref|view|text ...", false,
-                          [](const ScenarioArgs&) {
-                            return std::string("expect what? pref, view or text");
-                          },
-                          nullptr});
-  commands.add("screen", {"screen", true, noArgs, [](ScenarioContext& ctx, const ScenarioArgs&) {
-                            ctx.out() << ctx.host().screenName() << '\n';
-                            return CommandResult::ok();
-                          }});
-  commands.add("tree", {"tree [PATH]", true, nullptr, runTree});
-  commands.add("screenshot", {"screenshot FILE", true,
-                              [](const ScenarioArgs& a) {
-                                return a.size() >= 1 ? std::string() : std::string("needs a file");
-                              },
-                              [](ScenarioContext& ctx, const ScenarioArgs& a) {
-                                std::string error;
-                                if (ctx.host().screenshot(a.join(), &error)) {
-                                  return CommandResult::ok();
-                                }
-                                return CommandResult::fail("screenshot " + a.join() + ": " + error);
-                              }});
+  // name, usage, needs the game, check, run
+  struct Row {
+    const char* name;
+    const char* usage;
+    bool needsGame;
+    std::string (*check)(const ScenarioArgs&);
+    CommandResult (*run)(ScenarioContext&, const ScenarioArgs&);
+  };
+  const Row rows[] = {
+      {"wait", "wait SECONDS", true, checkWait, runWait},
+      {"frames", "frames N", true, checkFrames, runFrames},
+      {"tap", "tap PATH", true, onePath, runTap},
+      {"press", "press PATH", true, onePath, runPress},
+      {"drag", "drag PATH", true, onePath, runDrag},
+      {"release", "release", true, noArgs, runRelease},
+      {"back", "back", true, noArgs, runBack},
+      {"pause", "pause", true, noArgs, runPause},
+      {"resume", "resume", true, noArgs, runResume},
+      {"setpref", "setpref KEY int|float|string VALUE", false, checkSetpref, runSetpref},
+      {"delpref", "delpref KEY", false, checkOneKey, runDelpref},
+      {"pref", "pref KEY", false, checkOneKey, runPref},
+      {"expect pref", "expect pref KEY OP VALUE | expect pref KEY absent|present", false,
+       checkExpectPref, runExpectPref},
+      {"expect view", "expect view PATH active|inactive", true, checkExpectView, runExpectView},
+      {"expect text", "expect text PATH == \"TEXT\"", true, checkExpectText, runExpectText},
+      // Only reached when the word after "expect" names none of the above.
+      {"expect", "expect pref|view|text ...", false, checkExpectWhat, nullptr},
+      {"screen", "screen", true, noArgs, runScreen},
+      {"tree", "tree [PATH]", true, nullptr, runTree},
+      {"screenshot", "screenshot FILE", true, checkFile, runScreenshot},
+  };
+  for (const Row& row : rows) {
+    ScenarioCommandSpec spec{row.usage, row.needsGame, nullptr, nullptr};
+    if (row.check) spec.check = row.check;
+    if (row.run) spec.run = row.run;
+    commands.add(row.name, std::move(spec));
+  }
 }
 
 }  // namespace lantern

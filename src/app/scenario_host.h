@@ -15,9 +15,9 @@ namespace lantern {
 // A view found by path from the current screen's root.
 struct ScenarioView {
   bool activeSelf = false;
-  bool activeInHierarchy = false;  // itself and every parent active: what the player can see
-  std::optional<std::string> text; // the text of its text component, when it has one
-  Vec2 centre;                     // world position of its rectangle's centre, canvas units
+  bool activeInHierarchy = false;   // itself and every parent active: what the player can see
+  std::optional<std::string> text;  // the text of its text component, when it has one
+  Vec2 centre;                      // world position of its rectangle's centre, canvas units
 };
 
 // One line of a printed view tree, in depth-first drawing order.

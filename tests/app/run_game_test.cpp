@@ -23,8 +23,8 @@ class RunGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("run_game_" + std::to_string(::getpid()) + "_" + info->name());
+    dir_ =
+        fs::temp_directory_path() / ("run_game_" + std::to_string(::getpid()) + "_" + info->name());
     fs::remove_all(dir_);
     options_.dataDir = dir_ / "data";
     options_.headless = true;

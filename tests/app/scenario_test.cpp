@@ -175,8 +175,9 @@ TEST_F(ScenarioTest, PrefPrintsEachTypeAndAbsence) {
   EXPECT_EQ(run("pref TotalCoin\npref volume\npref EnglishFinishWord\npref \"with space\"\n"
                 "pref Missing\n"),
             0);
-  EXPECT_EQ(out_.str(),
-            "TotalCoin=1250\nvolume=0.1\nEnglishFinishWord=GOD,LIGHT,;\nwith space=\nMissing=<absent>\n");
+  EXPECT_EQ(
+      out_.str(),
+      "TotalCoin=1250\nvolume=0.1\nEnglishFinishWord=GOD,LIGHT,;\nwith space=\nMissing=<absent>\n");
 }
 
 TEST_F(ScenarioTest, ExpectPrefComparesByTheStoredType) {
@@ -245,11 +246,10 @@ TEST_F(ScenarioTest, PointerCommandsAimAtTheViewCentreAndRunAFrameEach) {
                 "resume\n"),
             0)
       << err_.str();
-  EXPECT_EQ(host_.events,
-            (std::vector<std::string>{"start TotalCoin=-1", "down 0,-300", "frame x1", "up",
-                                      "frame x1", "down -200,100", "frame x1", "move 0,-300",
-                                      "frame x1", "up", "frame x1", "back", "frame x1", "pause",
-                                      "resume"}));
+  EXPECT_EQ(host_.events, (std::vector<std::string>{"start TotalCoin=-1", "down 0,-300", "frame x1",
+                                                    "up", "frame x1", "down -200,100", "frame x1",
+                                                    "move 0,-300", "frame x1", "up", "frame x1",
+                                                    "back", "frame x1", "pause", "resume"}));
 }
 
 TEST_F(ScenarioTest, InputAtAHiddenViewFailsAndAtAMissingOneIsAnError) {
@@ -263,8 +263,9 @@ TEST_F(ScenarioTest, WaitRunsWholeFramesRoundingUp) {
   struct Case {
     const char* script;
     int frames;
-  } cases[] = {{"wait 0.5", 30}, {"wait 0.1", 6}, {"wait 0", 0},    {"wait 0.001", 1},
-               {"frames 3", 3},  {"frames 0", 0}, {"wait 2\nframes 1", 121}};
+  } cases[] = {{"wait 0.5", 30},         {"wait 0.1", 6}, {"wait 0", 0},
+               {"wait 0.001", 1},        {"frames 3", 3}, {"frames 0", 0},
+               {"wait 2\nframes 1", 121}};
   for (const auto& c : cases) {
     host_.frameCount = 0;
     EXPECT_EQ(run(c.script), 0) << c.script;

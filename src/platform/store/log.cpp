@@ -11,7 +11,6 @@
 
 namespace lantern {
 
-
 namespace {
 
 // Every capture hangs off this one sink. Its own list is locked, so captures come and go while

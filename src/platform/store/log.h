@@ -5,6 +5,8 @@
 //
 // initLogging sends those lines to stderr and to a size-capped rotating file in the data folder, so
 // a player's report can come with the last few megabytes of history and the folder never grows.
+#include <spdlog/common.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -12,13 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include <spdlog/common.h>
-
 namespace lantern {
 
 inline constexpr const char* kLogFileName = "lantern-letters.log";
 inline constexpr std::size_t kLogFileBytes = 1024 * 1024;  // per file
-inline constexpr std::size_t kLogFileCount = 3;            // rotated copies kept besides the live one
+inline constexpr std::size_t kLogFileCount = 3;  // rotated copies kept besides the live one
 
 // Makes the default logger write to stderr and to dataDir/lantern-letters.log. Returns false (and
 // keeps logging to stderr alone, saying why) when the file cannot be opened.

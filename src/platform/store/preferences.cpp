@@ -98,9 +98,10 @@ std::unique_ptr<Preferences> Preferences::open(fs::path file, SyncLevel sync) {
     std::string moveError;
     fs::path aside = moveAside(file, &moveError);
     if (!aside.empty()) {
-      spdlog::error("[Preferences.open]: {} could not be read ({}); kept it as {} and started a "
-                    "fresh store",
-                    file.string(), error, aside.string());
+      spdlog::error(
+          "[Preferences.open]: {} could not be read ({}); kept it as {} and started a "
+          "fresh store",
+          file.string(), error, aside.string());
       prefs->movedAside_ = aside;
       std::string freshError;
       if (prefs->connect(file, sync, &freshError) && prefs->loadAll(&freshError)) return prefs;
@@ -111,9 +112,10 @@ std::unique_ptr<Preferences> Preferences::open(fs::path file, SyncLevel sync) {
                     file.string(), error, moveError);
     }
   }
-  spdlog::error("[Preferences.open]: cannot use {} ({}); preferences are kept in memory for this "
-                "run only",
-                file.string(), error);
+  spdlog::error(
+      "[Preferences.open]: cannot use {} ({}); preferences are kept in memory for this "
+      "run only",
+      file.string(), error);
   auto memory = inMemory();
   memory->movedAside_ = prefs->movedAside_;
   return memory;
@@ -184,8 +186,12 @@ bool Preferences::loadAll(std::string* error) {
     auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
     std::string key(keyText ? keyText : "", sqlite3_column_bytes(select, 0));
     switch (sqlite3_column_int(select, 1)) {
-      case kIntType: values_[key] = sqlite3_column_int(select, 2); break;
-      case kFloatType: values_[key] = static_cast<float>(sqlite3_column_double(select, 2)); break;
+      case kIntType:
+        values_[key] = sqlite3_column_int(select, 2);
+        break;
+      case kFloatType:
+        values_[key] = static_cast<float>(sqlite3_column_double(select, 2));
+        break;
       case kStringType: {
         auto text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
         values_[key] = std::string(text ? text : "", sqlite3_column_bytes(select, 2));
@@ -267,17 +273,19 @@ bool Preferences::recoverFromCorruption() {
   std::string error;
   fs::path aside = moveAside(file, &error);
   if (aside.empty()) {
-    spdlog::error("[Preferences.recover]: {} is damaged and could not be moved aside ({}); "
-                  "preferences are kept in memory for this run only",
-                  file.string(), error);
+    spdlog::error(
+        "[Preferences.recover]: {} is damaged and could not be moved aside ({}); "
+        "preferences are kept in memory for this run only",
+        file.string(), error);
     file_.clear();
     return false;
   }
   movedAside_ = aside;
   if (!connect(file, sync_, &error)) {
-    spdlog::error("[Preferences.recover]: no fresh store at {} ({}); preferences are kept in "
-                  "memory for this run only",
-                  file.string(), error);
+    spdlog::error(
+        "[Preferences.recover]: no fresh store at {} ({}); preferences are kept in "
+        "memory for this run only",
+        file.string(), error);
     disconnect();
     file_.clear();
     return false;
@@ -289,9 +297,10 @@ bool Preferences::recoverFromCorruption() {
   ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   recovering_ = false;
-  spdlog::error("[Preferences.recover]: {} was damaged; kept it as {} and wrote the {} values of "
-                "this run to a fresh store{}",
-                file.string(), aside.string(), values_.size(), ok ? "" : " (which failed)");
+  spdlog::error(
+      "[Preferences.recover]: {} was damaged; kept it as {} and wrote the {} values of "
+      "this run to a fresh store{}",
+      file.string(), aside.string(), values_.size(), ok ? "" : " (which failed)");
   return ok;
 }
 

@@ -7,9 +7,10 @@
 // Reading follows the semantics of the engine the game was written for:
 //  - a missing key reads as the given default (int 0, float 0, string "" unless told otherwise);
 //  - a key stored with another type also reads as the default (an int key read as a string gives
-//    the string default), with one widening: getFloat of a key stored as an int gives that int, since
-//    a whole number has an exact float meaning and nothing is guessed;
-//  - hasKey is true whatever the stored type; several of the game's flags are the presence of a key.
+//    the string default), with one widening: getFloat of a key stored as an int gives that int,
+//    since a whole number has an exact float meaning and nothing is guessed;
+//  - hasKey is true whatever the stored type; several of the game's flags are the presence of a
+//  key.
 //
 // A file that is not a database, or is damaged, is never deleted: it is renamed aside with a
 // timestamp suffix ("prefs.db.corrupt-20261222-233000"), the fact is logged, and a fresh store is
@@ -17,7 +18,8 @@
 // and says so in the log, so the game still plays.
 //
 // Values are also held in memory, so reads never touch the disk. One store is used from the main
-// thread; calls are serialised by a mutex all the same, so a stray call from another thread is safe.
+// thread; calls are serialised by a mutex all the same, so a stray call from another thread is
+// safe.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -105,7 +107,7 @@ class Preferences {
   std::filesystem::path file_;
   std::filesystem::path movedAside_;
   SyncLevel sync_ = SyncLevel::Process;
-  int lastFailure_ = 0;      // SQLite code of the last failed write, to log each cause once
+  int lastFailure_ = 0;  // SQLite code of the last failed write, to log each cause once
   bool recovering_ = false;
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> mismatchLogged_;

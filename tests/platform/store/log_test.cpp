@@ -6,8 +6,8 @@
 
 #include <atomic>
 #include <fstream>
-#include <thread>
 #include <iterator>
+#include <thread>
 
 #include "platform/store/store_test_dir.h"
 

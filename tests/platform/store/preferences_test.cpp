@@ -77,9 +77,12 @@ TEST_F(PreferencesTest, ValuesSurviveReopeningWithAwkwardKeysAndText) {
       bool ok = std::visit(
           [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int>) return prefs->setInt(c.key, v);
-            else if constexpr (std::is_same_v<T, float>) return prefs->setFloat(c.key, v);
-            else return prefs->setString(c.key, v);
+            if constexpr (std::is_same_v<T, int>)
+              return prefs->setInt(c.key, v);
+            else if constexpr (std::is_same_v<T, float>)
+              return prefs->setFloat(c.key, v);
+            else
+              return prefs->setString(c.key, v);
           },
           c.value);
       EXPECT_TRUE(ok) << c.key;
@@ -170,7 +173,8 @@ std::string garbage() {
 std::string truncatedDatabase(const fs::path& scratch) {
   {
     auto prefs = Preferences::open(scratch);
-    for (int i = 0; i < 400; ++i) prefs->setString("key" + std::to_string(i), std::string(200, 'x'));
+    for (int i = 0; i < 400; ++i)
+      prefs->setString("key" + std::to_string(i), std::string(200, 'x'));
   }
   std::string bytes = readFile(scratch);
   fs::remove(scratch);
