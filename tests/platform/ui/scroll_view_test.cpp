@@ -6,7 +6,13 @@
 #include "platform/core/engine.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/scene_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/component_registry.h"
 #include "platform/ui/input.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/templates.h"
+#include "platform/res/resources.h"
+#include "platform/core/view.h"
 
 namespace lantern {
 namespace {
@@ -168,6 +174,63 @@ TEST_F(ScrollTest, InertiaCarriesAFlickOnAndSlowsDown) {
   input_.pointerUp({0, 0});
   frame(10);
   EXPECT_FLOAT_EQ(y(), rest);
+}
+
+// A list of buttons built from a template: a drag across a button scrolls and does not click it,
+// a tap clicks the button under the finger.
+TEST(ScrollTemplate, DragsScrollTheListAndTapsClickItsButtons) {
+  std::string items;
+  for (int i = 0; i < 12; ++i) {
+    items += std::string(i ? "," : "") + R"({"name": "row)" + std::to_string(i) +
+             R"(", "rect": {"sizeDelta": [400, 100]}, "components": [{"type": "Image"}, {"type": "Button"}]})";
+  }
+  const std::string json = R"({"name": "browser", "rect": {"sizeDelta": [400, 500]},
+    "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0]}},
+                   {"type": "ScrollView", "fields": {"content": "content", "inertia": false}}],
+    "children": [{"name": "content",
+                  "rect": {"anchor": [0.5, 1], "pivot": [0.5, 1], "sizeDelta": [400, 0]},
+                  "components": [{"type": "VerticalLayoutGroup", "fields": {"spacing": 20}},
+                                 {"type": "ContentSizeFitter", "fields": {"verticalFit": "PreferredSize"}}],
+                  "children": [)" + items + "]}]}";
+  ComponentRegistry registry;
+  registerBuiltinComponents(registry);
+  TemplateParseResult parsed = parseTemplate(json, "Browser", "Browser.json", registry, {});
+  ASSERT_TRUE(parsed.tmpl) << parsed.error;
+  FakeClock clock;
+  Engine engine(clock);
+  InputSystem input(engine);
+  Resources resources(".");
+  TemplateLibrary library(resources, registry, nullptr);
+  View* browser = library.instantiate(*parsed.tmpl, engine.root());
+  forceLayoutTree(*browser);
+  auto frame = [&] {
+    clock.step(1.0 / 60);
+    engine.frame();
+  };
+  std::vector<int> clicked;
+  for (int i = 0; i < 12; ++i) {
+    browser->find("content/row" + std::to_string(i))->getComponent<Button>()->onClick.subscribe(
+        [&clicked, i] { clicked.push_back(i); });
+  }
+  View* content = browser->find("content");
+  EXPECT_FLOAT_EQ(content->rect().rectSize().y, 12 * 100 + 11 * 20);
+  // Row 1 sits at 120..220 below the top (250): its centre is at y = 80.
+  input.pointerDown({0, 80});
+  frame();
+  for (int step = 1; step <= 6; ++step) {
+    input.pointerMove({0, 80.0f + 60 * step});
+    frame();
+  }
+  input.pointerUp({0, 440});
+  frame();
+  EXPECT_TRUE(clicked.empty());
+  EXPECT_FLOAT_EQ(content->rect().anchoredPosition().y, 360);
+  // Scrolled up by 360: 400 below the viewport's top is 760 into the list, row 6 (720..820).
+  input.pointerDown({0, -150});
+  frame();
+  input.pointerUp({0, -150});
+  frame();
+  EXPECT_EQ(clicked, (std::vector<int>{6}));
 }
 
 }  // namespace
