@@ -168,11 +168,14 @@ GameRun::~GameRun() {
   screens_.reset();
   scene_.reset();
   input_.reset();
+  const bool ours = engine_ && platform().engine == engine_.get();
   engine_.reset();
+  // The game's statics belong to this run; the next one (tests make several) starts clean.
+  Engine::resetStatics();
   templates_.reset();
   resetGraphicsAssets();
   if (prefs_) prefs_->save();
-  platform() = Platform{};
+  if (ours) platform() = Platform{};
 }
 
 void GameRun::startGame() {
