@@ -13,6 +13,8 @@
 // blocksRaycasts off takes its subtree out (unless a group below ignores its parents); a RectMask
 // (a scroll view's viewport) takes out the parts of its subtree outside its rectangle. So an open
 // panel's full-screen mask, an Image with raycastTarget, simply wins every raycast below the panel.
+// A CanvasGroup with interactable off does not stop events (it still blocks what is below it);
+// Buttons read it and ignore presses.
 //
 // Pointer ids: kMousePointer for the mouse; SDL fingers and injected pointers use small ids (0 by
 // default). The mouse keeps hovering (enter/exit) when no button is held; a touch pointer exists
