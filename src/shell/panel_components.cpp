@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "platform/platform.h"
-#include "platform/ui/button.h"
 #include "platform/ui/component_registry.h"
 #include "platform/ui/templates.h"
 #include "shell/pre_loading.h"
@@ -29,11 +28,7 @@ void registerPanelComponents(ComponentRegistry& registry) {
               })
       .field("GlobalandTime", &PreLoading::GlobalandTime);
 
-  registry.add<theme_Pause>("theme_Pause")
-      .field("clearflag", &theme_Pause::clearflag)
-      .field("switchObj", &theme_Pause::switchObj)
-      .field("guanButton", &theme_Pause::guanButton)
-      .field("HomeButton", &theme_Pause::HomeButton);
+  theme_Pause::registerType(registry);
 }
 
 }  // namespace lantern

@@ -1,13 +1,49 @@
 #include "shell/theme_pause.h"
 
+#include <functional>
+
+#include "platform/core/view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/component_registry.h"
 
 namespace lantern {
 
 void theme_Pause::awake() {
   // The buttons live in this panel's own subtree, so they never outlive it.
-  if (guanButton) guanButton->onClick.subscribe([this] { guan(); });
-  if (HomeButton) HomeButton->onClick.subscribe([this] { Home(); });
+  auto wire = [this](Button* button, void (PauseParent::*action)()) {
+    if (button) button->onClick.subscribe([this, action] { (this->*action)(); });
+  };
+  wire(guanButton, &PauseParent::guan);
+  wire(ResumeButton, &PauseParent::guan);
+  wire(HomeButton, &PauseParent::Home);
+  wire(soundButton, &PauseParent::sound);
+  wire(musicButton, &PauseParent::music);
+  wire(NoticeButton, &PauseParent::Notice);
+  wire(rateButton, &PauseParent::rate);
+  wire(PolicyButton, &PauseParent::Policy);
+  wire(ConnectButton, &PauseParent::Connect);
+}
+
+void theme_Pause::showSwitch(int which, bool on) {
+  const auto on_ = static_cast<std::size_t>(which) * 2;
+  if (on_ + 1 >= switchObj.size()) return;
+  if (View* v = switchObj[on_]) v->setActive(on);
+  if (View* v = switchObj[on_ + 1]) v->setActive(!on);
+}
+
+void theme_Pause::registerType(ComponentRegistry& registry) {
+  registry.add<theme_Pause>("theme_Pause")
+      .field("clearflag", &theme_Pause::clearflag)
+      .field("switchObj", &theme_Pause::switchObj)
+      .field("guanButton", &theme_Pause::guanButton)
+      .field("ResumeButton", &theme_Pause::ResumeButton)
+      .field("HomeButton", &theme_Pause::HomeButton)
+      .field("soundButton", &theme_Pause::soundButton)
+      .field("musicButton", &theme_Pause::musicButton)
+      .field("NoticeButton", &theme_Pause::NoticeButton)
+      .field("rateButton", &theme_Pause::rateButton)
+      .field("PolicyButton", &theme_Pause::PolicyButton)
+      .field("ConnectButton", &theme_Pause::ConnectButton);
 }
 
 }  // namespace lantern

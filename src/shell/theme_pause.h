@@ -1,9 +1,11 @@
 #pragma once
 // The look of the pause panel: which views of the template are its buttons and switches.
 //
-// Template type "theme_Pause". Fields: "guanButton" and "HomeButton" (the close and home
-// buttons, wired to PauseParent::guan and PauseParent::Home when the panel wakes), "switchObj"
-// (six views: sound on, sound off, music on, music off, notices on, notices off).
+// Template type "theme_Pause". Fields: "switchObj" (six views: sound on, sound off, music on,
+// music off, reminders on, reminders off) and the buttons, each wired to the PauseParent action
+// of its name when the panel wakes: "guanButton", "ResumeButton" (both close), "HomeButton",
+// "soundButton", "musicButton", "NoticeButton", "rateButton", "PolicyButton", "ConnectButton".
+// A button the template leaves out is simply not there.
 #include <vector>
 
 #include "shell/pause_parent.h"
@@ -11,15 +13,28 @@
 namespace lantern {
 
 class Button;
+class ComponentRegistry;
 class View;
 
 class theme_Pause : public PauseParent {
  public:
   std::vector<View*> switchObj;
   Button* guanButton = nullptr;
+  Button* ResumeButton = nullptr;
   Button* HomeButton = nullptr;
+  Button* soundButton = nullptr;
+  Button* musicButton = nullptr;
+  Button* NoticeButton = nullptr;
+  Button* rateButton = nullptr;
+  Button* PolicyButton = nullptr;
+  Button* ConnectButton = nullptr;
 
   void awake() override;
+
+  static void registerType(ComponentRegistry& registry);
+
+ protected:
+  void showSwitch(int which, bool on) override;
 };
 
 }  // namespace lantern

@@ -18,6 +18,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/gfx/graphic.h"
+#include "platform/gfx/graphics_assets.h"
 #include "platform/platform.h"
 #include "platform/res/resources.h"
 #include "platform/store/preferences.h"
@@ -28,6 +29,7 @@
 #include "shell/panel_components.h"
 #include "shell/play_sound.h"
 #include "shell/pre_loading.h"
+#include "shell/sound_players.h"
 #include "shell/tanchuang.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
@@ -72,6 +74,7 @@ class PanelTest : public ::testing::Test {
     Engine::resetStatics();
     PlaySound::Psound.played.clear();
     registerBuiltinComponents(registry_);
+    registerShellComponents(registry_);
     registerPanelComponents(registry_);
     registry_.add<ProbePanel>("ProbePanel")
         .field("hideMask", &ProbePanel::hideMask)
@@ -91,6 +94,7 @@ class PanelTest : public ::testing::Test {
     p.templates = templates_.get();
     p.screens = screens_.get();
     p.input = input_.get();
+    resetGraphicsAssets(resources_.get());
 
     canvas_ = &engine_->root().createChild("Canvas");
     canvas_->rect().setAnchors({0, 0}, {1, 1});
@@ -112,6 +116,7 @@ class PanelTest : public ::testing::Test {
     engine_.reset();
     templates_.reset();
     Engine::resetStatics();
+    resetGraphicsAssets();
     platform() = Platform{};
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }

@@ -1,0 +1,129 @@
+#include "shell/pause_parent.h"
+
+#include <gtest/gtest.h>
+
+#include "panel_test_support.h"
+#include "platform/device/device.h"
+#include "platform/store/preferences.h"
+#include "shell/theme_pause.h"
+
+namespace lantern {
+namespace {
+
+using testing::PanelTest;
+
+// The shipped pause panel on a plain screen.
+class PausePanelTest : public PanelTest {
+ protected:
+  PausePanelTest() : PanelTest("assets/Resources") {
+    platform().device = &device_;
+    prefs_->setInt("SoundState", 1);
+    prefs_->setInt("MusicState", 1);
+  }
+
+  View* openAndWait() {
+    View* panel = PauseParent::Open();
+    run(0.3);
+    return panel;
+  }
+  // A tap in the middle of a view, through the input system (mask, raycast, button).
+  void tap(View* v) {
+    ASSERT_NE(v, nullptr);
+    const Vec2 at = v->rect().worldPosition().xy();
+    input_->pointerDown(at);
+    frame();
+    input_->pointerUp(at);
+    frame();
+  }
+  bool shown(const char* path) const {
+    View* v = engine_->find(std::string("Canvas/MaskPanel/Theme_Pause/") + path);
+    return v && v->activeInHierarchy();
+  }
+
+  RecordingDeviceServices device_;
+};
+
+TEST_F(PausePanelTest, OpensUnderTheMaskAndTheCloseButtonClosesIt) {
+  View* panel = openAndWait();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->name(), "Theme_Pause");
+  EXPECT_EQ(panel->parent(), mask_);
+  EXPECT_EQ(scaleOf(panel), 1.0f);
+  EXPECT_NE(panel->getComponent<theme_Pause>(), nullptr);
+  EXPECT_EQ(PauseParent::Open(), nullptr);  // already open
+
+  tap(panel->find("guan"));
+  EXPECT_EQ(PlaySound::Psound.played, std::vector<int>{0});
+  run(0.3);
+  EXPECT_FALSE(mask_->activeSelf());
+  EXPECT_EQ(panelsUnderMask(), 0);
+  EXPECT_FALSE(tanchuang::ishaveNowPopup());
+}
+
+TEST_F(PausePanelTest, TheResumeButtonAndTheBackKeyCloseItToo) {
+  View* panel = openAndWait();
+  tap(panel->find("Resume"));
+  run(0.3);
+  EXPECT_EQ(panelsUnderMask(), 0);
+
+  openAndWait();
+  int screenBacks = 0;
+  EXPECT_TRUE(tanchuang::BackKey([&] { ++screenBacks; }));
+  run(0.3);
+  EXPECT_EQ(screenBacks, 0);
+  EXPECT_EQ(panelsUnderMask(), 0);
+  EXPECT_FALSE(tanchuang::ishaveNowPopup());
+}
+
+TEST_F(PausePanelTest, TheSwitchesShowTheSavedStateAndFlipIt) {
+  // Reminders were never switched on: the key is missing and reads as off.
+  View* panel = openAndWait();
+  EXPECT_TRUE(shown("sound/switch/on"));
+  EXPECT_FALSE(shown("sound/switch/off"));
+  EXPECT_TRUE(shown("music/switch/on"));
+  EXPECT_TRUE(shown("notice/switch/off"));
+  EXPECT_FALSE(shown("notice/switch/on"));
+
+  tap(panel->find("sound/switch"));
+  EXPECT_EQ(prefs_->getInt("SoundState", -1), 0);
+  EXPECT_TRUE(shown("sound/switch/off"));
+  EXPECT_FALSE(shown("sound/switch/on"));
+  tap(panel->find("notice/switch"));
+  EXPECT_EQ(prefs_->getInt("NoticeState", -1), 1);
+  EXPECT_TRUE(shown("notice/switch/on"));
+  tap(panel->find("music/switch"));
+  EXPECT_EQ(prefs_->getInt("MusicState", -1), 0);
+  tap(panel->find("music/switch"));
+  EXPECT_EQ(prefs_->getInt("MusicState", -1), 1);
+  EXPECT_EQ(PlaySound::Psound.played, (std::vector<int>{0, 0, 0, 0}));
+
+  // Opened again, it shows what was saved.
+  panel->getComponent<PauseParent>()->guan();
+  run(0.3);
+  openAndWait();
+  EXPECT_TRUE(shown("sound/switch/off"));
+  EXPECT_TRUE(shown("notice/switch/on"));
+}
+
+TEST_F(PausePanelTest, HomeReplacesTheLevelWithTheHomeScreenAndTheStacksEmpty) {
+  View* panel = openAndWait();
+  tap(panel->find("Home"));
+  frame();
+  EXPECT_EQ(screens_->currentScreen(), "Start_0");
+  EXPECT_EQ(engine_->find("Canvas"), nullptr);
+  EXPECT_TRUE(tanchuang::tcNamelist().empty());
+  EXPECT_TRUE(tanchuang::nowList().empty());
+}
+
+TEST_F(PausePanelTest, ContactTakesThePanelAwayAtOnceAndWritesTheMail) {
+  View* panel = openAndWait();
+  panel->getComponent<PauseParent>()->Connect();
+  EXPECT_FALSE(mask_->activeSelf());
+  frame();
+  EXPECT_EQ(panelsUnderMask(), 0);
+  EXPECT_FALSE(tanchuang::ishaveNowPopup());
+  EXPECT_EQ(device_.mails.size(), 1u);
+}
+
+}  // namespace
+}  // namespace lantern
