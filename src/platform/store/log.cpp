@@ -26,6 +26,9 @@ void attachHub(spdlog::logger& logger) {
   if (std::find(sinks.begin(), sinks.end(), hub) == sinks.end()) sinks.push_back(hub);
 }
 
+// Attached to spdlog's own default logger before main runs, while no other thread can be logging.
+const bool kHubOnDefaultLogger = (attachHub(*spdlog::default_logger()), true);
+
 }  // namespace
 
 bool initLogging(const std::filesystem::path& dataDir) {
