@@ -10,7 +10,9 @@
 
 namespace lantern {
 
-using nlohmann::json;
+// Ordered: fields are applied in the order the file gives them (a sprite before the native size
+// that reads it).
+using json = nlohmann::ordered_json;
 
 namespace {
 

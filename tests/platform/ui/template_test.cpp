@@ -398,6 +398,9 @@ TEST(BuiltinTypes, TemplatesFillTheEnginesOwnComponents) {
   EXPECT_EQ(sparks->settingsView().gravity, (Vec2{0, -100}));
   EXPECT_FALSE(sparks->isPlaying());
 
+  // Fields apply in file order: the native size is the sprite's.
+  EXPECT_EQ(v->find("native")->rect().rectSize(), (Vec2{32, 16}));
+
   EXPECT_NE(v->find("key")->getComponent<TouchArea>(), nullptr);
   EXPECT_NE(v->find("key")->getComponent<RectMask>(), nullptr);
 }
