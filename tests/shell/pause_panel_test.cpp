@@ -115,11 +115,22 @@ TEST_F(PausePanelTest, HomeReplacesTheLevelWithTheHomeScreenAndTheStacksEmpty) {
   EXPECT_TRUE(tanchuang::nowList().empty());
 }
 
+TEST_F(PausePanelTest, TheStoreAndPrivacyLinksOpenTheirPagesAndLeaveThePanelOpen) {
+  View* panel = openAndWait();
+  tap(panel->find("rate"));
+  ASSERT_EQ(device_.openedUrls.size(), 1u);
+  EXPECT_TRUE(prefs_->hasKey("rted"));  // the game counts as rated
+  tap(panel->find("Policy"));
+  ASSERT_EQ(device_.openedUrls.size(), 2u);
+  EXPECT_NE(device_.openedUrls[0], device_.openedUrls[1]);
+  EXPECT_EQ(PlaySound::Psound.played, (std::vector<int>{0, 0}));
+  EXPECT_EQ(panelsUnderMask(), 1);
+}
+
 TEST_F(PausePanelTest, ContactTakesThePanelAwayAtOnceAndWritesTheMail) {
   View* panel = openAndWait();
-  panel->getComponent<PauseParent>()->Connect();
+  tap(panel->find("Connect"));
   EXPECT_FALSE(mask_->activeSelf());
-  frame();
   EXPECT_EQ(panelsUnderMask(), 0);
   EXPECT_FALSE(tanchuang::ishaveNowPopup());
   EXPECT_EQ(device_.mails.size(), 1u);

@@ -1,0 +1,63 @@
+// The pause panel drawn offscreen over a plain level background: the picture is written for a look
+// (build folder, screenshots/pause_panel.png) and checked where it matters: the level shows dimmed
+// around the card, the card and its buttons show in their colours.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "panel_test_support.h"
+#include "platform/gfx/scene_renderer.h"
+#include "platform/gfx/sdl_renderer.h"
+#include "shell/pause_parent.h"
+
+namespace lantern {
+namespace {
+
+using testing::PanelTest;
+
+bool near(PixelBuffer::Rgba p, int r, int g, int b, int tolerance = 10) {
+  return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
+         std::abs(p.b - b) <= tolerance;
+}
+
+class PauseLookTest : public PanelTest {
+ protected:
+  PauseLookTest() : PanelTest("assets/Resources") { setenv("SDL_VIDEODRIVER", "dummy", 0); }
+};
+
+TEST_F(PauseLookTest, ThePanelSitsOnTheDimmedLevel) {
+  OffscreenRenderer renderer(540, 960);
+  ASSERT_TRUE(renderer.ok());
+  SceneRenderer scene(*engine_, renderer);
+  prefs_->setInt("SoundState", 1);
+  prefs_->setInt("MusicState", 0);
+  ASSERT_NE(PauseParent::Open(), nullptr);
+  run(0.3);
+  scene.renderNow();
+  const PixelBuffer px = renderer.readPixels();
+  ASSERT_EQ(px.width, 540);
+
+  const char* buildDir = std::getenv("LANTERN_BUILD_DIR");
+  const std::filesystem::path out =
+      std::filesystem::path(buildDir ? buildDir : ".") / "screenshots" / "pause_panel.png";
+  std::filesystem::create_directories(out.parent_path());
+  EXPECT_TRUE(savePng(px, out));
+
+  // Half a pixel per canvas unit; canvas (0,0) is pixel (270, 480).
+  // The level (40, 90, 60) under the mask (black at 160/255): about (15, 34, 22).
+  EXPECT_TRUE(near(px.at(10, 10), 15, 34, 22));
+  EXPECT_TRUE(near(px.at(270, 940), 15, 34, 22));
+  // The card's night blue beside the rows, its gold frame at the edge.
+  EXPECT_TRUE(near(px.at(270 - 420 / 2, 480), 0x16, 0x22, 0x3F));
+  EXPECT_TRUE(near(px.at(270 - 446 / 2, 480), 0xC9, 0xA2, 0x4A));
+  // Resume in gold at canvas (0, -150) -> pixel (270, 555), left of its label.
+  EXPECT_TRUE(near(px.at(270 - 260 / 2, 555), 0xE9, 0xB9, 0x49));
+  // Sound on (gold pill), music off (grey pill): the switches' centres, left of their knobs.
+  // Switch centres: x = 380 - 100 = 280 canvas -> pixel 410; sound y 330 -> 315, music 190 -> 385.
+  EXPECT_TRUE(near(px.at(400, 315), 0xE9, 0xB9, 0x49));
+  EXPECT_TRUE(near(px.at(430, 385), 0x4A, 0x56, 0x70));
+}
+
+}  // namespace
+}  // namespace lantern
