@@ -1,0 +1,190 @@
+#include "play/key_parent.h"
+
+#include <algorithm>
+
+#include "platform/anim/view_tweens.h"
+#include "platform/core/engine.h"
+#include "platform/core/view.h"
+#include "platform/gfx/graphic.h"
+#include "platform/gfx/text.h"
+#include "play/tishi.h"
+#include "shell/play_sound.h"
+#include "shell/tanchuang.h"
+#include "state/share_class.h"
+
+namespace lantern {
+
+std::vector<KeyParent*> KeyParent::keys;
+bool KeyParent::press = false;
+int KeyParent::keySize = 0;
+bool KeyParent::buykey = false;
+
+namespace {
+
+const auto kResetKeys = Engine::onReset([] {
+  KeyParent::keys.clear();
+  KeyParent::press = false;
+  KeyParent::keySize = 0;
+  KeyParent::buykey = false;
+});
+
+bool adCovering() { return tanchuang::isADcovering && tanchuang::isADcovering(); }
+
+bool maskShown() {
+  View* mask = ShareClass::MaskPanel();
+  return mask && mask->activeInHierarchy();
+}
+
+}  // namespace
+
+RectTransform& KeyParent::Rect() { return view().rect(); }
+
+void KeyParent::setPosition(Vec2 p) {
+  const float z = view().rect().localPosition().z;
+  view().rect().setLocalPosition(Vec3{p, z});
+}
+
+void KeyParent::stopMove() {
+  if (move_) stopRoutine(move_);
+  move_ = {};
+  // A superseded move's turn and scale would fight the new one.
+  killTweens(view());
+}
+
+void KeyParent::rectposition(Vec2 p) {
+  if (!hasvalue) {
+    // Fresh from the pool: no move to make, whatever the key was doing before it went there.
+    stopMove();
+    shuffleflag = false;
+    hasvalue = true;
+    setPosition(p);
+    lastV = p;
+    view().setActive(true);
+    return;
+  }
+  stopMove();
+  setPosition(lastV);
+  const Vec2 from = lastV;
+  lastV = p;
+  move_ = startRoutine(moveThroughCentre(from, p));
+}
+
+void KeyParent::DoinitActor(Vec2 slot) {
+  stopMove();
+  setPosition(lastV);
+  lastV = slot;
+  move_ = startRoutine(entry(slot));
+}
+
+Routine KeyParent::curveMove(Vec2 from, Vec2 control, Vec2 to) {
+  double t = 0;
+  while (t < kMoveSeconds) {
+    co_await nextFrame();
+    t = std::min(t + engine().deltaTime(), kMoveSeconds);
+    setPosition(quadratic(static_cast<float>(t / kMoveSeconds), from, control, to));
+  }
+}
+
+Routine KeyParent::moveThroughCentre(Vec2 from, Vec2 to) {
+  const Vec2 centre{0, 0};
+  shuffleflag = true;
+  tweenRotateZ(view(), -360, kMoveSeconds).setRelative();
+  tweenScale(view(), 0.75f, kMoveSeconds);
+  co_await curveMove(from, shuffleControl(from), centre);
+  setPosition(centre);
+  co_await seconds(kCentrePause);
+  tweenRotateZ(view(), 360, kMoveSeconds).setRelative();
+  tweenScale(view(), 1.0f, kMoveSeconds);
+  co_await curveMove(centre, shuffleControl(to), to);
+  setPosition(to);
+  tiaoz();
+  shuffleflag = false;
+  move_ = {};
+}
+
+Routine KeyParent::entry(Vec2 slot) {
+  co_await seconds(kEntryDelay);
+  shuffleflag = true;
+  // Two pairs start together; the later pair writes last every frame, so it is what shows and
+  // where the key ends: a full turn back and a scale up to 1.
+  tweenRotateZ(view(), 360, kMoveSeconds).setRelative();
+  tweenScale(view(), 0.6f, 0.05);
+  tweenRotateZ(view(), -360, kMoveSeconds).setRelative();
+  tweenScale(view(), 1.0f, kMoveSeconds);
+  co_await curveMove(Vec2{0, 0}, entryControl(slot), slot);
+  setPosition(slot);
+  tiaoz();
+  shuffleflag = false;
+  move_ = {};
+}
+
+void KeyParent::tiaoz() {
+  if (!tz) return;
+  const int a = engine().randomRange(-10, 10);
+  tweenRotateZ(view(), static_cast<float>(a), 0.2).setEase(Ease::Linear);
+  if (NumInGameT) {
+    if (View* badge = NumInGameT->view().parent()) {
+      tweenRotateZ(*badge, static_cast<float>(-a), 0.2).setEase(Ease::Linear);
+    }
+  }
+}
+
+void KeyParent::onTouchPressed(const PointerEvent&) {
+  if (adCovering()) return;
+  press = true;
+  panduan();
+}
+
+void KeyParent::onTouchEnteredWhileHeld(const PointerEvent&) {
+  if (adCovering() || !press) return;
+  panduan();
+}
+
+void KeyParent::panduan() {
+  if (shuffleflag || (!huacflag && (maskShown() || ShareClass::Epanlf))) {
+    clear();
+    return;
+  }
+  if (buykey && numinG == 0) return;
+  PlaySound::Psound.playsound(1);
+  // Back onto the key before the last: the last one leaves the selection.
+  if (keys.size() >= 2 && keys[keys.size() - 2] == this) {
+    KeyParent* last = keys.back();
+    keys.pop_back();
+    last->view().rect().setLocalScale(Vec3{1, 1, 1});
+    last->gaibianzt(0);
+    return;
+  }
+  if (std::find(keys.begin(), keys.end(), this) != keys.end()) return;
+  if (keys.empty()) {
+    if (tishi* toast = tishi::single.get()) toast->oncomplete();
+  }
+  keys.push_back(this);
+  gaibianzt(1);
+}
+
+void KeyParent::NuminG(int n) {
+  numinG = n;
+  keyNumSet();
+}
+
+void KeyParent::keyNumSet() {
+  // The key tool (its badge and rules) sets the count; the badge shows it.
+  if (NumInGameT) NumInGameT->setText(std::to_string(numinG));
+}
+
+void KeyParent::yingactive(bool flag) {
+  if (yinimage) yinimage->view().setActive(flag);
+}
+
+void KeyParent::start() { keys.clear(); }
+
+void KeyParent::onDisable() {
+  // Hiding the key ends its move routine; it is not moving any more.
+  move_ = {};
+  shuffleflag = false;
+}
+
+void KeyParent::onDestroy() { keys.erase(std::remove(keys.begin(), keys.end(), this), keys.end()); }
+
+}  // namespace lantern

@@ -1,0 +1,15 @@
+#include "play/xtthems.h"
+
+#include "platform/core/view.h"
+#include "platform/gfx/graphic.h"
+#include "shell/my_sprite.h"
+
+namespace lantern {
+
+void xtthems::showLetter(View& tile, const std::string& letter) {
+  if (Image* image = tile.getComponentInChildren<Image>(true)) {
+    image->setSprite(MySprite::GetScenSprite(letter));
+  }
+}
+
+}  // namespace lantern
