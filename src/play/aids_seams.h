@@ -29,6 +29,8 @@ class huaciYd {
  public:
   // The tutorial is showing: wrong-length toasts are held back and masked swipes are still judged.
   static inline bool syd = false;
+  // Offers the tutorial at level set-up; it opens only once the tutorials are built.
+  static void Open() {}
 };
 
 // The hint tutorial. Opening it needs the tutorial panels; until they exist a request is counted

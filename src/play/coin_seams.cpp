@@ -6,7 +6,6 @@
 
 namespace lantern {
 
-NewCelue NewCelue::single;
 Weak<scjinbi> scjinbi::single;
 
 namespace {

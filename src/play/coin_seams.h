@@ -1,20 +1,11 @@
 #pragma once
-// The coin counter and the strategy value the fill of a special word pays with, as they stand
-// until the wallet and the remote strategies are built.
+// The coin counter, as it stands until the wallet is built.
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
 namespace lantern {
 
 class View;
-
-// The remote strategies (celue: strategy). Without a strategy list, the coins of a star cell are
-// the fallback the strategies give when no entry matches: 2.
-class NewCelue {
- public:
-  static NewCelue single;
-  int getSpewCoin() const { return 2; }
-};
 
 // The coin counter of the current screen (jinbi: coins). The balance is "TotalCoin", saved at
 // every change. The wallet will add the counter's label and the coins flying in; here a grant

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "ads/new_celue.h"
 #include "platform/core/view.h"
 #include "platform/store/preferences.h"
 #include "play/aids_seams.h"

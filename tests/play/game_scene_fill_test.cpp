@@ -2,6 +2,7 @@
 // and the reset between levels.
 #include <gtest/gtest.h>
 
+#include "ads/new_celue.h"
 #include "platform/core/view.h"
 #include "platform/gfx/particle_effect.h"
 #include "play/coin_seams.h"
@@ -94,12 +95,19 @@ TEST_F(PlayTest, SpecialWordStarsPayCoinsAndDelayTheCombo) {
   EXPECT_EQ(prefs_->getInt(ShareClass::SpecialWord.str()), 7);
   EXPECT_FALSE(s.valuearr[1][0]->hasStar);
   EXPECT_FALSE(s.valuearr[1][0]->xingpanl->activeSelf());
-  // 2 stars x 2 coins: 0.4 s before the combo goes on, then 0.2 s before the word counts.
+  // The star wait: a tenth of a second per coin, at most a second; then 0.2 s before the word
+  // counts.
+  const int coins = stars * NewCelue::single.getSpewCoin();
+  const int waitFrames = coins > 9 ? 100 : coins * 10;
+  ASSERT_GT(waitFrames, 1);
   EXPECT_FALSE(ShareClass::isComboing);
-  frames(40);
+  frames(waitFrames - 1);
+  EXPECT_FALSE(ShareClass::isComboing);
+  frame();
   EXPECT_TRUE(ShareClass::isComboing);
+  frames(19);
   EXPECT_EQ(s.vfnum, 0);
-  frames(20);
+  frame();
   EXPECT_EQ(s.vfnum, 1);
 }
 
