@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
@@ -90,6 +91,9 @@ View* tanchuang::CreatPrefabsForName(const std::string& name, double delay, bool
     spdlog::error("[tanchuang.CreatPrefabsForName]: {}", error);
     return nullptr;
   }
+  tanchuang* panel = copy->getComponent<tanchuang>();
+  if (!panel) panel = copy->getComponentInChildren<tanchuang>(true);
+  if (panel) panel->openedAs_ = name;
   copy->rect().setLocalPosition(Vec3{0, 0, 0});
   if (appaction) {
     copy->rect().setLocalScale(Vec3{0, 0, 0});
@@ -156,10 +160,14 @@ void tanchuang::onEnable() {
 
 void tanchuang::onDisable() {
   std::erase_if(nowList_, [this](const Entry& e) { return e.panel == this; });
-  if (clearflag) {
+  if (!clearflag) return;
+  auto own = std::find(tcNamelist_.rbegin(), tcNamelist_.rend(), openedAs_);
+  if (!openedAs_.empty() && own != tcNamelist_.rend()) {
+    tcNamelist_.erase(std::next(own).base());
+  } else {
     tcName(nullptr);
-    view().destroy();
   }
+  view().destroy();
 }
 
 void tanchuang::reset() {

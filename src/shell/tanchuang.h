@@ -6,8 +6,10 @@
 // panel (ShareClass::MaskPanel), grows in with a scale animation, shrinks away with the reverse one
 // and is then destroyed. Two static lists run side by side in opening order, oldest first:
 // tcNamelist (names of panels created and not yet destroyed) and nowList (panels shown now). A
-// name is pushed when the panel is created, the panel pushes itself when it is shown, and the last
-// name is popped when a panel with clearflag is hidden, so panels close in reverse opening order.
+// name is pushed when the panel is created, the panel pushes itself when it is shown, and when a
+// panel with clearflag is hidden its name leaves the list. Panels normally close in reverse opening
+// order, so that is the last name; one that closes out of turn takes its own name with it, not the
+// name of the panel still open above it.
 //
 // Hiding the mask panel hides every panel under it at once, and each then cleans up as above:
 // that is how closing the last panel of a stack closes the whole stack.
@@ -111,6 +113,8 @@ class tanchuang : public Component {
   static inline std::vector<Entry> nowList_;
 
   bool closing_ = false;
+  // The name this panel was opened by (empty when it was not opened by name).
+  std::string openedAs_;
   // The running opening animation, which a close cuts short.
   Tween appear_;
 };

@@ -141,6 +141,21 @@ TEST_F(TanchuangTest, APanelThatHidesOnlyItselfLeavesThePanelBelowOnTop) {
   EXPECT_EQ(tanchuang::nowPopup(), probe(a));
 }
 
+TEST_F(TanchuangTest, APanelClosingOutOfTurnTakesOnlyItsOwnName) {
+  writePanel("Low", R"({"hideMask": false})");
+  View* low = tanchuang::CreatPrefabsForName("Low", 0, true);
+  View* b = tanchuang::CreatPrefabsForName("B", 0, true);
+  run(0.3);
+  probe(low)->tyback();
+  run(0.3);
+  // B is still open and still holds its name: it cannot be opened twice, Low can open again.
+  EXPECT_EQ(tanchuang::tcNamelist(), Names{"B"});
+  EXPECT_EQ(tanchuang::nowPopup(), probe(b));
+  EXPECT_EQ(tanchuang::getfotName("B"), probe(b));
+  EXPECT_EQ(tanchuang::CreatPrefabsForName("B", 0, true), nullptr);
+  EXPECT_NE(tanchuang::CreatPrefabsForName("Low", 0, true), nullptr);
+}
+
 TEST_F(TanchuangTest, APanelMarkedForReuseIsOnlyHiddenAndComesBackOnTheStack) {
   // A panel that lives in the screen (like the bonus panel): no name, kept when hidden.
   View& resident = mask_->createChild("resident");
