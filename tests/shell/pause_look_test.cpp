@@ -39,8 +39,10 @@ TEST_F(PauseLookTest, ThePanelSitsOnTheDimmedLevel) {
   ASSERT_EQ(px.width, 540);
 
   const char* buildDir = std::getenv("LANTERN_BUILD_DIR");
+  // Run by hand (no build folder given), the picture goes to the temp folder, never the sources.
   const std::filesystem::path out =
-      std::filesystem::path(buildDir ? buildDir : ".") / "screenshots" / "pause_panel.png";
+      (buildDir ? std::filesystem::path(buildDir) : std::filesystem::temp_directory_path()) /
+      "screenshots" / "pause_panel.png";
   std::filesystem::create_directories(out.parent_path());
   EXPECT_TRUE(savePng(px, out));
 
