@@ -14,8 +14,10 @@
 //
 // A file that is not a database, or is damaged, is never deleted: it is renamed aside with a
 // timestamp suffix ("prefs.db.corrupt-20261222-233000"), the fact is logged, and a fresh store is
-// started in its place. If even a fresh file cannot be made, the store runs in memory for this run
-// and says so in the log, so the game still plays.
+// started in its place. Damage a set runs into later is handled the same way, and the fresh file
+// then receives every value this run holds, so nothing the game saved is lost. If even a fresh
+// file cannot be made, the store runs in memory for this run and says so in the log, so the game
+// still plays.
 //
 // Values are also held in memory, so reads never touch the disk. One store is used from the main
 // thread; calls are serialised by a mutex all the same, so a stray call from another thread is

@@ -279,3 +279,48 @@ TEST_F(PreferencesTest, FileIsAWalDatabaseThatPassesTheIntegrityCheck) {
 
 }  // namespace
 }  // namespace lantern
+
+namespace lantern {
+namespace {
+
+// Damage found while the game runs: the values of this run go into a fresh file, the damaged one
+// is kept aside.
+TEST_F(PreferencesTest, DamageFoundByASetStartsAFreshFileWithThisRunsValues) {
+  auto prefs = Preferences::open(file_);
+  prefs->setInt("TotalCoin", 5);
+  prefs->setString("EnglishFinishWord", "GOD,;");
+
+  // Another connection points the table at a page the file does not have, as a torn or
+  // overwritten file would.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  int version = 0;
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &stmt, nullptr);
+  if (sqlite3_step(stmt) == SQLITE_ROW) version = sqlite3_column_int(stmt, 0);
+  sqlite3_finalize(stmt);
+  std::string damage =
+      "PRAGMA writable_schema=ON;"
+      "UPDATE sqlite_schema SET rootpage = 999 WHERE name = 'prefs';"
+      "PRAGMA schema_version=" +
+      std::to_string(version + 1) + ";";
+  ASSERT_EQ(sqlite3_exec(db, damage.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  LogCapture log;
+  EXPECT_TRUE(prefs->setInt("NowLevel", 3));
+  EXPECT_TRUE(log.contains(spdlog::level::err, "was damaged"));
+  ASSERT_FALSE(prefs->movedAside().empty());
+  EXPECT_TRUE(fs::exists(prefs->movedAside()));
+  prefs.reset();
+
+  auto again = Preferences::open(file_);
+  EXPECT_TRUE(again->movedAside().empty());
+  EXPECT_EQ(again->getInt("TotalCoin"), 5);
+  EXPECT_EQ(again->getString("EnglishFinishWord"), "GOD,;");
+  EXPECT_EQ(again->getInt("NowLevel"), 3);
+}
+
+}  // namespace
+}  // namespace lantern
