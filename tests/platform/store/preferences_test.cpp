@@ -277,12 +277,6 @@ TEST_F(PreferencesTest, FileIsAWalDatabaseThatPassesTheIntegrityCheck) {
   sqlite3_close(db);
 }
 
-}  // namespace
-}  // namespace lantern
-
-namespace lantern {
-namespace {
-
 // Damage found while the game runs: the values of this run go into a fresh file, the damaged one
 // is kept aside.
 TEST_F(PreferencesTest, DamageFoundByASetStartsAFreshFileWithThisRunsValues) {
