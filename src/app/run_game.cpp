@@ -115,6 +115,9 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   p.device = run->device_.get();
   p.audio = run->audio_.get();
   p.http = run->http_.get();
+  p.templates = run->templates_.get();
+  p.screens = run->screens_.get();
+  p.input = run->input_.get();
   p.dataDir = options.dataDir;
   return run;
 }
