@@ -112,6 +112,8 @@ std::optional<std::vector<ScenarioLine>> parseScenario(std::string_view text,
   std::vector<ScenarioLine> lines;
   int number = 0;
   std::size_t pos = 0;
+  // Editors on some systems start UTF-8 files with a byte-order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
   while (pos <= text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();

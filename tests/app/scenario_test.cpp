@@ -162,6 +162,11 @@ TEST_F(ScenarioTest, PrefsBeforeTheFirstFrameAreThereWhenTheGameStarts) {
   EXPECT_DOUBLE_EQ(host_.lastStep, 1.0 / 60.0);
 }
 
+TEST_F(ScenarioTest, ByteOrderMarkAndWindowsLineEndsAreFine) {
+  EXPECT_EQ(run("\xEF\xBB\xBFsetpref a int 1\r\npref a\r\n"), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "a=1\n");
+}
+
 TEST_F(ScenarioTest, ScriptOfPreferencesAloneNeverStartsTheGame) {
   EXPECT_EQ(run("setpref a float 0.5\npref a\nexpect pref a == 0.5\n"), 0) << err_.str();
   EXPECT_TRUE(host_.events.empty());
