@@ -17,8 +17,9 @@ void registerPanelComponents(ComponentRegistry& registry) {
                 TemplateLibrary* templates = platform().templates;
                 p.preTrans.clear();
                 for (const std::string& path : v.texts) {
-                  TemplateParseResult r = templates ? templates->load(path)
-                                                    : TemplateParseResult{nullptr, "no template library"};
+                  TemplateParseResult r = templates
+                                              ? templates->load(path)
+                                              : TemplateParseResult{nullptr, "no template library"};
                   if (!r.tmpl) {
                     ctx.error(fmt::format("preTrans \"{}\": {}", path, r.error));
                     continue;

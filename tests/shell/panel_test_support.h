@@ -128,11 +128,11 @@ class PanelTest : public ::testing::Test {
 
   // A panel template "Theme_<name>" with a ProbePanel on its root and a close child.
   void writePanel(const std::string& name, const std::string& probeFields = "{}") {
-    writeFile("Prefabs/theme/Theme_" + name + ".json",
-              R"({"name": "Theme_)" + name + R"(", "rect": {"sizeDelta": [800, 1000]},
+    writeFile("Prefabs/theme/Theme_" + name + ".json", R"({"name": "Theme_)" + name +
+                                                           R"(", "rect": {"sizeDelta": [800, 1000]},
                  "components": [{"type": "Image", "fields": {"color": "#F3E6C4"}},
                                 {"type": "ProbePanel", "fields": )" +
-                  probeFields + R"(}],
+                                                           probeFields + R"(}],
                  "children": [{"name": "close"}]})");
   }
   void writeFile(const std::string& relative, const std::string& text) {

@@ -1,10 +1,9 @@
-#include "shell/pause_parent.h"
-
 #include <gtest/gtest.h>
 
 #include "panel_test_support.h"
 #include "platform/device/device.h"
 #include "platform/store/preferences.h"
+#include "shell/pause_parent.h"
 #include "shell/theme_pause.h"
 
 namespace lantern {

@@ -86,7 +86,8 @@ TEST_F(PreLoadingTest, GlobalNamesAreAddedOnceAndRemovedWithTheirTemplate) {
 }
 
 TEST_F(PreLoadingTest, APreloadOfABrokenTemplateEndsWithNothingStored) {
-  writeFile("Prefabs/theme/Theme_Bad.json", R"({"name": "Theme_Bad", "components": [{"type": "Nope"}]})");
+  writeFile("Prefabs/theme/Theme_Bad.json",
+            R"({"name": "Theme_Bad", "components": [{"type": "Nope"}]})");
   LogCapture log;
   pre().ScenePreAdd("Bad");
   ASSERT_TRUE(runUntilLoaded());

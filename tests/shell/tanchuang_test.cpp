@@ -202,8 +202,8 @@ struct BannerCase {
   float canvasHeight;
   float bannerHeight;
   double delay;
-  float scale;   // after the opening
-  float y;       // anchored y
+  float scale;  // after the opening
+  float y;      // anchored y
 };
 
 void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.what; }
@@ -228,22 +228,21 @@ TEST_P(BannerFitTest, ThePanelFitsAboveTheBanner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BannerFitTest,
-    ::testing::Values(
-        BannerCase{"no banner", false, 1920, 150, 0, 1, 0},
-        BannerCase{"no banner, delayed", false, 1920, 150, 0.5, 1, 0},
-        // (1920 - 120) / 1770 > 1: full size, in the middle.
-        BannerCase{"room to spare", true, 1920, 120, 0, 1, 0},
-        BannerCase{"room to spare, delay ignored", true, 1920, 120, 0.5, 1, 0},
-        // (1920 - 300) / 1770 = 0.91525..., moved up by 960 * (1 - s).
-        BannerCase{"tall banner", true, 1920, 300, 0, 1620.0f / 1770.0f,
-                   960.0f * (1 - 1620.0f / 1770.0f)},
-        // A canvas shorter than the banner: nothing, at half the canvas height.
-        BannerCase{"canvas shorter than the banner", true, 100, 150, 0, 0, 50}));
+    ::testing::Values(BannerCase{"no banner", false, 1920, 150, 0, 1, 0},
+                      BannerCase{"no banner, delayed", false, 1920, 150, 0.5, 1, 0},
+                      // (1920 - 120) / 1770 > 1: full size, in the middle.
+                      BannerCase{"room to spare", true, 1920, 120, 0, 1, 0},
+                      BannerCase{"room to spare, delay ignored", true, 1920, 120, 0.5, 1, 0},
+                      // (1920 - 300) / 1770 = 0.91525..., moved up by 960 * (1 - s).
+                      BannerCase{"tall banner", true, 1920, 300, 0, 1620.0f / 1770.0f,
+                                 960.0f * (1 - 1620.0f / 1770.0f)},
+                      // A canvas shorter than the banner: nothing, at half the canvas height.
+                      BannerCase{"canvas shorter than the banner", true, 100, 150, 0, 0, 50}));
 
 struct BackCase {
   const char* what;
   bool adCover;
-  int panels;  // panels opened before the key
+  int panels;          // panels opened before the key
   const char* expect;  // "screen", "panel" or "nothing"
 };
 
