@@ -19,7 +19,17 @@
 //
 // A derived panel overrides tyback() (its back action, normally its close button) and callback()
 // (after the closing animation; the last panel on the mask hides it there). Derived classes that
-// override onEnable/onDisable call the base versions first.
+// override onEnable/onDisable call the base versions first. A new panel, in short:
+//
+//   class NextPanel : public tanchuang {            // template "Prefabs/theme/Theme_Next.json",
+//    public:                                        // the component on its root view
+//     static View* Open() { return CreatPrefabsForName("Next", 0, true); }
+//     void close() { PlaySound::Psound.playsound(0); backAction(view(), 0); }
+//     void tyback() override { tanchuang::tyback(); close(); }
+//     void callback() override { ShareEvent::MaskPanelset(false); /* then the after-close work */ }
+//   };
+//
+// registered for templates like theme_Pause (theme_pause.cpp), whose template is the one to copy.
 #include <functional>
 #include <string>
 #include <string_view>
