@@ -47,6 +47,8 @@ void KeyParent::setPosition(Vec2 p) {
 void KeyParent::stopMove() {
   if (move_) stopRoutine(move_);
   move_ = {};
+  // A stopped move is not moving any more; the next one marks the key again when it sets off.
+  shuffleflag = false;
   // A superseded move's turn and scale would fight the new one.
   killTweens(view());
 }
@@ -55,7 +57,6 @@ void KeyParent::rectposition(Vec2 p) {
   if (!hasvalue) {
     // Fresh from the pool: no move to make, whatever the key was doing before it went there.
     stopMove();
-    shuffleflag = false;
     hasvalue = true;
     setPosition(p);
     lastV = p;
