@@ -4,7 +4,8 @@
 //
 // main() calls runGame(); the scenario runner drives a GameRun frame by frame instead of letting
 // it loop. Exit codes: 0 a normal end; 1 and 2 from a scenario (an unmet expectation, a broken
-// script); 3 when the run cannot start (no data folder, no window, an unreadable script).
+// script); 3 when the run cannot start (no data folder, no window, an unreadable script); 4 when
+// it stopped on an unexpected error (logged).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -34,6 +35,7 @@ class TemplateLibrary;
 class View;
 
 inline constexpr int kExitCannotStart = 3;
+inline constexpr int kExitUnexpectedError = 4;
 
 class GameRun {
  public:
