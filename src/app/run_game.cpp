@@ -32,6 +32,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/templates.h"
+#include "play/board_components.h"
 #include "shell/panel_components.h"
 #include "shell/sound_players.h"
 
@@ -56,6 +57,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerBuiltinComponents(registry);
   registerShellComponents(registry);
   registerPanelComponents(registry);
+  registerPlayComponents(registry);
 }
 
 extern "C" void onStopSignal(int) { gStopSignal = true; }

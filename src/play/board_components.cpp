@@ -6,6 +6,7 @@
 #include "platform/ui/component_registry.h"
 #include "play/aids_seams.h"
 #include "play/coin_seams.h"
+#include "play/controller_components.h"
 #include "play/game_scene.h"
 #include "play/tishi.h"
 #include "play/value_keyarry.h"
@@ -51,6 +52,7 @@ void registerBoardComponents(ComponentRegistry& registry) {
 void registerPlayComponents(ComponentRegistry& registry) {
   registerBoardComponents(registry);
   registerWheelComponents(registry);
+  registerControllerComponents(registry);
 }
 
 }  // namespace lantern

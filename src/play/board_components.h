@@ -8,7 +8,7 @@ class ComponentRegistry;
 // "WordParent", "Vthemes", "valueKeyarry", "tishi", "Epanl", "Encourage", "scjinbi".
 void registerBoardComponents(ComponentRegistry& registry);
 
-// Everything of the level screen: the board's types and the wheel's.
+// Everything of the level screen: the board's types, the wheel's and the controller's.
 void registerPlayComponents(ComponentRegistry& registry);
 
 }  // namespace lantern

@@ -32,6 +32,8 @@ namespace {
 
 void GameScene::awake() {
   if (MaskPanel) ShareClass::MaskPanel(MaskPanel);
+  // The preview is a template of its own and cannot name the bonus button; the screen can.
+  if (xText && !xText->Ewposition && ep) xText->Ewposition = &ep->view();
   single.reset(this);
   wakeinit();
   Weak<GameScene> self(this);

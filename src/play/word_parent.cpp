@@ -115,16 +115,25 @@ void WordParent::ZoomPlay() {
 void WordParent::shake() {
   shake_.kill();
   resetPosition();
-  View& cell = view();
-  const float x = cell.rect().localPosition().x;
-  shake_ = sequence();
-  shake_.setTarget(cell);
-  shake_.append(tweenLocalMoveX(cell, x - 10, 0.1));
-  shake_.append(tweenLocalMoveX(cell, x + 10, 0.1));
-  shake_.setLoops(2, LoopType::Yoyo);
-  shake_.onComplete([self = Weak<WordParent>(this)] {
-    if (auto* c = self.get()) c->resetPosition();
-  });
+  const float x = view().rect().localPosition().x;
+  // One value drives both moves (0.1 s each, default easing), so a shake of a long word costs one
+  // tween per cell; played back for the return, it retraces the moves exactly.
+  Weak<WordParent> self(this);
+  auto place = [self, x](float u) {
+    WordParent* cell = self.get();
+    if (!cell) return;
+    const float dx = u < 0.1f ? -10 * ease(kDefaultEase, u / 0.1f)
+                              : -10 + 20 * ease(kDefaultEase, (u - 0.1f) / 0.1f);
+    Vec3 p = cell->view().rect().localPosition();
+    p.x = x + dx;
+    cell->view().rect().setLocalPosition(p);
+  };
+  shake_ = tweenValue<float>(view(), std::function<void(float)>(place), 0.0f, 0.2f, 0.2)
+               .setEase(Ease::Linear)
+               .setLoops(2, LoopType::Yoyo)
+               .onComplete([self] {
+                 if (auto* c = self.get()) c->resetPosition();
+               });
 }
 
 }  // namespace lantern

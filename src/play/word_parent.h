@@ -93,7 +93,7 @@ class WordParent : public buttonevent {
   void onEnable() override;
 
  private:
-  Sequence shake_;
+  Tween shake_;
 };
 
 }  // namespace lantern
