@@ -1,0 +1,113 @@
+#include "app/play_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ostream>
+
+#include "app/scenario.h"
+#include "platform/core/view.h"
+#include "play/game_scene.h"
+#include "play/key_parent.h"
+#include "state/share_class.h"
+
+namespace lantern {
+
+namespace {
+
+constexpr long long kSettleFrames = 600;
+
+bool sameLetter(const std::string& key, char letter) {
+  return key.size() == 1 && std::toupper(static_cast<unsigned char>(key[0])) ==
+                                std::toupper(static_cast<unsigned char>(letter));
+}
+
+bool keysMoving(const GameScene& scene) {
+  return std::any_of(scene.keylist.begin(), scene.keylist.end(),
+                     [](const KeyParent* k) { return k && k->shuffleflag; });
+}
+
+std::string oneWord(const ScenarioArgs& args) {
+  return args.size() == 1 && !args[0].empty() ? "" : "one word expected";
+}
+
+CommandResult swipe(ScenarioContext& ctx, const ScenarioArgs& args) {
+  const std::string& word = args[0];
+  GameScene* scene = GameScene::single.get();
+  if (!scene) return CommandResult::error("no level on screen " + ctx.host().screenName());
+  for (long long i = 0; i < kSettleFrames && keysMoving(*scene); ++i) {
+    ctx.frames(1);
+    scene = GameScene::single.get();
+    if (!scene || ctx.gameQuit()) return CommandResult::fail("the level went away");
+  }
+  std::vector<std::string> wheel;
+  for (const KeyParent* key : scene->keylist) wheel.push_back(key ? key->tvalue() : "");
+  char missing = 0;
+  std::vector<int> order = keysForWord(wheel, word, &missing);
+  if (order.empty()) {
+    return CommandResult::error(std::string("no free key for the letter \"") + missing +
+                                "\" of " + word + " on the wheel");
+  }
+  std::vector<Vec2> points;
+  for (int i : order) {
+    Vec3 p = scene->keylist[static_cast<std::size_t>(i)]->view().rect().worldPosition();
+    points.push_back({p.x, p.y});
+  }
+  ctx.host().pointerDown(points.front());
+  ctx.frames(1);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    // Half-way first, as a finger would pass, then onto the key.
+    ctx.host().pointerMove((points[i - 1] + points[i]) * 0.5f);
+    ctx.frames(1);
+    ctx.host().pointerMove(points[i]);
+    ctx.frames(1);
+  }
+  ctx.host().pointerUp();
+  ctx.frames(1);
+  return CommandResult::ok();
+}
+
+CommandResult level(ScenarioContext& ctx, const ScenarioArgs&) {
+  GameScene* scene = GameScene::single.get();
+  if (!scene) return CommandResult::error("no level on screen " + ctx.host().screenName());
+  ctx.out() << "level " << ShareClass::level << "\n";
+  for (const std::string& w : scene->wordStr) {
+    const bool found = std::find(scene->vstrF.begin(), scene->vstrF.end(), w) != scene->vstrF.end();
+    ctx.out() << w << (found ? " found" : " open") << "\n";
+  }
+  return CommandResult::ok();
+}
+
+}  // namespace
+
+std::vector<int> keysForWord(const std::vector<std::string>& wheel, const std::string& word,
+                             char* missing) {
+  std::vector<int> order;
+  std::vector<bool> used(wheel.size(), false);
+  for (char letter : word) {
+    int found = -1;
+    for (std::size_t i = 0; i < wheel.size(); ++i) {
+      if (!used[i] && sameLetter(wheel[i], letter)) {
+        found = static_cast<int>(i);
+        break;
+      }
+    }
+    if (found < 0) {
+      if (missing) *missing = letter;
+      return {};
+    }
+    used[static_cast<std::size_t>(found)] = true;
+    order.push_back(found);
+  }
+  return order;
+}
+
+void addPlayScenarioCommands(ScenarioCommands& commands) {
+  commands.add("swipe", {"swipe WORD", true, oneWord, swipe});
+  commands.add("level", {"level", true,
+                         [](const ScenarioArgs& a) {
+                           return a.size() == 0 ? std::string() : "no words expected";
+                         },
+                         level});
+}
+
+}  // namespace lantern

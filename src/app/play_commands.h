@@ -1,0 +1,25 @@
+#pragma once
+// Scenario commands of the level screen:
+//
+//   swipe WORD   spells WORD on the wheel like a finger: down on the key of its first letter, over
+//                the keys of the others in order (a frame each), up. Waits first (at most 10 s)
+//                until the keys have come to rest. A letter with no free key on the wheel is a
+//                broken script (exit 2), as is a screen without a level.
+//   level        prints "level INDEX" and then one line per board word, in board order:
+//                "WORD found" or "WORD open".
+#include <string>
+#include <vector>
+
+namespace lantern {
+
+class ScenarioCommands;
+class GameScene;
+
+void addPlayScenarioCommands(ScenarioCommands& commands);
+
+// The keys a swipe of `word` goes over, in order, each used once (letters compared ignoring
+// case); empty with *missing set to the first letter that has no free key.
+std::vector<int> keysForWord(const std::vector<std::string>& wheel, const std::string& word,
+                             char* missing);
+
+}  // namespace lantern

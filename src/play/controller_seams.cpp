@@ -1,0 +1,52 @@
+#include "play/controller_seams.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/core/engine.h"
+
+namespace lantern {
+
+namespace {
+[[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] { resetControllerSeams(); });
+}  // namespace
+
+void Mulhint::init(bool) { ++offers; }
+
+void Mulhint::fhKuang() { ++highlightEnds; }
+
+void buyKeyYd::startYd() { ++starts; }
+
+void rate::isRate() { ++checks; }
+
+void DictionaryBuy::Open(const std::string& word, const std::vector<int>& positions) {
+  // The meanings come with the dictionary; until then the request is only noted.
+  spdlog::info("[DictionaryBuy]: the meaning of {} is not available yet", word);
+  opened.push_back({word, positions});
+}
+
+int ReadBible::GetLine(int) { return 0; }
+
+void Genesis::Open() { ++opens; }
+
+void StasticsReporter::levelComplete(int level) { completions.push_back(level); }
+
+void StasticsReporter::attributionWin(int count) { wins.push_back(count); }
+
+void resetControllerSeams() {
+  Mulhint::isyd = false;
+  Mulhint::offers = 0;
+  Mulhint::highlightEnds = 0;
+  buyKeyYd::flag = false;
+  buyKeyYd::starts = 0;
+  rate::willrate = false;
+  rate::checks = 0;
+  tuisong::tui_word.reset();
+  DictionaryBuy::opened.clear();
+  Genesis::currentLine = 0;
+  Genesis::opens = 0;
+  themeHint::size = 0;
+  StasticsReporter::completions.clear();
+  StasticsReporter::wins.clear();
+}
+
+}  // namespace lantern

@@ -1,0 +1,99 @@
+#pragma once
+// What the level controller calls in parts of the game that are not built yet: the letter hint,
+// the key tool's tutorial, the rating request, the dictionary, the Bible page, the reminders'
+// word, the hint's flying letter, the chapter view and the analytics reports. Each one does what
+// can honestly be done without its part — it remembers what it was asked, so the controller's
+// flow is real and testable — and nothing more. None of them invents a result: no tutorial opens,
+// no page is ever complete, no rating is asked.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lantern {
+
+// The letter hint (multi-hint). Its offer at level start opens a tutorial the first time.
+class Mulhint {
+ public:
+  // Offers the letter hint; `fromButton` false at level start.
+  static void init(bool fromButton);
+  // Its tutorial opened (yd: guide).
+  static inline bool isyd = false;
+  // Ends the highlight of a letter hint's cells (fh kuang: frame back).
+  static void fhKuang();
+  static inline int offers = 0;
+  static inline int highlightEnds = 0;
+};
+
+// The key tool's tutorial.
+class buyKeyYd {
+ public:
+  static void startYd();
+  // The tutorial opened.
+  static inline bool flag = false;
+  static inline int starts = 0;
+};
+
+// The rating request.
+class rate {
+ public:
+  static void isRate();
+  // A rating request is pending.
+  static inline bool willrate = false;
+  static inline int checks = 0;
+};
+
+// Local reminders (tuisong: push notification): the word a reminder may mention.
+class tuisong {
+ public:
+  static inline std::optional<std::string> tui_word;
+};
+
+// The dictionary's purchase panel for a word of the board.
+class DictionaryBuy {
+ public:
+  struct Request {
+    std::string word;
+    std::vector<int> positions;  // letters still hidden on the board
+  };
+  static void Open(const std::string& word, const std::vector<int>& positions);
+  static inline std::vector<Request> opened;
+};
+
+// The Bible page the levels reveal.
+class ReadBible {
+ public:
+  // The page that covers the level in play; -1 asks for the current one.
+  static int GetLine(int n);
+  // This level completes its page. No page exists yet, so none is ever complete.
+  static bool FinishBible() { return false; }
+};
+
+// The chapter view.
+class Genesis {
+ public:
+  static inline int currentLine = 0;
+  static void Open();
+  static inline int opens = 0;
+};
+
+// The hint's flying letter, sized like a cell of the board.
+class themeHint {
+ public:
+  static inline float size = 0;
+};
+
+// Analytics (statistics reporter) and attribution reports of a first completion.
+class StasticsReporter {
+ public:
+  // The level-complete reports of level index `level`.
+  static void levelComplete(int level);
+  // Win count to the attribution service (level number).
+  static void attributionWin(int wins);
+  static inline std::vector<int> completions;
+  static inline std::vector<int> wins;
+};
+
+// Back to the start of the process (the engine's reset runs it).
+void resetControllerSeams();
+
+}  // namespace lantern

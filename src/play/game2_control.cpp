@@ -1,0 +1,78 @@
+#include "play/game2_control.h"
+
+#include <string>
+
+#include "ads/new_celue.h"
+#include "platform/anim/tween.h"
+#include "platform/anim/view_tweens.h"
+#include "platform/core/view.h"
+#include "platform/gfx/text.h"
+#include "platform/store/preferences.h"
+#include "play/aids_seams.h"
+#include "play/controller_seams.h"
+#include "play/kthemes.h"
+#include "shell/bgm_controller.h"
+#include "shell/my_sprite.h"
+#include "state/share_class.h"
+#include "state/share_event.h"
+#include "state/state_prefs.h"
+
+namespace lantern {
+
+void Game2Control::start() {
+  BgmController::Play();
+  MySprite::initScenSprite("key");
+  initGame();
+}
+
+void Game2Control::initGame() {
+  ShareEvent::BannerCheck();
+  GameScene::initGame();
+  initguanword();
+  initHintPrice();
+  keyReady(kWheelRadius);
+  GameReady();
+  initkeySyNum();
+  themeHint::size = Vsize;
+  huaciYd::Open();
+}
+
+void Game2Control::initHintPrice() {
+  if (!HintPriceText) return;
+  int price = NewCelue::single.GethintPrice();
+  Preferences& prefs = statePrefs();
+  if (ShareClass::level == prefs.getInt(ShareClass::FINISHNUM()) && prefs.hasKey("HintState")) {
+    price = static_cast<int>(static_cast<float>(price) * kHintDiscount);
+  }
+  HintPriceText->setText(std::to_string(price));
+}
+
+void Game2Control::OpenGenesis() {
+  Genesis::currentLine = ReadBible::GetLine(-1);
+  Genesis::Open();
+}
+
+void Game2Control::BeforSuccess() {
+  KthemesArray.clear();
+  for (KeyParent* key : keylist) KthemesArray.push_back(dynamic_cast<Kthemes*>(key));
+  startRoutine(vanishKeys());
+}
+
+Routine Game2Control::vanishKeys() {
+  co_await nextFrame();
+  Sequence lastKey;
+  for (Kthemes* key : KthemesArray) {
+    if (!key) continue;
+    key->lizibof();
+    lastKey = sequence();
+    lastKey.append(tweenScale(key->view(), 1.05f, kVanishGrowSeconds))
+        .append(tweenScale(key->view(), 0.01f, kVanishShrinkSeconds))
+        .setTarget(key->view());
+  }
+  // Done once the last key has shrunk (or was taken away under its animation).
+  co_await until([lastKey] { return !lastKey.isActive(); });
+  co_await seconds(kAfterVanishSeconds);
+  success(false);
+}
+
+}  // namespace lantern

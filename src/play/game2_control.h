@@ -1,0 +1,53 @@
+#pragma once
+// The controller of the level screen "Game_0" as it looks (the themed controller): it starts the
+// music and the letter pictures and sets up the level when the screen starts, runs the set-up
+// steps for every level, shows the hint price, and lets the wheel keys vanish before the
+// level-complete bookkeeping.
+//
+// Timing of the vanishing keys (engine frame time): one frame, then every key plays its sparkles,
+// grows to 1.05 over 0.2 s and shrinks to 0.01 over 0.1 s; 0.5 s after the last key has shrunk,
+// success(false).
+#include <vector>
+
+#include "play/game_ctro_p.h"
+
+namespace lantern {
+
+class Image;
+class Kthemes;
+class Sprite;
+class Text;
+class View;
+
+class Game2Control : public gameCtroP {
+ public:
+  // Key tool views: the dim cover of its button (zhe: cover), its price label's view, the
+  // cover's sprite, and the price label.
+  View* zheimobj = nullptr;
+  View* keybuyTextobj = nullptr;
+  const Sprite* buykeySpr = nullptr;
+  Text* LetterFrequencyCoinText = nullptr;
+  // The hint button's price label.
+  Text* HintPriceText = nullptr;
+  // The wheel keys as themed keys, filled when the level ends.
+  std::vector<Kthemes*> KthemesArray;
+
+  static constexpr double kVanishGrowSeconds = 0.2;
+  static constexpr double kVanishShrinkSeconds = 0.1;
+  static constexpr double kAfterVanishSeconds = 0.5;
+  // The hint discount's share of the price.
+  static constexpr float kHintDiscount = 0.7f;
+
+  void initGame() override;
+  void BeforSuccess() override;
+  void initHintPrice();
+  // The Bible-chapter button.
+  void OpenGenesis();
+
+  void start() override;
+
+ private:
+  Routine vanishKeys();
+};
+
+}  // namespace lantern

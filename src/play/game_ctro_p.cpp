@@ -1,0 +1,324 @@
+#include "play/game_ctro_p.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "ads/ad.h"
+#include "ads/new_celue.h"
+#include "platform/anim/view_tweens.h"
+#include "platform/core/view.h"
+#include "platform/gfx/graphic.h"
+#include "platform/gfx/text.h"
+#include "platform/store/preferences.h"
+#include "play/aids_seams.h"
+#include "play/controller_seams.h"
+#include "play/finish_parent.h"
+#include "play/key_parent.h"
+#include "play/value_keyarry.h"
+#include "play/word_parent.h"
+#include "shell/language_service.h"
+#include "shell/play_sound.h"
+#include "shell/pre_loading.h"
+#include "shell/tanchuang.h"
+#include "state/generalfunction.h"
+#include "state/read_puzzle.h"
+#include "state/share_class.h"
+#include "state/state_prefs.h"
+
+namespace lantern {
+
+namespace {
+
+std::vector<std::string> splitWords(std::string_view field) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= field.size()) {
+    std::size_t end = field.find(';', start);
+    if (end == std::string_view::npos) end = field.size();
+    if (end > start) out.emplace_back(field.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+// The word field of a level line: what follows the first "-", up to a second "-" (the bonus
+// field, when a line carries one).
+std::string_view wordField(std::string_view line) {
+  std::size_t dash = line.find('-');
+  if (dash == std::string_view::npos) return {};
+  std::string_view rest = line.substr(dash + 1);
+  return rest.substr(0, rest.find('-'));
+}
+
+}  // namespace
+
+void gameCtroP::wakeinit() {
+  ShareClass::PlayCombo = 0;
+  ShareClass::isComboing = false;
+  ShareClass::wordsWhenNoCombo = 0;
+  single.reset(this);
+  if (ShareClass::level == -1) {
+    // Coming from the home screen (or a fresh start): resume the saved level, within reach.
+    ShareClass::level = statePrefs().getInt(ShareClass::NOWL());
+    const int max = ShareClass::MaxLevel();
+    if (ShareClass::level >= max) ShareClass::level = std::max(0, max - 1);
+  }
+  invoke("preload", kPreloadDelay, [] {
+    PreLoading* preloader = PreLoading::instance();
+    if (!preloader) return;
+    preloader->ScenePreAdd("DictionaryPanl");
+    if (NewCelue::single.getRtype() != -1) preloader->ScenePreAdd("Rate");
+    preloader->ScenePreAdd("VideoWatch");
+  });
+}
+
+void gameCtroP::initguanword() {
+  const int level = ShareClass::level;
+  if (LevelText) {
+    LevelText->setText(LanguageService::Instance().GetStringByKey("Level", "Level") +
+                       std::to_string(level + 1));
+  }
+  if (!ReadPuzzle::readGuan(level)) {
+    spdlog::error("[gameCtroP.initguanword] level {}: {}", level + 1,
+                  ReadPuzzle::playerMessage(ReadPuzzle::problemOf(level)));
+  }
+  wordStr = splitWords(wordField(ReadPuzzle::puzzleW));
+  Generalfunction::cipaixu(wordStr);
+
+  wordLength.clear();
+  valuearr.clear();
+  valueKeyarry* pools = vkarry ? vkarry : valueKeyarry::single.get();
+  for (std::size_t i = 0; i < wordStr.size(); ++i) {
+    wordLength.push_back(static_cast<int>(wordStr[i].size()));
+    std::vector<WordParent*> cells;
+    for (std::size_t k = 0; k < wordStr[i].size() && pools; ++k) {
+      WordParent* cell = pools->Getvbtn();
+      if (!cell) continue;
+      cell->ClearEvent();
+      const int word = static_cast<int>(i);
+      Weak<gameCtroP> self(this);
+      cell->onPointerDown.subscribe([self, word] {
+        if (auto* c = self.get()) {
+          PlaySound::Psound.playsound(0);
+          c->dimWord(word, kPressedAlpha);
+        }
+      });
+      cell->onPointerUp.subscribe([self, word] {
+        if (auto* c = self.get()) c->dimWord(word, 1);
+      });
+      cell->onPointerClick.subscribe([self, word] {
+        if (auto* c = self.get()) c->openDictionary(word);
+      });
+      cells.push_back(cell);
+    }
+    valuearr.push_back(std::move(cells));
+  }
+  if (!pools) spdlog::error("[gameCtroP.initguanword] the screen has no cell pool");
+
+  stopRoutine(sweep_);
+  sweep_ = startRoutine(sweep());
+}
+
+double gameCtroP::sweepDelay(int c) {
+  if (c > 5) return 0.025;
+  return 0.8 / (2.0 * c - 1) * 0.5 + 0.01;
+}
+
+Routine gameCtroP::sweep() {
+  co_await nextFrame();
+  const int words = static_cast<int>(valuearr.size());
+  const int longest = words ? static_cast<int>(valuearr.back().size()) : 0;
+  const int c = std::max(words, longest);
+  const double d = sweepDelay(c);
+  for (int k = 0; k <= 2 * c - 2; ++k) {
+    for (int x = 0; x < c && x < static_cast<int>(valuearr.size()); ++x) {
+      const int y = k - x;
+      if (y < 0 || y >= c || y >= static_cast<int>(valuearr[x].size())) continue;
+      if (WordParent* cell = valuearr[x][y]) tweenScale(cell->view(), 1.0f, kCellScaleSeconds);
+    }
+    co_await seconds(d);
+  }
+}
+
+void gameCtroP::dimWord(int i, float alpha) {
+  if (i < 0 || i >= static_cast<int>(valuearr.size())) return;
+  for (WordParent* cell : valuearr[i]) {
+    if (cell && cell->cang) cell->cang->setAlpha(alpha);
+  }
+}
+
+void gameCtroP::openDictionary(int i) {
+  if (tanchuang::ishaveNowPopup()) return;
+  if (i < 0 || i >= static_cast<int>(wordStr.size()) || i >= static_cast<int>(valuearr.size()))
+    return;
+  std::vector<int> hidden;
+  for (std::size_t k = 0; k < valuearr[i].size(); ++k) {
+    if (valuearr[i][k] && valuearr[i][k]->Vtype == 0) hidden.push_back(static_cast<int>(k));
+  }
+  DictionaryBuy::Open(wordStr[i], hidden);
+}
+
+void gameCtroP::keyReady(float R) {
+  testkey = std::string(ReadPuzzle::lettersOf(ReadPuzzle::puzzleW));
+  const std::string_view words = wordField(ReadPuzzle::puzzleW);
+  keylist4_6.clear();
+  for (char letter : testkey) {
+    // A letter no word uses gets no key.
+    if (words.find(letter) != std::string_view::npos) keylist4_6.emplace_back(1, letter);
+  }
+  const int count = static_cast<int>(keylist4_6.size());
+  Generalfunction& g = Generalfunction::instance();
+  g.InitPosition(count, R);
+  KeyParent::keySize = count;
+
+  valueKeyarry* pools = vkarry ? vkarry : valueKeyarry::single.get();
+  if (!pools) {
+    spdlog::error("[gameCtroP.keyReady] the screen has no key pool");
+    return;
+  }
+  const bool animated = ShareClass::level != 0 || statePrefs().hasKey("PlayGuide");
+  for (int i = 0; i < count && i < static_cast<int>(g.position.size()); ++i) {
+    KeyParent* key = pools->Getkbtn();
+    if (!key) continue;
+    key->view().setActive(true);
+    if (animated) {
+      key->rectposition({0, 0});
+      key->view().rect().setLocalScale({0, 0, 0});
+      key->DoinitActor(g.position[i]);
+    } else {
+      // The very first level before the swipe tutorial: keys wait in their slots. A key from
+      // the pool may still be shrunk from the last level's end.
+      key->rectposition(g.position[i]);
+      key->view().rect().setLocalScale({1, 1, 1});
+    }
+    key->tvalue(keylist4_6[i]);
+    keylist.push_back(key);
+  }
+}
+
+void gameCtroP::GameReady() {
+  HintshakeP::clear();
+  sucflag = false;
+  if (ep) ep->init();
+  Vsize = Generalfunction::instance().initValue(valuearr);
+  spWnum = -1;
+  initSpecal();
+  initvf();
+  initGtj();
+  GenxingTuisWord();
+  hintPosition = Point(0, 0);
+}
+
+void gameCtroP::initSpecal() {
+  Preferences& prefs = statePrefs();
+  const int level = ShareClass::level;
+  if (prefs.getInt(ShareClass::SpecialWord.str()) >= level) return;
+  if (level < prefs.getInt(ShareClass::FINISHNUM())) return;
+  if (!ReadPuzzle::sW) return;
+  auto sameIgnoringCase = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) ==
+                    std::tolower(static_cast<unsigned char>(y));
+           });
+  };
+  const std::string& special = *ReadPuzzle::sW;
+  for (std::size_t i = 0; i < wordStr.size(); ++i) {
+    if (sameIgnoringCase(wordStr[i], special)) {
+      spWnum = static_cast<int>(i);
+      break;
+    }
+  }
+  if (spWnum < 0 || spWnum >= static_cast<int>(valuearr.size())) return;
+  const std::vector<WordParent*>& cells = valuearr[spWnum];
+  if (!cells.empty() && cells.front()) cells.front()->view().setAsLastSibling();
+  for (const auto& word : valuearr) {
+    for (WordParent* cell : word) {
+      if (cell) cell->hasStar = false;
+    }
+  }
+  const int stars = std::min(speNum(special), static_cast<int>(cells.size()));
+  for (int i = 0; i < stars; ++i) {
+    if (!cells[i]) continue;
+    cells[i]->setxing();
+    cells[i]->hasStar = true;
+  }
+}
+
+void gameCtroP::initvf() {
+  Preferences& prefs = statePrefs();
+  vfnum = 0;
+  vstrF.clear();
+  const int level = ShareClass::level;
+  if (prefs.getInt(ShareClass::NOWL()) == level && prefs.hasKey(ShareClass::FINISHWORD())) {
+    finishw(prefs.getString(ShareClass::FINISHWORD()));
+  }
+  prefs.setInt(ShareClass::NOWL(), level);
+}
+
+void gameCtroP::initGtj() {
+  Mulhint::init(false);
+  if (Mulhint::isyd) return;
+  buyKeyYd::startYd();
+  if (buyKeyYd::flag) return;
+  rate::isRate();
+}
+
+void gameCtroP::GenxingTuisWord() {
+  tuisong::tui_word.reset();
+  for (std::size_t i = 0; i < wordStr.size() && i < valuearr.size(); ++i) {
+    const std::vector<WordParent*>& cells = valuearr[i];
+    if (cells.empty() || !cells.front()) continue;
+    const int state = cells.front()->Vtype;
+    if (state != 2 && state != 3) {
+      tuisong::tui_word = wordStr[i];
+      return;
+    }
+  }
+}
+
+void gameCtroP::setbeforSetValue(int n) {
+  if (huaciYd::syd) {
+    if (tanchuang* top = tanchuang::nowPopup()) top->tyback();
+  }
+  GenxingTuisWord();
+  GameScene::setbeforSetValue(n);
+  Mulhint::fhKuang();
+}
+
+void gameCtroP::jiluJINdu() {
+  Preferences& prefs = statePrefs();
+  if (sucflag) {
+    prefs.setInt(ShareClass::NOWL(), ShareClass::level + 1);
+    prefs.deleteKey(ShareClass::FINISHWORD());
+  } else {
+    prefs.setString(ShareClass::FINISHWORD(), progressRecord());
+  }
+}
+
+void gameCtroP::success(bool skip) {
+  vstrFLevelDic.insert(vstrFLevelDic.end(), vstrF.begin(), vstrF.end());
+  std::reverse(vstrFLevelDic.begin(), vstrFLevelDic.end());
+  Preferences& prefs = statePrefs();
+  prefs.deleteKey(ShareClass::FINISHWORD());
+
+  finishparent::pageFflag = false;
+  const int level = ShareClass::level;
+  if (level == prefs.getInt(ShareClass::FINISHNUM())) {
+    finishparent::levelCflag = true;
+    prefs.setInt(ShareClass::FINISHNUM(), level + 1);
+    StasticsReporter::levelComplete(level);
+    StasticsReporter::attributionWin(level + 1);
+  } else {
+    finishparent::levelCflag = false;
+  }
+  if (ReadBible::FinishBible()) finishparent::pageFflag = true;
+
+  if (skip) return;
+  // When an interstitial shows, the ad policy opens the panel once it is closed.
+  if (!AD::ad.guangao()) startSuccesstor();
+}
+
+void gameCtroP::ADfinish() { finishparent::Open(); }
+
+}  // namespace lantern

@@ -1,0 +1,86 @@
+#pragma once
+// The controller of a normal level (game control): turns a line of the level file into a level
+// that can be played and keeps its books. It builds the board (cells from the pool, revealed by a
+// diagonal sweep, each listening for presses and clicks), places the wheel keys, marks the special
+// word's coin stars, restores the saved progress, offers the start-up popups, saves progress after
+// every change and records the completion ("NowLevel", "FinishLevel", the analytics reports)
+// before the level-complete panel opens.
+//
+// The screen's look, Game2Control, runs the set-up steps in order (initGame) when the screen
+// starts and again for every next level after GameScene::sucClear.
+//
+// Timing (engine frame time, routines of this component):
+//   sweep    one frame, then the cells of diagonal k = x + y scale to 1 over 0.2 s, a diagonal
+//            every d s (d = 0.025 s beyond 5 rows or letters, else 0.8 / (2c - 1) * 0.5 + 0.01 s).
+#include <string>
+#include <vector>
+
+#include "platform/core/routine.h"
+#include "play/game_scene.h"
+
+namespace lantern {
+
+class gameCtroP : public GameScene {
+ public:
+  // A cell's place in the sweep: word x, letter y.
+  struct pointXY {
+    int x = 0;
+    int y = 0;
+  };
+
+  // Radius of the wheel's slot circle.
+  static constexpr float kWheelRadius = 250;
+  // Opacity of a pressed word's cells.
+  static constexpr float kPressedAlpha = 0.7f;
+  static constexpr double kCellScaleSeconds = 0.2;
+  static constexpr double kPreloadDelay = 0.2;
+
+  // The wheel's letters, one per key, in creation order.
+  std::vector<std::string> keylist4_6;
+
+  // ---- GameScene steps ----
+  void wakeinit() override;
+  void setbeforSetValue(int n) override;
+  void success(bool skip) override;
+  void ADfinish() override;
+  void jiluJINdu() override;
+  // Key tool: its per-key counts, button, purchase and after-purchase steps come with the tool.
+  void initkeySyNum() override {}
+  void buykeybtn() override {}
+  void buykeySuccess() override {}
+  void afterbuyKey() override {}
+  // The key tool's button look and its switch of the badges; they come with the key tool.
+  virtual void buykeySet(bool /*flag*/) {}
+  void keybuySet(bool /*flag*/, bool /*btnflag*/) {}
+
+  // ---- level set-up, in the order initGame runs them ----
+  // Title, words, cells with their listeners, and the sweep.
+  void initguanword();
+  // The wheel's keys on a circle of radius R.
+  void keyReady(float R);
+  // Counters, bonus words, layout, special word, progress, popups, reminder word, hint cursor.
+  void GameReady();
+
+  // The special word's coin stars (Specal: special).
+  void initSpecal();
+  // Restores the saved progress of this level, then makes it the level to resume.
+  void initvf();
+  // The start-up popups: letter hint, key-tool tutorial, rating request (at most one chain).
+  void initGtj();
+  // The reminder's word: the first word not yet found (Genxing: update, Tuis: push).
+  void GenxingTuisWord();
+  // Opens the dictionary for word i with its hidden letters, unless a panel is open.
+  void openDictionary(int i);
+
+  // The sweep's delay between diagonals for c = max(words, longest word).
+  static double sweepDelay(int c);
+
+ private:
+  Routine sweep();
+  // Pressed / released: the word's cells dim or come back.
+  void dimWord(int i, float alpha);
+
+  RoutineHandle sweep_;
+};
+
+}  // namespace lantern

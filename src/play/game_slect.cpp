@@ -1,0 +1,47 @@
+#include "play/game_slect.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/ui/button.h"
+#include "play/game_scene.h"
+#include "play/key_parent.h"
+
+namespace lantern {
+
+void GameSlect::awake() {
+  bind(shuffleButton, &GameSlect::shuffle);
+  bind(hintButton, &GameSlect::hintbtn);
+  bind(pauseButton, &GameSlect::pausebtn);
+  bind(buykeyButton, &GameSlect::Buykeybtn);
+}
+
+void GameSlect::bind(Button* button, void (GameSlect::*action)()) {
+  if (!button) return;
+  Weak<GameSlect> self(this);
+  // The listener holds only a weak handle: a button outliving this component calls nothing.
+  button->onClick.subscribe([self, action] {
+    if (auto* s = self.get()) (s->*action)();
+  });
+}
+
+void GameSlect::shuffle() {
+  if (!KeyParent::keys.empty()) return;
+  if (auto* scene = GameScene::single.get()) scene->shuffle();
+}
+
+void GameSlect::hintbtn() {
+  if (!KeyParent::keys.empty()) return;
+  // The hint itself (price, letter, flight) comes with the hint button's part of the game.
+  if (GameScene::single.get()) spdlog::info("[GameSlect.hintbtn]: hints are not available yet");
+}
+
+void GameSlect::pausebtn() {
+  if (auto* scene = GameScene::single.get()) scene->Pausebtn();
+}
+
+void GameSlect::Buykeybtn() {
+  if (!KeyParent::keys.empty()) return;
+  if (auto* scene = GameScene::single.get()) scene->buykeybtn();
+}
+
+}  // namespace lantern

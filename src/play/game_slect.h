@@ -1,0 +1,32 @@
+#pragma once
+// The level screen's buttons (game select): shuffle, hint, pause and the key tool, forwarded to
+// the level in play. Shuffle, hint and the key tool wait while a swipe is in progress; pause has
+// its own rule (GameScene::Pausebtn).
+//
+// Template type "GameSlect"; the fields "shuffleButton", "hintButton", "pauseButton" and
+// "buykeyButton" name the buttons it listens to (any may be left out).
+#include "platform/core/component.h"
+
+namespace lantern {
+
+class Button;
+
+class GameSlect : public Component {
+ public:
+  Button* shuffleButton = nullptr;
+  Button* hintButton = nullptr;
+  Button* pauseButton = nullptr;
+  Button* buykeyButton = nullptr;
+
+  void shuffle();
+  void hintbtn();
+  void pausebtn();
+  void Buykeybtn();
+
+  void awake() override;
+
+ private:
+  void bind(Button* button, void (GameSlect::*action)());
+};
+
+}  // namespace lantern
