@@ -1,0 +1,301 @@
+// Renders the pictures that carry letters or words, which SVG cannot hold (it has no text here):
+//   lantern-sprites generate RESOURCES ART   letter pictures and worded language pictures
+//   lantern-sprites preview OUT.png W H SVG [X Y W H SVG ...]   draws SVGs onto one sheet
+// The letters come from the game's font, so the board and the wheel read like the rest of the UI.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The letters in picture order: letter i becomes "Key_ii". Must match the game's letter table.
+const char* const kLetterGroups[] = {
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ÂÃÄÅÆÇËÎÏÑÒÔÕÖØÚÛß",     "ÀÁÈÉÊÌÍÓÙÜ",
+    "ĄĆČĎĘĚĲŁŃŇŐŒŘŚŠŤŮŰŹŻŽẞÝ",    "БГДЖЗИЙКЛУФЦЧШЩЫЬЭЮЯПЪ",
+};
+
+constexpr int kLetterBox = 160;
+// Letter ink: the dark walnut brown of the key engraving.
+constexpr SDL_Color kInk = {74, 42, 18, 255};
+
+std::vector<std::string> splitUtf8(const char* s) {
+  std::vector<std::string> out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p;) {
+    int n = *p < 0x80 ? 1 : (*p >> 5) == 6 ? 2 : (*p >> 4) == 14 ? 3 : 4;
+    out.emplace_back(reinterpret_cast<const char*>(p), n);
+    p += n;
+  }
+  return out;
+}
+
+SDL_Surface* newCanvas(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+  return s;
+}
+
+// The box of the pixels with any ink.
+SDL_Rect inkBox(SDL_Surface* s) {
+  SDL_LockSurface(s);
+  int minX = s->w, minY = s->h, maxX = -1, maxY = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row =
+        reinterpret_cast<const Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+      if (a > 8) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+    }
+  }
+  SDL_UnlockSurface(s);
+  if (maxX < 0) return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
+// A line of text in the font at `size`, converted to RGBA.
+SDL_Surface* renderText(const fs::path& font, int size, const std::string& text, SDL_Color c) {
+  TTF_Font* f = TTF_OpenFont(font.string().c_str(), size);
+  if (!f) return nullptr;
+  SDL_Surface* raw = TTF_RenderUTF8_Blended(f, text.c_str(), c);
+  TTF_CloseFont(f);
+  if (!raw) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  return rgba;
+}
+
+bool fontHas(const fs::path& font, const std::string& letter) {
+  TTF_Font* f = TTF_OpenFont(font.string().c_str(), 32);
+  if (!f) return false;
+  Uint32 cp = 0;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(letter.c_str());
+  int n = letter.size();
+  cp = n == 1   ? p[0]
+       : n == 2 ? ((p[0] & 0x1F) << 6) | (p[1] & 0x3F)
+       : n == 3
+           ? ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)
+           : ((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+  bool has = TTF_GlyphIsProvided32(f, cp);
+  TTF_CloseFont(f);
+  return has;
+}
+
+// Copies the ink of `src` centred into `dst` at `centre` (alpha-blended over what is there).
+void blitCentred(SDL_Surface* src, SDL_Surface* dst, int cx, int cy) {
+  SDL_Rect ink = inkBox(src);
+  SDL_Rect to{cx - ink.w / 2, cy - ink.h / 2, ink.w, ink.h};
+  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+  SDL_BlitSurface(src, &ink, dst, &to);
+}
+
+// One letter, as large as fits the box with a margin, centred on its ink.
+bool letterPicture(const fs::path& font, const std::string& letter, const fs::path& out) {
+  const int fit = kLetterBox - 24;
+  // Capitals fill about two thirds of the box; accented ones shrink until the accent fits too.
+  for (int size = 150; size > 20; size -= 4) {
+    SDL_Surface* glyph = renderText(font, size, letter, kInk);
+    if (!glyph) return false;
+    SDL_Rect ink = inkBox(glyph);
+    if ((ink.h <= fit && ink.w <= fit && ink.h <= 104) || size <= 24) {
+      SDL_Surface* canvas = newCanvas(kLetterBox, kLetterBox);
+      blitCentred(glyph, canvas, kLetterBox / 2, kLetterBox / 2);
+      bool ok = IMG_SavePNG(canvas, out.string().c_str()) == 0;
+      SDL_FreeSurface(canvas);
+      SDL_FreeSurface(glyph);
+      return ok;
+    }
+    SDL_FreeSurface(glyph);
+  }
+  return false;
+}
+
+SDL_Surface* loadSvg(const fs::path& file, int w, int h) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  if (!s) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  return rgba;
+}
+
+// A word in bold letters with a dark outline, over an SVG background, centred at (cx, cy).
+bool wordPicture(const fs::path& svg, int w, int h, const fs::path& font, const std::string& word,
+                 int maxTextW, int textSize, SDL_Color fill, SDL_Color outline, int cx, int cy,
+                 const fs::path& out) {
+  SDL_Surface* canvas = loadSvg(svg, w, h);
+  if (!canvas) {
+    std::fprintf(stderr, "cannot draw %s\n", svg.string().c_str());
+    return false;
+  }
+  int size = textSize;
+  for (;; size -= 2) {
+    SDL_Surface* probe = renderText(font, size, word, fill);
+    int iw = probe ? inkBox(probe).w : 0;
+    SDL_FreeSurface(probe);
+    if (iw <= maxTextW || size < 12) break;
+  }
+  TTF_Font* f = TTF_OpenFont(font.string().c_str(), size);
+  int outlineWidth = std::max(2, size / 14);
+  TTF_SetFontOutline(f, outlineWidth);
+  SDL_Surface* rawOutline = TTF_RenderUTF8_Blended(f, word.c_str(), outline);
+  TTF_CloseFont(f);
+  SDL_Surface* edge = SDL_ConvertSurfaceFormat(rawOutline, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(rawOutline);
+  SDL_Surface* face = renderText(font, size, word, fill);
+  blitCentred(edge, canvas, cx, cy);
+  blitCentred(face, canvas, cx, cy);
+  bool ok = IMG_SavePNG(canvas, out.string().c_str()) == 0;
+  SDL_FreeSurface(edge);
+  SDL_FreeSurface(face);
+  SDL_FreeSurface(canvas);
+  return ok;
+}
+
+int generate(const fs::path& resources, const fs::path& art) {
+  const fs::path font = resources / "Fonts" / "Lato-Black.ttf";
+  const fs::path keys = resources / "Sprite" / "key";
+  const fs::path english = resources / "Sprite" / "English";
+  fs::create_directories(keys);
+  fs::create_directories(english);
+  int index = 0, missing = 0;
+  for (const char* group : kLetterGroups) {
+    for (const std::string& letter : splitUtf8(group)) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Key_%02d.png", index++);
+      if (!fontHas(font, letter)) {
+        std::fprintf(stderr, "the font has no %s\n", letter.c_str());
+        ++missing;
+      }
+      if (!letterPicture(font, letter, keys / name)) {
+        std::fprintf(stderr, "cannot render %s\n", letter.c_str());
+        return 1;
+      }
+    }
+  }
+  std::printf("%d letter pictures in %s\n", index, keys.string().c_str());
+
+  // Praise ribbons for a word streak, gentle to grand: "jiangli<step>-<language>".
+  const char* praise[] = {"Good!",    "Great!",     "Excellent!",
+                          "Amazing!", "Wonderful!", "Unbelievable!"};
+  const SDL_Color cream = {255, 246, 222, 255}, plum = {92, 30, 48, 255};
+  for (int i = 0; i < 6; ++i) {
+    fs::path out = english / ("jiangli" + std::to_string(i + 1) + "-0.png");
+    if (!wordPicture(art / "ribbon.svg", 720, 240, font, praise[i], 460, 88, cream, plum, 360, 112,
+                     out)) {
+      return 1;
+    }
+  }
+  // The home screen's play button, resting and pressed.
+  const SDL_Color brown = {255, 250, 236, 255}, deep = {110, 62, 14, 255};
+  if (!wordPicture(art / "play.svg", 560, 200, font, "PLAY", 360, 96, brown, deep, 280, 96,
+                   english / "shouye-play0-0.png") ||
+      !wordPicture(art / "play_pressed.svg", 560, 200, font, "PLAY", 360, 96, brown, deep, 280, 102,
+                   english / "shouye-play0-1.png")) {
+    return 1;
+  }
+  std::printf("language pictures in %s\n", english.string().c_str());
+
+  // Large pictures ship as rasters: drawing them from SVG at every size a panel passes through
+  // while it opens would cost tens of milliseconds per size. Skies have no transparency and are
+  // soft enough to be stretched from two thirds of the reference size, which decodes in half the
+  // time.
+  const fs::path home = resources / "Sprite" / "theme_shou";
+  const struct {
+    const char* art;
+    int w, h;
+    fs::path out;
+    bool opaque;
+  } rasters[] = {
+      {"bg_night.svg", 720, 1280, keys / "bg_night.png", true},
+      {"bg_home.svg", 720, 1280, home / "bg_home.png", true},
+      {"wheel_base.svg", 640, 640, keys / "wheel_base.png", false},
+      {"parchment_card.svg", 920, 640, keys / "parchment_card.png", false},
+      {"panel_bg.svg", 900, 1100, keys / "panel_bg.png", false},
+  };
+  for (const auto& r : rasters) {
+    SDL_Surface* pic = loadSvg(art / r.art, r.w, r.h);
+    if (pic && r.opaque) {
+      SDL_Surface* rgb = SDL_ConvertSurfaceFormat(pic, SDL_PIXELFORMAT_RGB24, 0);
+      SDL_FreeSurface(pic);
+      pic = rgb;
+    }
+    if (!pic || IMG_SavePNG(pic, r.out.string().c_str()) != 0) {
+      std::fprintf(stderr, "cannot draw %s\n", r.art);
+      return 1;
+    }
+    SDL_FreeSurface(pic);
+  }
+  std::printf("%zu large pictures rastered\n", std::size(rasters));
+  return missing == 0 ? 0 : 1;
+}
+
+// preview OUT W H then groups of "X Y W H FILE" (SVG or PNG).
+int preview(int argc, char** argv) {
+  if (argc < 5) return 2;
+  int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
+  SDL_Surface* sheet = newCanvas(w, h);
+  SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 40, 40, 40, 255));
+  for (int i = 5; i + 4 < argc; i += 5) {
+    int x = std::atoi(argv[i]), y = std::atoi(argv[i + 1]);
+    int pw = std::atoi(argv[i + 2]), ph = std::atoi(argv[i + 3]);
+    fs::path file = argv[i + 4];
+    SDL_Surface* pic = nullptr;
+    if (file.extension() == ".svg") {
+      pic = loadSvg(file, pw, ph);
+    } else if (SDL_Surface* raw = IMG_Load(file.string().c_str())) {
+      pic = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(raw);
+    }
+    if (!pic) {
+      std::fprintf(stderr, "cannot draw %s: %s\n", file.string().c_str(), IMG_GetError());
+      continue;
+    }
+    SDL_SetSurfaceBlendMode(pic, SDL_BLENDMODE_BLEND);
+    SDL_Rect to{x, y, pw, ph};
+    SDL_BlitScaled(pic, nullptr, sheet, &to);
+    SDL_FreeSurface(pic);
+  }
+  int rc = IMG_SavePNG(sheet, argv[2]) == 0 ? 0 : 1;
+  SDL_FreeSurface(sheet);
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: lantern-sprites generate RESOURCES ART | preview OUT W H ...\n");
+    return 2;
+  }
+  if (TTF_Init() != 0) {
+    std::fprintf(stderr, "no SDL_ttf: %s\n", TTF_GetError());
+    return 1;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  std::string mode = argv[1];
+  int rc = 2;
+  if (mode == "generate" && argc == 4) rc = generate(argv[2], argv[3]);
+  if (mode == "preview") rc = preview(argc, argv);
+  IMG_Quit();
+  TTF_Quit();
+  return rc;
+}
