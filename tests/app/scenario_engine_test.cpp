@@ -16,6 +16,7 @@
 #include "platform/gfx/graphic.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input.h"
+#include "platform/ui/screens.h"
 
 namespace lantern {
 namespace {
@@ -33,8 +34,9 @@ class TestHost : public EngineScenarioHost {
  public:
   explicit TestHost(GameRun& run) : EngineScenarioHost(run), run_(run) {}
 
+  // The home screen, whichever screen the game itself opens on.
   void startGame() override {
-    EngineScenarioHost::startGame();
+    ASSERT_TRUE(run_.screens().load("Start_0"));
     View& panel = run_.screenRoot().createChild("panel");
     panel.rect().setSizeDelta({1080, 1920});
     View& ok = panel.createChild("ok");
