@@ -86,8 +86,10 @@ void GameScene::update() {
 }
 
 void GameScene::onApplicationPause(bool paused) {
-  // Coming back, not going away: a swipe the pause cut off is judged now.
-  if (!paused) panduan();
+  // Coming back, not going away: a swipe the pause cut off is judged now. Only a swipe still in
+  // progress: a word rejected just before the pause keeps its letters in the preview while it
+  // shakes, and judging it again would count a second miss and shake it twice.
+  if (!paused && !KeyParent::keys.empty()) panduan();
 }
 
 void GameScene::resetPreview() {

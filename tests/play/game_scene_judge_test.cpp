@@ -190,11 +190,27 @@ TEST_F(PlayTest, ATouchSetsPressUntilItEnds) {
 TEST_F(PlayTest, ASwipeCutOffByThePauseIsJudgedWhenTheAppReturns) {
   GameScene& s = buildScreen();
   setUpBoard({"ACT", "CAT"});
+  KeyParent& key = s.vkarry->KeyPanel->createChild("key").addComponent<KeyParent>();
+  frame();
+  KeyParent::keys.push_back(&key);  // the finger is still on the wheel
   s.xText->str = "CAT";
   engine_.pauseApp(true);
   EXPECT_TRUE(s.vstrF.empty());
   engine_.pauseApp(false);
   EXPECT_EQ(s.vstrF, std::vector<std::string>{"CAT"});
+}
+
+TEST_F(PlayTest, AWordRejectedJustBeforeThePauseIsNotJudgedTwice) {
+  GameScene& s = buildScreen();
+  setUpBoard({"ACT", "CAT"});
+  HintshakeP::cuowunum = 0;
+  release("CTA");
+  ASSERT_TRUE(s.xText->shake().isActive());  // the letters are still in the preview
+  sounds().clear();
+  engine_.pauseApp(true);
+  engine_.pauseApp(false);
+  EXPECT_EQ(HintshakeP::cuowunum, 1);
+  EXPECT_TRUE(sounds().empty());
 }
 
 TEST_F(PlayTest, WordFoundBeforeShakesItsCellsAndPutsThemBackExactly) {
