@@ -111,7 +111,10 @@ Routine PreLoading::preload(std::string name) {
   TemplatePtr loaded;
   if (TemplateLibrary* templates = platform().templates) {
     std::shared_ptr<TemplateRequest> request = templates->loadAsync(preloadPath(name));
-    co_await until([request] { return request->done(); });
+    // The request stays owned by this frame; the condition only looks at it. (A shared_ptr
+    // captured in a lambda inside the co_await expression is released twice by GCC 12.)
+    const TemplateRequest* pending = request.get();
+    co_await until([pending] { return pending->done(); });
     loaded = request->result().tmpl;
     if (!loaded) spdlog::error("[PreLoading.preload]: {}", request->result().error);
   } else {
