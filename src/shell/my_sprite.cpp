@@ -14,6 +14,10 @@ namespace {
 
 [[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] { MySprite::reset(); });
 
+// Whether the language table has been read since the last reset. Start-up reads it when it sets
+// the saved language; a screen that asks first (a test, a tool) still finds its pictures.
+bool gLangueRead = false;
+
 std::set<std::string, std::less<>>& missesLogged() {
   static std::set<std::string, std::less<>> names;
   return names;
@@ -39,7 +43,10 @@ SpriteCollection::NameTable MySprite::readSprite(std::string_view name) {
   return SpriteCollection::load("Sprite/" + std::string(name)).nameSpriteDir;
 }
 
-void MySprite::initLangue() { LangueSpritedir = readSprite(ShareClass::LanguageStr()); }
+void MySprite::initLangue() {
+  LangueSpritedir = readSprite(ShareClass::LanguageStr());
+  gLangueRead = true;
+}
 
 void MySprite::initScenSprite(std::string_view name) {
   // merge keeps the entries already present, which is the rule: earlier screens' pictures stay.
@@ -48,6 +55,7 @@ void MySprite::initScenSprite(std::string_view name) {
 }
 
 const Sprite* MySprite::GetLanguesprite(std::string_view name) {
+  if (!gLangueRead) initLangue();
   return lookUp(LangueSpritedir, name, "language");
 }
 
@@ -65,6 +73,7 @@ const Sprite* MySprite::GetScenSprite(std::string_view name) {
 void MySprite::reset() {
   LangueSpritedir.clear();
   ScenSpritedir.clear();
+  gLangueRead = false;
   missesLogged().clear();
 }
 

@@ -30,7 +30,7 @@ class MySprite {
   // Adds the pictures of collection `name` to the screen table.
   static void initScenSprite(std::string_view name);
 
-  // Null when the table has no such picture.
+  // Null when the table has no such picture. Reads the table first if nothing has yet.
   static const Sprite* GetLanguesprite(std::string_view name);
   // A one-letter name is upper-cased and mapped to its letter picture first ("a" -> "Key_00").
   static const Sprite* GetScenSprite(std::string_view name);

@@ -137,11 +137,12 @@ TEST_F(LanguageServiceTest, LabelShowsItsTextAndFollowsLanguageChanges) {
 
 TEST_F(LanguageServiceTest, LanguageNowSwitchesTextsAndPicturesBeforeListenersHear) {
   writeTwoFiles();
-  writeFile("Sprite/English/jiangli1-0.svg",
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)");
   LanguageService::Instance().Language(LanguageInfo("Nowhere"));
   ASSERT_EQ(LanguageService::Instance().GetStringByKey("Next", "none"), "none");
   ASSERT_EQ(MySprite::GetLanguesprite("jiangli1-0"), nullptr);
+  // The picture arrives after the table was read: only a re-read finds it.
+  writeFile("Sprite/English/jiangli1-0.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)");
 
   std::string heard;
   ShareEvent::changeEvent.subscribe([&] {

@@ -151,10 +151,14 @@ TEST_F(PictureTables, ScreenTableGrowsAndKeepsFirstPictures) {
 
 TEST_F(PictureTables, LanguageTableIsTheCurrentLanguagesCollection) {
   picture("Sprite/English/jiangli1-0", 7);
-  MySprite::initLangue();
+  // Asked before start-up read it: read on demand.
   ASSERT_NE(MySprite::GetLanguesprite("jiangli1-0"), nullptr);
   EXPECT_EQ(MySprite::GetLanguesprite("jiangli1-0")->size().x, 7);
   EXPECT_EQ(MySprite::GetLanguesprite("shouye-play0-0"), nullptr);
+  // Re-reading replaces the table rather than adding to it.
+  MySprite::LangueSpritedir["stale"] = nullptr;
+  MySprite::initLangue();
+  EXPECT_EQ(MySprite::LangueSpritedir.count("stale"), 0u);
 }
 
 TEST_F(PictureTables, CollectionTableFollowsListOrderAndFirstNameWins) {
