@@ -52,8 +52,13 @@ View* xsTextP::get() {
   return tile;
 }
 
+View& xsTextP::letterView(View& tile) {
+  View* letter = tile.find("letter");
+  return letter ? *letter : tile;
+}
+
 void xsTextP::showLetter(View& tile, const std::string& letter) {
-  if (Text* text = tile.getComponentInChildren<Text>(true)) text->setText(letter);
+  if (Text* text = letterView(tile).getComponent<Text>()) text->setText(letter);
 }
 
 void xsTextP::gengxingtext() {

@@ -75,6 +75,8 @@ class xsTextP : public Component {
  protected:
   // Puts the letter on a tile; the plain preview writes it into the tile's Text.
   virtual void showLetter(View& tile, const std::string& letter);
+  // Where a tile shows its letter: its child "letter", else the tile itself.
+  static View& letterView(View& tile);
 
  private:
   Routine flyTile(View* tile, int index, Vec3 target, float scaleTo);

@@ -7,7 +7,7 @@
 namespace lantern {
 
 void xtthems::showLetter(View& tile, const std::string& letter) {
-  if (Image* image = tile.getComponentInChildren<Image>(true)) {
+  if (Image* image = letterView(tile).getComponent<Image>()) {
     image->setSprite(MySprite::GetScenSprite(letter));
   }
 }
