@@ -72,7 +72,8 @@ bool tanchuang::ishaveNowPopup() { return !nowList_.empty() || !tcNamelist_.empt
 View* tanchuang::CreatPrefabsForName(const std::string& name, double delay, bool appaction) {
   if (std::find(tcNamelist_.begin(), tcNamelist_.end(), name) != tcNamelist_.end()) return nullptr;
   tcName(name);
-  PreLoading::TemplatePtr tmpl = PreLoading::instance()->gettranForname(name);
+  PreLoading* preloader = PreLoading::instance();
+  PreLoading::TemplatePtr tmpl = preloader ? preloader->gettranForname(name) : nullptr;
   // A missing template gives no panel and leaves the name pushed: template names are fixed, so
   // this only happens with broken resources, and the log says which.
   if (!tmpl) return nullptr;
