@@ -76,9 +76,9 @@ struct BoardRig {
   }
 };
 
-const std::vector<std::string> kFourteen = {
-    "ACE", "ARE", "CAR", "EAR", "ERA", "RACE", "CARE", "ACRE",
-    "TRACE", "CRATE", "REACT", "CATER", "CARET", "TRACER"};
+const std::vector<std::string> kFourteen = {"ACE",   "ARE",   "CAR",   "EAR",   "ERA",
+                                            "RACE",  "CARE",  "ACRE",  "TRACE", "CRATE",
+                                            "REACT", "CATER", "CARET", "TRACER"};
 
 // A released word that is not on the board: looked up by length and in the list, the bonus panel
 // asked, the miss counted and the preview's error shake started.

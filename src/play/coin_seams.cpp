@@ -9,8 +9,7 @@ namespace lantern {
 Weak<scjinbi> scjinbi::single;
 
 namespace {
-[[maybe_unused]] const SubscriptionId kResetHook =
-    Engine::onReset([] { scjinbi::single.reset(); });
+[[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] { scjinbi::single.reset(); });
 }  // namespace
 
 void scjinbi::awake() {

@@ -1,8 +1,8 @@
 #include "play/game_scene.h"
 
-#include <algorithm>
-
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
@@ -27,7 +27,8 @@ namespace lantern {
 Weak<GameScene> GameScene::single;
 
 namespace {
-[[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] { GameScene::single.reset(); });
+[[maybe_unused]] const SubscriptionId kResetHook =
+    Engine::onReset([] { GameScene::single.reset(); });
 }  // namespace
 
 void GameScene::awake() {
@@ -121,8 +122,8 @@ void GameScene::panduan() {
 
   bool accepted = false;
   bool miss = false;
-  const bool lengthOnBoard = std::any_of(wordStr.begin(), wordStr.end(),
-                                         [&](const std::string& s) { return s.size() == w.size(); });
+  const bool lengthOnBoard = std::any_of(
+      wordStr.begin(), wordStr.end(), [&](const std::string& s) { return s.size() == w.size(); });
   if (!lengthOnBoard) {
     if (!huaciYd::syd && !hintGuideDue) {
       if (auto* toast = tishi::single.get()) toast->setText(0);

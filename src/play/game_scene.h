@@ -106,7 +106,9 @@ class GameScene : public Component {
   const std::vector<std::string>& LevelWord() const { return wordStr; }
   const std::vector<std::string>& WordFinish() const { return vstrF; }
   void WordFinish(std::vector<std::string> found) { vstrF = std::move(found); }
-  int NotFinish() const { return static_cast<int>(wordStr.size()) - static_cast<int>(vstrF.size()); }
+  int NotFinish() const {
+    return static_cast<int>(wordStr.size()) - static_cast<int>(vstrF.size());
+  }
   const std::vector<std::vector<WordParent*>>& Wordv() const { return valuearr; }
   const std::vector<std::string>& getvstrFLevelDic() const { return vstrFLevelDic; }
 

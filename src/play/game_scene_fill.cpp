@@ -1,8 +1,8 @@
 // GameScene: filling found words, the in-level progress record, and the reset between levels.
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <string_view>
-
-#include <spdlog/spdlog.h>
 
 #include "ads/new_celue.h"
 #include "platform/core/view.h"
@@ -177,7 +177,8 @@ void GameScene::sucClear() {
       for (WordParent* cell : cells) pools->clearV(cell);
     }
   } else {
-    spdlog::error("[GameScene.sucClear] the screen has no pools; keys and cells stay where they are");
+    spdlog::error(
+        "[GameScene.sucClear] the screen has no pools; keys and cells stay where they are");
   }
   keylist.clear();
   initGame();

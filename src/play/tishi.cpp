@@ -34,8 +34,10 @@ void tishi::setText(int type) {
   show_ = sequence();
   show_.setTarget(view());
   show_.appendInterval(1.0);
-  if (group) show_.append(tweenFade(*group, 0, 0.5));
-  else show_.appendInterval(0.5);
+  if (group)
+    show_.append(tweenFade(*group, 0, 0.5));
+  else
+    show_.appendInterval(0.5);
   show_.appendCallback([self] {
     tishi* t = self.get();
     if (!t) return;

@@ -1,8 +1,8 @@
 #include "play/value_keyarry.h"
 
-#include <algorithm>
-
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 #include "platform/core/engine.h"
 #include "platform/core/view.h"

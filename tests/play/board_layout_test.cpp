@@ -86,8 +86,8 @@ TEST(BoardPlacement, ColumnsAreCentredAndAdvanceByTheirLastWord) {
   const float top = 0.7f * h + 60;
   const float x0 = s / 2 + (900 - s * 10.1f) / 2 + 60;
   const float x1 = x0 + 0.3f * s + 1.1f * s * 4;  // the first column ends with a 4-letter word
-  const Vec2 expected[] = {{x0, -top}, {x0, -1.2f * h - top}, {x0, -2.4f * h - top},
-                           {x1, -top}, {x1, -1.2f * h - top}};
+  const Vec2 expected[] = {
+      {x0, -top}, {x0, -1.2f * h - top}, {x0, -2.4f * h - top}, {x1, -top}, {x1, -1.2f * h - top}};
   for (int i = 0; i < 5; ++i) {
     EXPECT_NEAR(places[i].first.x, expected[i].x, 1e-3) << i;
     EXPECT_NEAR(places[i].first.y, expected[i].y, 1e-3) << i;
@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, WordOrderTest,
     ::testing::Values(
         SortCase{"ByLength", {"TACT", "CAT", "ACT"}, {"ACT", "CAT", "TACT"}},
-        SortCase{"EqualLengthAlphabetical", {"TEA", "EAT", "ATE", "ETA"}, {"ATE", "EAT", "ETA", "TEA"}},
+        SortCase{
+            "EqualLengthAlphabetical", {"TEA", "EAT", "ATE", "ETA"}, {"ATE", "EAT", "ETA", "TEA"}},
         SortCase{"DuplicatesKeepTogether", {"CAT", "ACT", "CAT"}, {"ACT", "CAT", "CAT"}},
         SortCase{"CaseDoesNotBeatLetters", {"bad", "Bad", "Abc"}, {"Abc", "bad", "Bad"}},
         SortCase{"Single", {"GO"}, {"GO"}}, SortCase{"Empty", {}, {}}),

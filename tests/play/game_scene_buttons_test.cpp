@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, BackKeyTest,
     ::testing::Values(BackCase{"PausesThePlayingLevel", false, false, false, false, true, 0},
                       BackCase{"ClosesOnlyTheOpenPanel", true, false, false, false, false, 1},
-                      BackCase{"NothingWhenTheLevelIsComplete", false, false, false, true, false, 0},
+                      BackCase{"NothingWhenTheLevelIsComplete", false, false, false, true, false,
+                               0},
                       BackCase{"NothingUnderAnAd", true, true, false, false, false, 0},
                       BackCase{"NothingWhileAFingerIsDown", true, false, true, false, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });

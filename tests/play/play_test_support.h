@@ -153,8 +153,10 @@ class PlayTest : public ::testing::Test {
   struct FakeEpanl : Epanl {
     std::vector<std::string> fresh, old;
     int containtype(const std::string& w) override {
-      for (auto& f : fresh) if (f == w) return 1;
-      for (auto& o : old) if (o == w) return 2;
+      for (auto& f : fresh)
+        if (f == w) return 1;
+      for (auto& o : old)
+        if (o == w) return 2;
       return 0;
     }
   };

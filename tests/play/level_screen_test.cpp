@@ -1,0 +1,81 @@
+// The level screen as shipped: its template wires the level core, and a real swipe across the
+// wheel's keys reaches the judge and fills the board.
+#include <gtest/gtest.h>
+
+#include "platform/core/view.h"
+#include "play/key_parent.h"
+#include "play/kthemes.h"
+#include "play_test_support.h"
+#include "shell/tanchuang.h"
+
+namespace lantern::testing {
+namespace {
+
+TEST_F(PlayTest, TheLevelScreenTemplateWiresTheLevelCore) {
+  std::string error;
+  View* screen = templates_.instantiate("Screens/Game_0", engine_.root(), &error);
+  ASSERT_NE(screen, nullptr) << error;
+  GameScene* scene = GameScene::single.get();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(&scene->view(), screen);
+  EXPECT_EQ(ShareClass::MaskPanel(), screen->find("MaskPanel"));
+  EXPECT_FALSE(screen->find("MaskPanel")->activeSelf());
+  ASSERT_NE(scene->xText, nullptr);
+  EXPECT_EQ(&scene->xText->view(), screen->find("preview"));
+  EXPECT_EQ(scene->xText->Ewposition, screen->find("buttons/bonus"));
+  EXPECT_EQ(scene->BonusYing, screen->find("buttons/bonus/BonusYing"));
+  ASSERT_NE(scene->ep, nullptr);
+  ASSERT_NE(valueKeyarry::single.get(), nullptr);
+  EXPECT_EQ(valueKeyarry::single->WordPanel, screen->find("board/WordPanel"));
+  EXPECT_EQ(valueKeyarry::single->KeyPanel, screen->find("wheel/KeyPanel"));
+  ASSERT_NE(tishi::single.get(), nullptr);
+  EXPECT_FALSE(tishi::single->view().activeSelf());
+  // The board area the screen fitting will hand to setPanV.
+  EXPECT_EQ(screen->find("board")->rect().sizeDelta(), Vec2(1015, 860));
+  // Pools build the shipped cell and key.
+  WordParent* cell = valueKeyarry::single->Getvbtn();
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->vsize, 190);
+  EXPECT_NE(cell->imgTrans, nullptr);
+  EXPECT_NE(valueKeyarry::single->Getkbtn(), nullptr);
+}
+
+TEST_F(PlayTest, ASwipeAcrossTheKeysFillsItsWord) {
+  GameScene& s = buildScreen();
+  setUpBoard({"ACT", "CAT", "TACT"});
+  Generalfunction& g = Generalfunction::instance();
+  g.InitPosition(3, 250);
+  const std::string letters = "CAT";
+  KeyParent::keySize = 3;
+  for (int i = 0; i < 3; ++i) {
+    KeyParent* key = s.vkarry->Getkbtn();
+    ASSERT_NE(key, nullptr);
+    key->rectposition(g.position[i]);
+    key->tvalue(std::string(1, letters[i]));
+    s.keylist.push_back(key);
+  }
+  frame();
+  auto centre = [&](int i) { return canvasCentre(s.keylist[i]->view()); };
+  input_.pointerDown(centre(1));  // A
+  frame();
+  input_.pointerMove(centre(0));  // C
+  frame();
+  input_.pointerMove(centre(2));  // T
+  frame();
+  input_.pointerMove(centre(0));  // back onto C: T leaves the selection
+  frame();
+  input_.pointerMove(centre(2));  // and T again
+  frame();
+  ASSERT_EQ(s.xText->str, std::optional<std::string>("ACT"));
+  input_.pointerUp(centre(2));
+  frame();
+  EXPECT_TRUE(KeyParent::keys.empty());
+  EXPECT_EQ(s.vstrF, std::vector<std::string>{"ACT"});
+  EXPECT_EQ(cellStates(0), (std::vector<int>{3, 3, 3}));
+  frames(60);
+  EXPECT_EQ(cellStates(0), (std::vector<int>{2, 2, 2}));
+  EXPECT_EQ(s.vfnum, 1);
+}
+
+}  // namespace
+}  // namespace lantern::testing
