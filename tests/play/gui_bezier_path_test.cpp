@@ -114,6 +114,20 @@ TEST(GUIBezierPathCurve, FewerThanTwoAnchorsDrawNothing) {
   EXPECT_TRUE(controls.empty());
 }
 
+TEST(GUIBezierPathCurve, AnchorsOnOneSpotGiveAFiniteCurve) {
+  // Nowhere to lean to: the tangent reference stays on the anchor instead of dividing 0 by 0.
+  std::vector<Vec3> bi, points;
+  std::vector<std::array<Vec3, 2>> controls;
+  const Vec3 p{30, 40, 0};
+  GUIBezierPath::buildCurve({p, p, p}, 0.3f, 50, bi, controls, points);
+  ASSERT_EQ(points.size(), 100u);
+  for (const Vec3& q : points) {
+    EXPECT_FLOAT_EQ(q.x, 30);
+    EXPECT_FLOAT_EQ(q.y, 40);
+  }
+  for (const Vec3& t : bi) EXPECT_EQ(t, p);
+}
+
 TEST(GUIBezierPathCurve, BezierPolynomials) {
   const Vec3 p0{0, 0}, p1{0, 100}, p2{100, 100}, p3{100, 0};
   struct Case {

@@ -218,6 +218,14 @@ TEST_F(KeyTouchTest, AKeyStartingInAScreenEmptiesTheSelection) {
   EXPECT_TRUE(KeyParent::keys.empty());
 }
 
+TEST_F(KeyTouchTest, ADestroyedKeyLeavesTheSelection) {
+  key('A').panduan();
+  key('B').panduan();
+  key('B').view().destroy();
+  frame();
+  EXPECT_EQ(selection(), "A");
+}
+
 class KthemesLookTest : public WheelTest {};
 
 TEST_F(KthemesLookTest, SevenKeysAreSmallerWithSmallerTouchAreas) {
