@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "play_test_support.h"
 #include "state/generalfunction.h"
 
 namespace lantern {
@@ -140,3 +141,30 @@ TEST(BoardArea, SetPanVKeepsAMarginOf110) {
 
 }  // namespace
 }  // namespace lantern
+
+namespace lantern::testing {
+namespace {
+
+struct FinishCase {
+  int finishLevel, nowLevel;
+  bool finished;
+};
+
+class FinishPlayTest : public PlayTest, public ::testing::WithParamInterface<FinishCase> {};
+
+// With ten playable levels: finished once "FinishLevel" reaches 10 and "NowLevel" the last index.
+TEST_P(FinishPlayTest, EveryPlayableLevelFinished) {
+  ShareClass::MaxEnglishLevel = 10;
+  prefs_->setInt("MaxEnglishLevels", 10);
+  prefs_->setInt(ShareClass::FINISHNUM(), GetParam().finishLevel);
+  prefs_->setInt(ShareClass::NOWL(), GetParam().nowLevel);
+  EXPECT_EQ(Generalfunction::isFinishPlay(), GetParam().finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, FinishPlayTest,
+                         ::testing::Values(FinishCase{10, 9, true}, FinishCase{10, 10, true},
+                                           FinishCase{9, 9, false}, FinishCase{10, 8, false},
+                                           FinishCase{0, 0, false}));
+
+}  // namespace
+}  // namespace lantern::testing
