@@ -52,6 +52,8 @@ void BgmController::StopBgm() {
   if (!AS) return;
   bgmTween.kill();
   bgmTween = fadeMusic(*AS, *this, 0.0f, kFadeSeconds);
+  // With no tween runner there is no fade; silence is still what was asked for.
+  if (!bgmTween.isActive()) AS->setMusicVolume(0.0f);
 }
 
 void BgmController::StopBgmImmediate() {

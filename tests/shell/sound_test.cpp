@@ -137,6 +137,15 @@ TEST_F(MusicTest, StopFadesToSilenceOverPointEightSecondsAndKeepsTheTrackRunning
   EXPECT_EQ(audio_.musicStarted.size(), 1u);
 }
 
+TEST_F(MusicTest, WithoutTweensStopSilencesAtOnce) {
+  BgmController& bgm = controller();
+  bgm.PlayBgm();
+  tweens_.reset();
+  bgm.StopBgm();
+  EXPECT_FLOAT_EQ(audio_.musicVolume(), 0.0f);
+  EXPECT_TRUE(audio_.isMusicPlaying());
+}
+
 TEST_F(MusicTest, PlayDuringAFadeFinishesTheFadeAndStaysLoud) {
   BgmController& bgm = controller();
   bgm.PlayBgm();
