@@ -21,9 +21,15 @@ bool sameLetter(const std::string& key, char letter) {
                                 std::toupper(static_cast<unsigned char>(letter));
 }
 
+// A key at rest sits in the slot it was last sent to. (A key waiting for its entry animation is
+// not moving yet, but it is still at the centre.)
 bool keysMoving(const GameScene& scene) {
-  return std::any_of(scene.keylist.begin(), scene.keylist.end(),
-                     [](const KeyParent* k) { return k && k->shuffleflag; });
+  return std::any_of(scene.keylist.begin(), scene.keylist.end(), [](const KeyParent* k) {
+    if (!k) return false;
+    const Vec3 p = k->view().rect().localPosition();
+    const float dx = p.x - k->lastV.x, dy = p.y - k->lastV.y;
+    return k->shuffleflag || dx * dx + dy * dy > 0.25f;
+  });
 }
 
 std::string oneWord(const ScenarioArgs& args) {
@@ -55,9 +61,8 @@ CommandResult swipe(ScenarioContext& ctx, const ScenarioArgs& args) {
   ctx.host().pointerDown(points.front());
   ctx.frames(1);
   for (std::size_t i = 1; i < points.size(); ++i) {
-    // Half-way first, as a finger would pass, then onto the key.
-    ctx.host().pointerMove((points[i - 1] + points[i]) * 0.5f);
-    ctx.frames(1);
+    // Straight onto the next key: a path through the middle of the wheel could touch a key
+    // the word does not want.
     ctx.host().pointerMove(points[i]);
     ctx.frames(1);
   }
@@ -68,6 +73,11 @@ CommandResult swipe(ScenarioContext& ctx, const ScenarioArgs& args) {
 
 CommandResult level(ScenarioContext& ctx, const ScenarioArgs&) {
   GameScene* scene = GameScene::single.get();
+  // A screen just loaded sets its level up before its first frame.
+  if (scene && scene->wordStr.empty()) {
+    ctx.frames(1);
+    scene = GameScene::single.get();
+  }
   if (!scene) return CommandResult::error("no level on screen " + ctx.host().screenName());
   ctx.out() << "level " << ShareClass::level << "\n";
   for (const std::string& w : scene->wordStr) {

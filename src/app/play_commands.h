@@ -3,9 +3,10 @@
 //
 //   swipe WORD   spells WORD on the wheel like a finger: down on the key of its first letter, over
 //                the keys of the others in order (a frame each), up. Waits first (at most 10 s)
-//                until the keys have come to rest. A letter with no free key on the wheel is a
+//                until the keys rest in their slots. A letter with no free key on the wheel is a
 //                broken script (exit 2), as is a screen without a level.
-//   level        prints "level INDEX" and then one line per board word, in board order:
+//   level        prints "level INDEX" and then one line per board word, in board order (a screen
+//                just loaded gets its first frame first, which sets the level up):
 //                "WORD found" or "WORD open".
 #include <string>
 #include <vector>

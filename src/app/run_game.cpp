@@ -12,8 +12,11 @@
 #include <random>
 #include <sstream>
 
+#include "app/level_start.h"
+#include "app/play_commands.h"
 #include "app/scenario.h"
 #include "app/scenario_engine.h"
+#include "platform/anim/tween_runner.h"
 #include "platform/audio/audio.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
@@ -89,6 +92,7 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
           ? *options.seed
           : (static_cast<std::uint64_t>(std::random_device{}()) << 32 | std::random_device{}());
   run->engine_->seed(run->seed_);
+  run->tweens_ = std::make_unique<TweenRunner>(*run->engine_);
   spdlog::info("[App]: random seed {}{}", run->seed_, options.seed ? " (--seed)" : "");
 
   run->input_ = std::make_unique<InputSystem>(*run->engine_);
@@ -174,6 +178,8 @@ GameRun::~GameRun() {
   scene_.reset();
   input_.reset();
   const bool ours = engine_ && platform().engine == engine_.get();
+  // Tweens are stepped by the engine: the runner goes first.
+  tweens_.reset();
   engine_.reset();
   // The game's statics belong to this run; the next one (tests make several) starts clean.
   Engine::resetStatics();
@@ -185,7 +191,12 @@ GameRun::~GameRun() {
 
 void GameRun::startGame() {
   if (!resources_->resolve(ScreenManager::templatePath(kStartScreen))) {
-    spdlog::info("[App]: no {} screen yet; opening {}", kStartScreen, kHomeScreen);
+    // Until the start-up screen exists the game opens on the level screen, resuming the saved
+    // level, after the start-up steps that screen needs.
+    spdlog::info("[App]: no {} screen yet; opening {}", kStartScreen, kLevelScreen);
+    prepareLevelStart(*engine_);
+    if (screens_->load(kLevelScreen)) return;
+    spdlog::error("[App]: the {} screen is broken; opening {}", kLevelScreen, kHomeScreen);
   } else if (screens_->load(kStartScreen)) {
     return;
   } else {
@@ -342,6 +353,7 @@ int runGame(const Options& options) {
   if (!options.script.empty()) {
     EngineScenarioHost host(*run);
     ScenarioRunner runner(host, run->prefs(), std::cout, std::cerr);
+    addPlayScenarioCommands(runner.commands());
     int code = runner.run(script);
     spdlog::info("[App]: scenario {} ended with {}", options.script, code);
     return code;

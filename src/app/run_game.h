@@ -32,6 +32,7 @@ class ScreenManager;
 class SdlDeviceServices;
 class SdlWindowRenderer;
 class TemplateLibrary;
+class TweenRunner;
 class View;
 
 inline constexpr int kExitCannotStart = 3;
@@ -100,6 +101,7 @@ class GameRun {
   std::unique_ptr<ComponentRegistry> components_;
   std::unique_ptr<TemplateLibrary> templates_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<TweenRunner> tweens_;  // steps every tween in the engine's Tweens phase
   std::unique_ptr<InputSystem> input_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<ScreenManager> screens_;

@@ -42,8 +42,8 @@ std::vector<std::string> splitWords(std::string_view field) {
   return out;
 }
 
-// The word field of a level line: what follows the first "-", up to a second "-" (the bonus
-// field, when a line carries one).
+// The word field of a level line: what follows the first "-", up to the next one. (The content
+// reader's own splitter lives beside a line type whose name the text renderer also uses.)
 std::string_view wordField(std::string_view line) {
   std::size_t dash = line.find('-');
   if (dash == std::string_view::npos) return {};
