@@ -12,6 +12,7 @@
 #include "platform/anim/tween_runner.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
+#include "platform/gfx/graphics_assets.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
@@ -45,6 +46,8 @@ class PlayTest : public ::testing::Test {
     platform().resources = &resources_;
     platform().templates = &templates_;
     platform().input = &input_;
+    // Pictures and fonts read through this test's resources, and are dropped with them.
+    resetGraphicsAssets(&resources_);
     registerBuiltinComponents(registry_);
     registerPlayComponents(registry_);
   }
@@ -54,6 +57,7 @@ class PlayTest : public ::testing::Test {
     frame();
     Engine::resetStatics();
     platform() = Platform{};
+    resetGraphicsAssets();
   }
 
   void frame() {
