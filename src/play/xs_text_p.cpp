@@ -176,6 +176,10 @@ void xsTextP::burstStar(int n) {
 
 void xsTextP::cuowu() {
   PlaySound::Psound.playsound(7);
+  // The word has been judged: unset it now, not after the shake, or a return from the background
+  // during the shake would judge (and count) the same rejected word again. The tiles keep
+  // showing it while the box shakes.
+  str.reset();
   ShareClass::PlayCombo = 0;
   ShareClass::isComboing = false;
   View* box = rect ? rect : &view();

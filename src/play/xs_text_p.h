@@ -12,8 +12,8 @@
 //                 0.3 s; when it lands it is hidden and spare again.
 //   star n        under the bonus button at (-1.5, 6); after n * 0.2 + 0.3 s it grows to 2 and
 //                 fades to 0.2 over 0.6 s; then it is hidden, back at scale 1 and white.
-//   error shake   the box to x -10, then +10 (0.1 s each), the same backwards; then the box is
-//                 back at (0, 0), hidden, and the word unset.
+//   error shake   the word is unset at once; the box goes to x -10, then +10 (0.1 s each), the
+//                 same backwards; then it is back at (0, 0) and hidden.
 #include <optional>
 #include <string>
 #include <vector>

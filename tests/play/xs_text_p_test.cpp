@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/graphic.h"
+#include "play/aids_seams.h"
 #include "play/wheel_fixture.h"
 
 namespace lantern {
@@ -153,6 +154,8 @@ TEST_F(PreviewTest, ARejectedWordShakesTheBoxThenHidesIt) {
   key('A').clear();
   xText_->cuowu();
   EXPECT_EQ(soundCount(7), 1);
+  EXPECT_FALSE(xText_->str.has_value());
+  EXPECT_EQ(xText_->now.size(), 3u) << "the tiles still show the word while it shakes";
   EXPECT_EQ(ShareClass::PlayCombo, 0);
   EXPECT_FALSE(ShareClass::isComboing);
   // To -10 and +10 in 0.1 s each, then the same backwards.
@@ -178,6 +181,12 @@ TEST_F(PreviewTest, ReleasingAWordOfNoLengthOnTheBoardShakesThePreview) {
   frame();
   EXPECT_EQ(soundCount(7), 1);
   EXPECT_TRUE(KeyParent::keys.empty());
+  EXPECT_EQ(HintshakeP::cuowunum, 1);
+  // Sent to the background and back while the box still shakes: the word is not judged again.
+  engine_.pauseApp(true);
+  engine_.pauseApp(false);
+  EXPECT_EQ(soundCount(7), 1);
+  EXPECT_EQ(HintshakeP::cuowunum, 1);
   frames(10);
   EXPECT_FALSE(box_->activeSelf());
 }
