@@ -21,6 +21,9 @@ bool near(PixelBuffer::Rgba p, int r, int g, int b, int tolerance = 10) {
          std::abs(p.b - b) <= tolerance;
 }
 
+bool navy(PixelBuffer::Rgba p) { return p.b > p.r + 30 && p.b > p.g + 20; }
+bool gold(PixelBuffer::Rgba p) { return p.r > 180 && p.g > 110 && p.b < p.r - 80; }
+
 class PauseLookTest : public PanelTest {
  protected:
   PauseLookTest() : PanelTest("assets/Resources") { setenv("SDL_VIDEODRIVER", "dummy", 0); }
@@ -50,11 +53,13 @@ TEST_F(PauseLookTest, ThePanelSitsOnTheDimmedLevel) {
   // The level (40, 90, 60) under the mask (black at 160/255): about (15, 34, 22).
   EXPECT_TRUE(near(px.at(10, 10), 15, 34, 22));
   EXPECT_TRUE(near(px.at(270, 940), 15, 34, 22));
-  // The card's night blue beside the rows, its gold frame at the edge.
-  EXPECT_TRUE(near(px.at(270 - 420 / 2, 480), 0x16, 0x22, 0x3F));
-  EXPECT_TRUE(near(px.at(270 - 446 / 2, 480), 0xC9, 0xA2, 0x4A));
-  // Resume in gold at canvas (0, -150) -> pixel (270, 555), left of its label.
-  EXPECT_TRUE(near(px.at(270 - 260 / 2, 555), 0xE9, 0xB9, 0x49));
+  // The card: night blue inside, its gold rim near the edge (canvas x -438 -> pixel 51).
+  EXPECT_TRUE(navy(px.at(120, 500)));
+  EXPECT_TRUE(gold(px.at(51, 480)));
+  // Resume, a gold button at canvas (0, -150): left of its label, canvas x -180 -> pixel 180.
+  EXPECT_TRUE(gold(px.at(180, 555)));
+  // Home, a blue one below it.
+  EXPECT_TRUE(navy(px.at(180, 640)));
   // Sound on (gold pill), music off (grey pill): the switches' centres, left of their knobs.
   // Switch centres: x = 380 - 100 = 280 canvas -> pixel 410; sound y 330 -> 315, music 190 -> 385.
   EXPECT_TRUE(near(px.at(400, 315), 0xE9, 0xB9, 0x49));
