@@ -5,12 +5,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,8 +31,6 @@ const char* const kLetterGroups[] = {
 };
 
 constexpr int kLetterBox = 160;
-// Letter ink: the dark walnut brown of the key engraving.
-constexpr SDL_Color kInk = {74, 42, 18, 255};
 
 std::vector<std::string> splitUtf8(const char* s) {
   std::vector<std::string> out;
@@ -36,6 +40,20 @@ std::vector<std::string> splitUtf8(const char* s) {
     p += n;
   }
   return out;
+}
+
+Uint32 codePointOf(const std::string& letter) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(letter.c_str());
+  switch (letter.size()) {
+    case 1:
+      return p[0];
+    case 2:
+      return ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+    case 3:
+      return ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    default:
+      return ((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+  }
 }
 
 SDL_Surface* newCanvas(int w, int h) {
@@ -82,15 +100,7 @@ SDL_Surface* renderText(const fs::path& font, int size, const std::string& text,
 bool fontHas(const fs::path& font, const std::string& letter) {
   TTF_Font* f = TTF_OpenFont(font.string().c_str(), 32);
   if (!f) return false;
-  Uint32 cp = 0;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(letter.c_str());
-  int n = letter.size();
-  cp = n == 1   ? p[0]
-       : n == 2 ? ((p[0] & 0x1F) << 6) | (p[1] & 0x3F)
-       : n == 3
-           ? ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)
-           : ((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
-  bool has = TTF_GlyphIsProvided32(f, cp);
+  bool has = TTF_GlyphIsProvided32(f, codePointOf(letter));
   TTF_CloseFont(f);
   return has;
 }
@@ -103,26 +113,85 @@ void blitCentred(SDL_Surface* src, SDL_Surface* dst, int cx, int cy) {
   SDL_BlitSurface(src, &ink, dst, &to);
 }
 
-// One letter, as large as fits the box with a margin, centred on its ink.
-bool letterPicture(const fs::path& font, const std::string& letter, const fs::path& out) {
-  const int fit = kLetterBox - 24;
-  // Capitals fill about two thirds of the box; accented ones shrink until the accent fits too.
-  for (int size = 150; size > 20; size -= 4) {
-    SDL_Surface* glyph = renderText(font, size, letter, kInk);
-    if (!glyph) return false;
-    SDL_Rect ink = inkBox(glyph);
-    if ((ink.h <= fit && ink.w <= fit && ink.h <= 104) || size <= 24) {
-      SDL_Surface* canvas = newCanvas(kLetterBox, kLetterBox);
-      blitCentred(glyph, canvas, kLetterBox / 2, kLetterBox / 2);
-      bool ok = IMG_SavePNG(canvas, out.string().c_str()) == 0;
-      SDL_FreeSurface(canvas);
-      SDL_FreeSurface(glyph);
-      return ok;
+// One letter as an SVG path traced from the font's outline, so every screen rasterises it sharp at
+// the size it is drawn (a raster letter shrunk to a small cell turns ragged).
+class LetterTracer {
+ public:
+  explicit LetterTracer(const fs::path& font) {
+    ok_ = FT_Init_FreeType(&library_) == 0 &&
+          FT_New_Face(library_, font.string().c_str(), 0, &face_) == 0;
+    // All plain capitals share the scale that gives "H" its height; taller letters shrink to fit.
+    if (ok_ && FT_Load_Char(face_, 'H', FT_LOAD_NO_SCALE) == 0) {
+      FT_BBox box;
+      FT_Outline_Get_CBox(&face_->glyph->outline, &box);
+      capScale_ = kCapHeight / static_cast<double>(box.yMax - box.yMin);
     }
-    SDL_FreeSurface(glyph);
   }
-  return false;
-}
+  ~LetterTracer() {
+    if (face_) FT_Done_Face(face_);
+    if (library_) FT_Done_FreeType(library_);
+  }
+  bool ok() const { return ok_ && capScale_ > 0; }
+
+  bool write(Uint32 codePoint, const fs::path& out) {
+    if (FT_Load_Char(face_, codePoint, FT_LOAD_NO_SCALE) != 0) return false;
+    FT_Outline& outline = face_->glyph->outline;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    const double inkW = box.xMax - box.xMin, inkH = box.yMax - box.yMin;
+    if (inkW <= 0 || inkH <= 0) return false;
+    scale_ = std::min({capScale_, kMaxInk / inkH, kMaxInk / inkW});
+    // Centre the ink; y flips, since SVG counts downwards.
+    offX_ = kLetterBox / 2.0 - (box.xMin + inkW / 2) * scale_;
+    offY_ = kLetterBox / 2.0 + (box.yMin + inkH / 2) * scale_;
+    path_.str("");
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = [](const FT_Vector* to, void* self) {
+      return static_cast<LetterTracer*>(self)->command('M', {to});
+    };
+    funcs.line_to = [](const FT_Vector* to, void* self) {
+      return static_cast<LetterTracer*>(self)->command('L', {to});
+    };
+    funcs.conic_to = [](const FT_Vector* c, const FT_Vector* to, void* self) {
+      return static_cast<LetterTracer*>(self)->command('Q', {c, to});
+    };
+    funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* self) {
+      return static_cast<LetterTracer*>(self)->command('C', {c1, c2, to});
+    };
+    if (FT_Outline_Decompose(&outline, &funcs, this) != 0) return false;
+    // TrueType contours wind so that holes cut out under the non-zero rule.
+    std::ofstream file(out);
+    file << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kLetterBox << "\" height=\""
+         << kLetterBox << "\" viewBox=\"0 0 " << kLetterBox << ' ' << kLetterBox << "\">\n"
+         << "<path fill=\"#4a2a12\" fill-rule=\"nonzero\" d=\"" << path_.str() << "Z\"/>\n</svg>\n";
+    return static_cast<bool>(file);
+  }
+
+ private:
+  static constexpr double kCapHeight = 100;  // of the 160 box
+  static constexpr double kMaxInk = 134;
+
+  int command(char c, std::initializer_list<const FT_Vector*> points) {
+    if (c == 'M' && started_) path_ << "Z";
+    started_ = true;
+    path_ << c;
+    for (const FT_Vector* p : points) {
+      path_ << std::lround((offX_ + p->x * scale_) * 10) / 10.0 << ','
+            << std::lround((offY_ - p->y * scale_) * 10) / 10.0 << ' ';
+    }
+    return 0;
+  }
+
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+  bool ok_ = false;
+  double capScale_ = 0, scale_ = 1, offX_ = 0, offY_ = 0;
+  bool started_ = false;
+  std::ostringstream path_;
+
+ public:
+  void restart() { started_ = false; }
+};
 
 SDL_Surface* loadSvg(const fs::path& file, int w, int h) {
   std::ifstream in(file, std::ios::binary);
@@ -177,15 +246,23 @@ int generate(const fs::path& resources, const fs::path& art) {
   fs::create_directories(keys);
   fs::create_directories(english);
   int index = 0, missing = 0;
+  LetterTracer tracer(font);
+  if (!tracer.ok()) {
+    std::fprintf(stderr, "cannot read the outlines of %s\n", font.string().c_str());
+    return 1;
+  }
   for (const char* group : kLetterGroups) {
     for (const std::string& letter : splitUtf8(group)) {
       char name[32];
-      std::snprintf(name, sizeof name, "Key_%02d.png", index++);
+      std::snprintf(name, sizeof name, "Key_%02d", index++);
       if (!fontHas(font, letter)) {
         std::fprintf(stderr, "the font has no %s\n", letter.c_str());
         ++missing;
       }
-      if (!letterPicture(font, letter, keys / name)) {
+      // A stale raster of the same name would shadow the tracing (the loader tries .png first).
+      fs::remove(keys / (std::string(name) + ".png"));
+      tracer.restart();
+      if (!tracer.write(codePointOf(letter), keys / (std::string(name) + ".svg"))) {
         std::fprintf(stderr, "cannot render %s\n", letter.c_str());
         return 1;
       }
