@@ -223,3 +223,36 @@ TEST_F(PlayTest, CellsReportTheirPointerEventsToTheirListeners) {
 
 }  // namespace
 }  // namespace lantern::testing
+
+namespace lantern::testing {
+namespace {
+
+struct RowCase {
+  bool column;
+  Vec2 third;  // where the third cell of a word starting at (100, -200) with size 80 goes
+};
+
+class WordRowTest : public PlayTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(WordRowTest, CellsStepByATenthOfACellGap) {
+  buildScreen();
+  setUpBoard({"TACT", "CAT"});
+  auto& cells = scene().valuearr[1];  // TACT
+  Generalfunction::instance().Vpailie(cells, 100, -200, 80, GetParam().column);
+  EXPECT_EQ(cells[0]->view().rect().anchoredPosition(), Vec2(100, -200));
+  const Vec2 third = cells[2]->view().rect().anchoredPosition();
+  EXPECT_NEAR(third.x, GetParam().third.x, 1e-3);
+  EXPECT_NEAR(third.y, GetParam().third.y, 1e-3);
+  EXPECT_EQ(cells[2]->PosX, third.x);
+  EXPECT_EQ(cells[3]->view().rect().sizeDelta(), Vec2(80, 80));
+  cells[2]->view().rect().setAnchoredPosition({0, 0});
+  cells[2]->resetPosition();
+  EXPECT_EQ(cells[2]->view().rect().anchoredPosition(), third);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, WordRowTest,
+                         ::testing::Values(RowCase{false, {100 + 2 * 88, -200}},
+                                           RowCase{true, {100, -200 - 2 * 88}}));
+
+}  // namespace
+}  // namespace lantern::testing
