@@ -5,7 +5,9 @@
 #include "ads/new_celue.h"
 #include "platform/anim/tween.h"
 #include "platform/anim/view_tweens.h"
+#include "platform/core/engine.h"
 #include "platform/core/view.h"
+#include "platform/platform.h"
 #include "platform/gfx/text.h"
 #include "platform/store/preferences.h"
 #include "play/aids_seams.h"
@@ -13,6 +15,7 @@
 #include "play/kthemes.h"
 #include "shell/bgm_controller.h"
 #include "shell/my_sprite.h"
+#include "state/generalfunction.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
 #include "state/state_prefs.h"
@@ -27,6 +30,9 @@ void Game2Control::start() {
 
 void Game2Control::initGame() {
   ShareEvent::BannerCheck();
+  // The screen fitting sizes the board area when the banner check fires; without one (there is
+  // no fitting yet) the board gets the share the fitting gives a screen with no banner.
+  if (Generalfunction::panx <= 0 || Generalfunction::pany <= 0) fitBoardWithoutBanner();
   GameScene::initGame();
   initguanword();
   initHintPrice();
@@ -35,6 +41,13 @@ void Game2Control::initGame() {
   initkeySyNum();
   themeHint::size = Vsize;
   huaciYd::Open();
+}
+
+void Game2Control::fitBoardWithoutBanner() {
+  Engine* engine = platform().engine;
+  const Vec2 canvas = engine ? engine->root().rect().rectSize() : Engine::kReferenceSize;
+  const float boardArea = kBoardAreaShare * canvas.y;
+  Generalfunction::setPanV({canvas.x * kBoardWidthShare, boardArea * kBoardHeightShare});
 }
 
 void Game2Control::initHintPrice() {

@@ -37,6 +37,11 @@ class Game2Control : public gameCtroP {
   static constexpr double kAfterVanishSeconds = 0.5;
   // The hint discount's share of the price.
   static constexpr float kHintDiscount = 0.7f;
+  // Without a banner the board area is 1000 / 1920 of the canvas height; the layout gets 94 % of
+  // the canvas width and 75 % of that height.
+  static constexpr float kBoardAreaShare = 1000.0f / 1920.0f;
+  static constexpr float kBoardWidthShare = 0.94f;
+  static constexpr float kBoardHeightShare = 0.75f;
 
   void initGame() override;
   void BeforSuccess() override;
@@ -47,6 +52,7 @@ class Game2Control : public gameCtroP {
   void start() override;
 
  private:
+  void fitBoardWithoutBanner();
   Routine vanishKeys();
 };
 

@@ -1,0 +1,155 @@
+#pragma once
+// The real level screen "Game_0" in a test: the shipped templates, pictures and texts, but level
+// content written by the test (so each case has the words it needs), an engine on a fake clock
+// stepped 10 ms per frame, tweens, input, panels and an in-memory store. Every static starts clean.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/new_celue.h"
+#include "platform/anim/tween_runner.h"
+#include "platform/core/clock.h"
+#include "platform/core/engine.h"
+#include "platform/core/view.h"
+#include "platform/gfx/graphics_assets.h"
+#include "platform/platform.h"
+#include "platform/res/resources.h"
+#include "platform/res/zip_archive.h"
+#include "platform/store/preferences.h"
+#include "platform/ui/component_registry.h"
+#include "platform/ui/input.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/templates.h"
+#include "play/board_components.h"
+#include "play/game2_control.h"
+#include "play/key_parent.h"
+#include "play/word_parent.h"
+#include "play/xs_text_p.h"
+#include "shell/panel_components.h"
+#include "shell/sound_players.h"
+#include "state/read_puzzle.h"
+#include "state/share_class.h"
+#include "state/zip_compress.h"
+
+namespace lantern::testing {
+
+inline constexpr double kStep = 0.01;
+
+class ControllerTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    static std::atomic<int> serial{0};
+    root_ = fs::temp_directory_path() /
+            ("controller_test_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
+    fs::create_directories(root_ / "English");
+    // Everything but the level content is the game's own.
+    const fs::path shipped = fs::absolute(defaultResourceRoot());
+    for (const char* item : {"Prefabs", "Screens", "Sprite", "Fonts", "Localization", "Config",
+                             "Sounds", "LocalizationConfig.json"}) {
+      if (fs::exists(shipped / item)) fs::create_symlink(shipped / item, root_ / item);
+    }
+    resources_ = std::make_unique<Resources>(root_);
+    Engine::resetStatics();
+    resetGraphicsAssets(resources_.get());
+    registerBuiltinComponents(registry_);
+    registerShellComponents(registry_);
+    registerPanelComponents(registry_);
+    registerPlayComponents(registry_);
+    templates_ = std::make_unique<TemplateLibrary>(*resources_, registry_, nullptr);
+    screens_ = std::make_unique<ScreenManager>(engine_, *templates_);
+    screens_->attachInput(input_);
+    platform() = Platform{};
+    platform().engine = &engine_;
+    platform().prefs = prefs_.get();
+    platform().resources = resources_.get();
+    platform().templates = templates_.get();
+    platform().screens = screens_.get();
+    platform().input = &input_;
+  }
+
+  void TearDown() override {
+    screens_.reset();
+    engine_.clearScreen();
+    frame();
+    Engine::resetStatics();
+    templates_.reset();
+    resetGraphicsAssets();
+    platform() = Platform{};
+    std::filesystem::remove_all(root_);
+  }
+
+  // The level file (one line per level) and the special-word file, then the shipped strategies,
+  // the content and the released level count, as start-up reads them.
+  void content(const std::vector<std::string>& levels, const std::string& special = "") {
+    std::string text;
+    for (const std::string& l : levels) text += l + "\n";
+    write("English/en_level.zip", text);
+    write("English/en_bonus.zip", "");
+    write("English/en_special.zip", special);
+    NewCelue::single.readShipped();
+    ReadPuzzle::initLanguage(0);
+    NewCelue::initEnableEnglishLevels(static_cast<int>(levels.size()));
+  }
+
+  // Loads the level screen and runs its first frame (the controller sets the level up before it).
+  Game2Control& open() {
+    EXPECT_TRUE(screens_->load("Game_0"));
+    frame();
+    auto* c = dynamic_cast<Game2Control*>(GameScene::single.get());
+    EXPECT_NE(c, nullptr);
+    return *c;
+  }
+
+  void frame() {
+    clock_.step(kStep);
+    engine_.frame();
+  }
+  void run(double seconds) {
+    for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5); i < n; ++i) frame();
+  }
+
+  // A released swipe of `word` as the wheel leaves it for the judge.
+  void release(const std::string& word) {
+    Game2Control& c = controller();
+    c.xText->str = word;
+    input_.pointerDown({0, -900});
+    frame();
+    input_.pointerUp({0, -900});
+    frame();
+  }
+
+  Game2Control& controller() { return *dynamic_cast<Game2Control*>(GameScene::single.get()); }
+  Preferences& prefs() { return *prefs_; }
+  View* screenView(const std::string& path) {
+    View* r = screens_->currentRoot();
+    return r ? r->find(path) : nullptr;
+  }
+
+ private:
+  void write(const std::string& relative, const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(writeZipArchive(root_ / relative, {{"content.txt", text}}, ZipCompress::password(),
+                                &error))
+        << error;
+  }
+
+ protected:
+  std::filesystem::path root_;
+  FakeClock clock_;
+  Engine engine_{clock_};
+  TweenRunner tweens_{engine_};
+  InputSystem input_{engine_};
+  std::unique_ptr<Preferences> prefs_ = Preferences::inMemory();
+  std::unique_ptr<Resources> resources_;
+  ComponentRegistry registry_;
+  std::unique_ptr<TemplateLibrary> templates_;
+  std::unique_ptr<ScreenManager> screens_;
+};
+
+}  // namespace lantern::testing
