@@ -145,6 +145,7 @@ class LetterTracer {
     offX_ = kLetterBox / 2.0 - (box.xMin + inkW / 2) * scale_;
     offY_ = kLetterBox / 2.0 + (box.yMin + inkH / 2) * scale_;
     path_.str("");
+    started_ = false;
     FT_Outline_Funcs funcs{};
     funcs.move_to = [](const FT_Vector* to, void* self) {
       return static_cast<LetterTracer*>(self)->command('M', {to});
@@ -188,9 +189,6 @@ class LetterTracer {
   double capScale_ = 0, scale_ = 1, offX_ = 0, offY_ = 0;
   bool started_ = false;
   std::ostringstream path_;
-
- public:
-  void restart() { started_ = false; }
 };
 
 SDL_Surface* loadSvg(const fs::path& file, int w, int h) {
@@ -261,7 +259,6 @@ int generate(const fs::path& resources, const fs::path& art) {
       }
       // A stale raster of the same name would shadow the tracing (the loader tries .png first).
       fs::remove(keys / (std::string(name) + ".png"));
-      tracer.restart();
       if (!tracer.write(codePointOf(letter), keys / (std::string(name) + ".svg"))) {
         std::fprintf(stderr, "cannot render %s\n", letter.c_str());
         return 1;
