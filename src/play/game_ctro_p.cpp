@@ -76,8 +76,11 @@ void gameCtroP::wakeinit() {
 void gameCtroP::initguanword() {
   const int level = ShareClass::level;
   if (LevelText) {
-    LevelText->setText(LanguageService::Instance().GetStringByKey("Level", "Level") +
-                       std::to_string(level + 1));
+    // "Level" and the number: a text without its own trailing space gets one, or the title
+    // would read "Level12".
+    std::string title = LanguageService::Instance().GetStringByKey("Level", "Level");
+    if (!title.empty() && title.back() != ' ') title += ' ';
+    LevelText->setText(title + std::to_string(level + 1));
   }
   if (!ReadPuzzle::readGuan(level)) {
     spdlog::error("[gameCtroP.initguanword] level {}: {}", level + 1,

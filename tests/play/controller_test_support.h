@@ -97,6 +97,16 @@ class ControllerTest : public ::testing::Test {
     NewCelue::initEnableEnglishLevels(static_cast<int>(levels.size()));
   }
 
+  // The shipped level content instead of the test's own.
+  void shippedContent() {
+    namespace fs = std::filesystem;
+    fs::remove_all(root_ / "English");
+    fs::create_symlink(fs::absolute(defaultResourceRoot()) / "English", root_ / "English");
+    NewCelue::single.readShipped();
+    ReadPuzzle::initLanguage(0);
+    NewCelue::initEnableEnglishLevels(static_cast<int>(ReadPuzzle::levelword.size()));
+  }
+
   // Loads the level screen and runs its first frame (the controller sets the level up before it).
   Game2Control& open() {
     EXPECT_TRUE(screens_->load("Game_0"));

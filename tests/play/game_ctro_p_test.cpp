@@ -39,7 +39,7 @@ TEST_F(ControllerTest, ResumesTheSavedLevelWithinTheReleasedLevels) {
     Game2Control& control = open();
     EXPECT_EQ(ShareClass::level, c.expected) << "saved " << c.saved;
     EXPECT_EQ(prefs().getInt(ShareClass::NOWL()), c.expected) << "the level resumed is saved";
-    EXPECT_EQ(control.LevelText->text(), "Level" + std::to_string(c.expected + 1));
+    EXPECT_EQ(control.LevelText->text(), "Level " + std::to_string(c.expected + 1));
   }
 }
 

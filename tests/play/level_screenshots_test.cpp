@@ -1,0 +1,120 @@
+// Pictures of the level screen as a player sees it, drawn offscreen at a phone's, a tall phone's
+// and a landscape desktop window's size: a level of three letters just started, and a level of
+// seven letters and fourteen words with words found and a swipe under way. They go to
+// $LANTERN_SCREENSHOT_DIR when set (docs/screenshots is made that way), else the build folder.
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/scene_renderer.h"
+#include "platform/gfx/sdl_renderer.h"
+#include "play/controller_test_support.h"
+
+namespace lantern::testing {
+namespace {
+
+std::filesystem::path shotDir() {
+  if (const char* dir = std::getenv("LANTERN_SCREENSHOT_DIR")) return dir;
+  const char* build = std::getenv("LANTERN_BUILD_DIR");
+  return std::filesystem::path(build ? build : std::filesystem::temp_directory_path().string()) /
+         "screenshots";
+}
+
+// Portrait screens fit the height, very tall ones mostly the width; a landscape window shows the
+// whole portrait canvas between bars.
+CanvasScaler scalerFor(int w, int h) {
+  if (w > h) return CanvasScaler(CanvasScaler::kReferenceSize, 1, CanvasScaler::Fit::Letterbox);
+  return CanvasScaler(CanvasScaler::kReferenceSize,
+                      static_cast<float>(w) / static_cast<float>(h) > 0.5f ? 1.0f : 0.25f);
+}
+
+int findLevel(int letters, int words) {
+  for (std::size_t i = 0; i < ReadPuzzle::levelword.size(); ++i) {
+    if (!ReadPuzzle::readGuan(static_cast<int>(i))) continue;
+    const std::string& line = ReadPuzzle::puzzleW;
+    std::string_view field = std::string_view(line).substr(line.find('-') + 1);
+    field = field.substr(0, field.find('-'));
+    const int count = 1 + static_cast<int>(std::count(field.begin(), field.end(), ';'));
+    if (static_cast<int>(ReadPuzzle::lettersOf(line).size()) == letters && count == words)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+struct Shot {
+  int width, height;
+  bool busy;  // the 7-letter level with progress
+};
+
+class LevelScreenshotTest : public ControllerTest, public ::testing::WithParamInterface<Shot> {};
+
+TEST_P(LevelScreenshotTest, DrawsTheLevelScreen) {
+  const Shot shot = GetParam();
+  shippedContent();
+  const int level = shot.busy ? findLevel(7, 14) : findLevel(3, 2);
+  ASSERT_GE(level, 0);
+  ShareClass::level = level;
+  prefs().setInt("PlayGuide", 1);
+  prefs().setInt(ShareClass::FINISHNUM(), level);
+
+  OffscreenRenderer renderer(shot.width, shot.height);
+  ASSERT_TRUE(renderer.ok());
+  renderer.scaler() = scalerFor(shot.width, shot.height);
+  // Sizes the canvas to the picture before the screen lays itself out; drawn once, at the end.
+  std::make_unique<SceneRenderer>(engine_, renderer).reset();
+  input_.setCanvasMapping(renderer.mapping());
+  Game2Control& c = open();
+  run(2.0);  // the sweep and the keys' entry
+  if (shot.busy) {
+    for (int i = 0; i < 5; ++i) release(c.wordStr[static_cast<std::size_t>(i) * 2]);
+    run(2.0);
+    // A swipe under way over three keys: the path, the tinted keys and the preview.
+    std::vector<Vec2> at;
+    for (int i = 0; i < 3; ++i) {
+      Vec3 p = c.keylist[static_cast<std::size_t>(i)]->view().rect().worldPosition();
+      at.push_back({p.x, p.y});
+    }
+    input_.pointerDown(at[0]);
+    frame();
+    for (int i = 1; i < 3; ++i) {
+      input_.pointerMove(at[static_cast<std::size_t>(i)]);
+      frame();
+    }
+    // The finger a little past the last key, toward the wheel's centre.
+    Vec3 centre = c.keylist[0]->view().parent()->rect().worldPosition();
+    input_.pointerMove(at[2] + (Vec2{centre.x, centre.y} - at[2]) * 0.35f);
+    frame();
+    ASSERT_EQ(KeyParent::keys.size(), 3u);
+  }
+  frame();
+  SceneRenderer scene(engine_, renderer);
+  scene.renderNow();
+  const std::string name = std::string(shot.busy ? "level_7_letters" : "level_3_letters") + "_" +
+                           std::to_string(shot.width) + "x" + std::to_string(shot.height) + ".png";
+  std::filesystem::create_directories(shotDir());
+  ASSERT_TRUE(renderer.saveScreenshot(shotDir() / name));
+
+  // The letter-box keeps the whole portrait canvas; the board's first cell and the wheel's keys
+  // are inside the picture.
+  const CanvasMapping m = renderer.mapping();
+  auto inside = [&](const View& v) {
+    Vec3 w = v.rect().worldPosition();
+    Vec2 px = m.canvasToPixel({w.x, w.y});
+    return px.x >= 0 && px.y >= 0 && px.x < shot.width && px.y < shot.height;
+  };
+  EXPECT_TRUE(inside(c.valuearr.front().front()->view()));
+  EXPECT_TRUE(inside(c.valuearr.back().back()->view()));
+  for (const KeyParent* k : c.keylist) EXPECT_TRUE(inside(k->view()));
+  if (shot.width > shot.height) {
+    EXPECT_NEAR(m.canvasSize.y, 1920, 0.5);
+    EXPECT_NEAR(m.viewport.h, shot.height, 0.5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LevelScreenshotTest,
+                         ::testing::Values(Shot{540, 960, false}, Shot{1080, 2400, false},
+                                           Shot{1920, 1080, false}, Shot{540, 960, true},
+                                           Shot{1080, 2400, true}, Shot{1920, 1080, true}));
+
+}  // namespace
+}  // namespace lantern::testing
