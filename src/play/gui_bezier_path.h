@@ -28,6 +28,7 @@ class GUIBezierPath : public Component {
   // This path follows the finger over the wheel (key xian: key line) and is the keys' path.
   bool iskeyxian = false;
   // The view whose local coordinates the anchors use (the key panel); the own view when unset.
+  // The finger's canvas position maps straight into it: the canvas needs no camera for that.
   View* targetRect = nullptr;
   // The selected keys' positions in order, then the finger once it has moved.
   std::vector<Vec3> anchorPointsList;
@@ -37,6 +38,8 @@ class GUIBezierPath : public Component {
   std::vector<Vec3> anchorBiPoints;
   // Draws the curve; the LineDrawer on the same view when unset.
   LineDrawer* lineRenderer = nullptr;
+  // Sorting layer of the line, kept for the template; what draws over what is the view order
+  // (the line is the key panel's first child, so the keys draw over it).
   int layerOrder = 0;
   // Points drawn per segment.
   int SEGMENT_COUNT = 50;
