@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/core/engine.h"
 #include "platform/platform.h"
@@ -18,9 +19,9 @@ void Generalfunction::InitPosition(int num, float l) {
     position.clear();
     if (num > 0) position.reserve(static_cast<std::size_t>(num));
     // Odd counts start at the top, even counts at the left, so the wheel looks balanced either way.
-    const double start = num % 2 == 1 ? 0.0 : -M_PI / 2;
+    const double start = num % 2 == 1 ? 0.0 : -std::numbers::pi / 2;
     for (int i = 0; i < num; ++i) {
-      const double theta = start + 2 * M_PI * i / num;
+      const double theta = start + 2 * std::numbers::pi * i / num;
       position.push_back(Vec2{static_cast<float>(l * std::sin(theta)),
                               static_cast<float>(l * std::cos(theta) + 10)});
     }
