@@ -83,7 +83,8 @@ Routine Game2Control::vanishKeys() {
         .setTarget(key->view());
   }
   // Done once the last key has shrunk (or was taken away under its animation).
-  co_await until([lastKey] { return !lastKey.isActive(); });
+  auto vanished = [lastKey] { return !lastKey.isActive(); };
+  co_await until(vanished);
   co_await seconds(kAfterVanishSeconds);
   success(false);
 }

@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -63,7 +64,16 @@ struct UntilWait {
 
 inline SecondsWait seconds(double s) { return {s}; }
 inline NextFrameWait nextFrame() { return {}; }
-inline UntilWait until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+// GCC 12 destroys a temporary with a non-trivial destructor twice when it sits in a co_await
+// expression, so `co_await until([ptr] {...})` with a shared_ptr, Weak or std::function captured by
+// value frees it twice. A condition passed as a temporary must therefore be trivially destructible
+// (capture `this`, raw pointers, numbers); anything else is first named:
+//   auto landed = [weak] { return !weak; };  co_await until(landed);
+template <class F>
+  requires std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>
+UntilWait until(F&& predicate) {
+  return {std::function<bool()>(std::forward<F>(predicate))};
+}
 
 namespace detail {
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "core_test_util.h"
@@ -124,6 +125,24 @@ TEST_F(RoutineTest, UntilChecksEachTimersPhaseAndSkipsWaitingWhenAlreadyTrue) {
   flag = true;
   step();
   EXPECT_EQ(takeLog(), "done");
+}
+
+// A condition that owns something (here a shared_ptr) is named before it is awaited; the shared
+// count must come back to one, neither leaked nor released twice.
+Routine waitOwning(std::shared_ptr<bool> flag, std::vector<std::string>& log) {
+  auto raised = [flag] { return *flag; };
+  co_await until(raised);
+  log.push_back("done");
+}
+
+TEST_F(RoutineTest, NamedConditionOwningASharedPointerReleasesItOnce) {
+  auto flag = std::make_shared<bool>(false);
+  owner().startRoutine(waitOwning(flag, log));
+  step();
+  *flag = true;
+  step();
+  EXPECT_EQ(takeLog(), "done");
+  EXPECT_EQ(flag.use_count(), 1);
 }
 
 Routine inner(std::vector<std::string>& log, double wait) {
