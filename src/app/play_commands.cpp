@@ -39,6 +39,11 @@ std::string oneWord(const ScenarioArgs& args) {
 CommandResult swipe(ScenarioContext& ctx, const ScenarioArgs& args) {
   const std::string& word = args[0];
   GameScene* scene = GameScene::single.get();
+  // A screen just loaded sets its level up before its first frame.
+  if (scene && scene->keylist.empty()) {
+    ctx.frames(1);
+    scene = GameScene::single.get();
+  }
   if (!scene) return CommandResult::error("no level on screen " + ctx.host().screenName());
   for (long long i = 0; i < kSettleFrames && keysMoving(*scene); ++i) {
     ctx.frames(1);

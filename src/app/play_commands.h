@@ -2,9 +2,10 @@
 // Scenario commands of the level screen:
 //
 //   swipe WORD   spells WORD on the wheel like a finger: down on the key of its first letter, over
-//                the keys of the others in order (a frame each), up. Waits first (at most 10 s)
-//                until the keys rest in their slots. A letter with no free key on the wheel is a
-//                broken script (exit 2), as is a screen without a level.
+//                the keys of the others in order (a frame each), up. First it runs the screen's
+//                first frame if it has not had one, and waits (at most 10 s) until the keys rest
+//                in their slots. A letter with no free key on the wheel is a broken script
+//                (exit 2), as is a screen without a level.
 //   level        prints "level INDEX" and then one line per board word, in board order (a screen
 //                just loaded gets its first frame first, which sets the level up):
 //                "WORD found" or "WORD open".

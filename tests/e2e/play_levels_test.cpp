@@ -149,3 +149,25 @@ TEST_F(PlayLevelsTest, FirstThirtyLevelsWithARestartInTheMiddleOfALevel) {
 
 }  // namespace
 }  // namespace lantern::testing
+
+namespace lantern::testing {
+namespace {
+
+TEST(ScenarioPlayCommands, ALetterWithoutAFreeKeyIsABrokenScript) {
+  const auto work =
+      std::filesystem::temp_directory_path() / ("e2e_swipe_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(work);
+  // The first level's wheel is I, T, S: a second S has no key, nor has Q.
+  for (const char* word : {"SITS", "QI"}) {
+    GameRunResult r = runGameScript(work, "bad", std::string("swipe ") + word + "\n");
+    EXPECT_EQ(r.exitCode, 2) << word;
+    EXPECT_NE(r.err.find("no free key for the letter"), std::string::npos) << r.err;
+  }
+  GameRunResult ok = runGameScript(work, "good", "swipe SIT\nwait 1\nlevel\n");
+  EXPECT_EQ(ok.exitCode, 0) << ok.err << ok.out;
+  EXPECT_NE(ok.out.find("level 0\nIS open\nSIT found\n"), std::string::npos) << ok.out;
+  std::filesystem::remove_all(work);
+}
+
+}  // namespace
+}  // namespace lantern::testing

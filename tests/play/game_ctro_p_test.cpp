@@ -279,3 +279,29 @@ TEST_F(ControllerTest, ButtonsWaitWhileASwipeIsInProgress) {
 
 }  // namespace
 }  // namespace lantern::testing
+
+namespace lantern::testing {
+namespace {
+
+TEST_F(ControllerTest, NextAfterTheLastReleasedLevelGoesHome) {
+  content({"DOG-GOD;DOG", "RAW-WAR;RAW"});
+  prefs().setInt(ShareClass::FINISHNUM(), 1);
+  ShareClass::level = 1;
+  open();
+  run(0.5);
+  release("RAW");
+  release("WAR");
+  run(3);
+  finishparent* panel = finishparent::Instance.get();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->nextflag);
+  panel->next();
+  panel->next();  // a second press while leaving changes nothing
+  frame();
+  EXPECT_EQ(ShareClass::level, 2);
+  EXPECT_EQ(screens_->currentScreen(), "Start_0");
+  EXPECT_EQ(prefs().getInt(ShareClass::FINISHNUM()), 2);
+}
+
+}  // namespace
+}  // namespace lantern::testing
