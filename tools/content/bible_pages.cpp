@@ -46,6 +46,13 @@ std::vector<Page> buildPages(const std::vector<Verse>& verses, const std::vector
     const int targetLevels = 1 + static_cast<int>(std::lround(4 * progress));
 
     const Verse& head = verses[v];
+    // The level-complete card sets its line spacing by the text's length (2.1 - length / 200):
+    // a longer text has its lines run into each other, so a verse too long for the card is left
+    // out, and the reading goes on with the next verse.
+    if (head.text.size() > kPageMaxChars) {
+      ++v;
+      continue;
+    }
     std::string text = head.text;
     int lastVerse = head.verse;
     std::size_t next = v + 1;

@@ -1,6 +1,7 @@
 #pragma once
 // Cuts the Bible text into the pages the levels reveal: a page is one to a few whole verses of one
 // chapter, covers a run of consecutive levels, and hides the letters those levels' wheels hold.
+// A verse longer than a page can hold is left out.
 
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 
 namespace lantern::content {
 
-inline constexpr std::size_t kPageMaxChars = 200;  // a page of several verses stays within this
+inline constexpr std::size_t kPageMaxChars = 200;  // no page is longer: the card reads up to it
 
 struct Page {
   std::string title;  // the chapter, e.g. "Genesis Chapter 1"

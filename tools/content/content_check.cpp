@@ -324,8 +324,7 @@ class Checker {
         continue;
       }
       if (full.find('_') != std::string::npos) fail("bible page {}: the full text holds '_'", p);
-      const bool oneVerse = f[1].rfind("Verse ", 0) == 0;
-      if (full.size() > (oneVerse ? 2 * kPageMaxChars : kPageMaxChars)) {
+      if (full.size() > kPageMaxChars) {
         fail("bible page {}: {} characters", p, full.size());
       }
       maxChars = std::max(maxChars, full.size());

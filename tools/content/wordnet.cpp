@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace lantern::content {
 
@@ -186,8 +187,10 @@ std::vector<PartOfSpeech> WordNet::meanings(const std::string& word, std::size_t
           gloss.pop_back();
         std::size_t quote = gloss.find('"');
         sense.definition = gloss.substr(0, quote);
+        // The gloss runs on into its examples ("go under, \"The raft sank...\""): the
+        // punctuation that led to them does not end the meaning.
         while (!sense.definition.empty() &&
-               (sense.definition.back() == ' ' || sense.definition.back() == ';')) {
+               std::string_view(" ;,:").find(sense.definition.back()) != std::string_view::npos) {
           sense.definition.pop_back();
         }
         while (quote != std::string::npos && sense.examples.size() < maxExamples) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 
+#include "bible_pages.h"
 #include "build_config.h"
 #include "generator.h"
 #include "test_paths.h"
@@ -124,6 +125,16 @@ TEST(ContentCheck, BrokenContentIsCaught) {
              replaceLine(t.bible, 0, f[0] + "#" + f[1] + "#" + f[2] + "#" + f[3] + "#" + f[4]);
        },
        "masked text wrong"},
+      {"one verse too long for the card",
+       [&](AssetTexts& t) {
+         auto f = splitOn(bibleLines.at(0), '#');
+         while (f[4].size() <= kPageMaxChars) {
+           f[3] += " " + f[3];
+           f[4] += " " + f[4];
+         }
+         t.bible = replaceLine(t.bible, 0, f[0] + "#Verse 1#" + f[2] + "#" + f[3] + "#" + f[4]);
+       },
+       "characters"},
       {"board word without definition",
        [&](AssetTexts& t) {
          const std::string w = level1.substr(level1.rfind(';') + 1);

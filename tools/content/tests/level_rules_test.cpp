@@ -78,6 +78,17 @@ TEST(BiblePages, RangesAreContiguousAndALevelThatAddsNothingStartsAPage) {
   EXPECT_EQ(pages[0].label, "Verses 1-2");  // two short verses fit one page
 }
 
+TEST(BiblePages, AVerseTooLongForTheCardIsLeftOut) {
+  std::vector<Verse> verses = sampleVerses();
+  verses[1].text = std::string(kPageMaxChars - 10, 'a') + " and God saw it.";  // 206 characters
+  auto pages = buildPages(verses, levelsWith({"CAT", "DOG", "SAW"}));
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].label, "Verse 1");
+  EXPECT_EQ(pages[1].label, "Verses 3-5");  // verse 2 fits no page, so the reading skips it
+  for (const Page& p : pages) EXPECT_LE(p.full.size(), kPageMaxChars);
+  EXPECT_EQ(pages[1].first, pages[0].last + 1);
+}
+
 TEST(BiblePages, ALevelWithNoLetterOfItsPageIsRefused) {
   EXPECT_THROW(buildPages(sampleVerses(), levelsWith({"CAT", "XYZ"})), std::runtime_error);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace lantern::content {
 namespace {
@@ -46,6 +47,22 @@ TEST(WordNet, MeaningsCarryExamplesAndSkipNames) {
   for (const auto& part : wn->meanings("may", 10, 0)) {
     for (const auto& s : part.senses) EXPECT_EQ(s.definition.find("month"), std::string::npos);
   }
+}
+
+TEST(WordNet, AMeaningEndsWithoutThePunctuationThatLedToItsExamples) {
+  const WordNet* wn = installed();
+  if (!wn) GTEST_SKIP() << "wordnet-base not installed";
+  // WordNet writes one sense of "sink" as: go under, "The raft sank and its occupants drowned"
+  bool found = false;
+  for (const auto& part : wn->meanings("sank", 10, 1)) {
+    for (const auto& s : part.senses) {
+      ASSERT_FALSE(s.definition.empty());
+      EXPECT_EQ(std::string_view(" ;,:").find(s.definition.back()), std::string_view::npos)
+          << s.definition;
+      if (s.definition == "go under") found = true;
+    }
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST(WordNet, OffensiveUsageLabelsAreFound) {
