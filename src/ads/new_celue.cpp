@@ -127,18 +127,15 @@ struct Reader {
     });
     object(j, "Review", where, [&](const json& o, const std::string& at) {
       texts(o, "Content", s.Review.Content, at);
-      objects(o, "TypeArr", s.Review.TypeArr, at,
-              [&](const json& v, const std::string& p, ReviewItemBean& out) {
-                reviewItem(v, p, out);
-              });
+      objects(
+          o, "TypeArr", s.Review.TypeArr, at,
+          [&](const json& v, const std::string& p, ReviewItemBean& out) { reviewItem(v, p, out); });
     });
     object(j, "User_type", where, [&](const json& o, const std::string& at) {
-      object(o, "Pay_User", at, [&](const json& u, const std::string& p) {
-        usertype(u, p, s.User_type.Pay_User);
-      });
-      object(o, "NoPay_User", at, [&](const json& u, const std::string& p) {
-        usertype(u, p, s.User_type.NoPay_User);
-      });
+      object(o, "Pay_User", at,
+             [&](const json& u, const std::string& p) { usertype(u, p, s.User_type.Pay_User); });
+      object(o, "NoPay_User", at,
+             [&](const json& u, const std::string& p) { usertype(u, p, s.User_type.NoPay_User); });
     });
     integer(j, "Level_English_enable_NEW", s.Level_English_enable_NEW, where);
   }

@@ -55,8 +55,8 @@ CommandResult swipe(ScenarioContext& ctx, const ScenarioArgs& args) {
   char missing = 0;
   std::vector<int> order = keysForWord(wheel, word, &missing);
   if (order.empty()) {
-    return CommandResult::error(std::string("no free key for the letter \"") + missing +
-                                "\" of " + word + " on the wheel");
+    return CommandResult::error(std::string("no free key for the letter \"") + missing + "\" of " +
+                                word + " on the wheel");
   }
   std::vector<Vec2> points;
   for (int i : order) {

@@ -1,8 +1,8 @@
 #include "play/game_ctro_p.h"
 
-#include <algorithm>
-
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 #include "ads/ad.h"
 #include "ads/new_celue.h"

@@ -126,26 +126,27 @@ TEST_F(NewCelueTest, WithoutConfigurationTheBuiltInValuesApply) {
 }
 
 TEST_F(NewCelueTest, RatingTypeForTheNextLevel) {
-  ASSERT_TRUE(celue.SetUpdateConfig(
-      config(R"("Review": {"TypeArr": [{"Country": "us", "Level": "5, 12,30", "Type": "0,1,2"}]})")));
+  ASSERT_TRUE(celue.SetUpdateConfig(config(
+      R"("Review": {"TypeArr": [{"Country": "us", "Level": "5, 12,30", "Type": "0,1,2"}]})")));
   struct Case {
     int level;
     int rateLevel;
     bool rated;
     int expected;
   } cases[] = {
-      {4, 0, false, 0},    // level number 5
-      {11, 0, false, 1},   // spaces in the list are allowed
-      {29, 0, false, 2},
-      {5, 0, false, -1},   // no entry for level number 6
-      {11, 11, false, -1}, // asked already at this level
-      {11, 12, false, -1},
-      {11, 0, true, -1},   // the player went to rate
+      {4, 0, false, 0},                        // level number 5
+      {11, 0, false, 1},                       // spaces in the list are allowed
+      {29, 0, false, 2},   {5, 0, false, -1},  // no entry for level number 6
+      {11, 11, false, -1},                     // asked already at this level
+      {11, 12, false, -1}, {11, 0, true, -1},  // the player went to rate
   };
   for (const Case& c : cases) {
     ShareClass::level = c.level;
     prefs_->setInt(ShareClass::RateLevel.str(), c.rateLevel);
-    if (c.rated) prefs_->setInt("rted", 1); else prefs_->deleteKey("rted");
+    if (c.rated)
+      prefs_->setInt("rted", 1);
+    else
+      prefs_->deleteKey("rted");
     EXPECT_EQ(celue.getRtype(), c.expected) << "level " << c.level;
   }
 }

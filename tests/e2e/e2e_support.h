@@ -2,11 +2,10 @@
 // Runs the game binary headless on a scenario script, as a player's machine would run it: its
 // own data folder, no shell between us and it (arguments go to the program as they are), its
 // output captured in files.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -42,10 +41,9 @@ inline GameRunResult runGameScript(const std::filesystem::path& work, const std:
   const fs::path outFile = work / (name + ".out");
   const fs::path errFile = work / (name + ".err");
 
-  std::vector<std::string> args = {LANTERN_GAME_BINARY, "--headless",
-                                   "--seed",            "7",
-                                   "--data-dir",        (work / "data").string(),
-                                   "--script",          scriptFile.string()};
+  std::vector<std::string> args = {
+      LANTERN_GAME_BINARY,      "--headless", "--seed",           "7", "--data-dir",
+      (work / "data").string(), "--script",   scriptFile.string()};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -84,8 +84,7 @@ std::string finishLevel(int level, const std::vector<std::string>& words, std::s
 class PlayLevelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    work_ = std::filesystem::temp_directory_path() /
-            ("e2e_levels_" + std::to_string(::getpid()));
+    work_ = std::filesystem::temp_directory_path() / ("e2e_levels_" + std::to_string(::getpid()));
     std::filesystem::remove_all(work_);
     levels_ = shippedLevelWords(kLevels);
     ASSERT_EQ(levels_.size(), static_cast<std::size_t>(kLevels));

@@ -144,8 +144,8 @@ class ControllerTest : public ::testing::Test {
  private:
   void write(const std::string& relative, const std::string& text) {
     std::string error;
-    ASSERT_TRUE(writeZipArchive(root_ / relative, {{"content.txt", text}}, ZipCompress::password(),
-                                &error))
+    ASSERT_TRUE(
+        writeZipArchive(root_ / relative, {{"content.txt", text}}, ZipCompress::password(), &error))
         << error;
   }
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "ads/ad.h"
+#include "platform/gfx/graphic.h"
+#include "platform/gfx/text.h"
 #include "play/controller_seams.h"
 #include "play/controller_test_support.h"
 #include "play/finish_parent.h"
 #include "play/game_slect.h"
-#include "platform/gfx/graphic.h"
-#include "platform/gfx/text.h"
 #include "shell/tanchuang.h"
 
 namespace lantern::testing {
