@@ -1,5 +1,6 @@
 // The shipped level content, read the way the game reads it at start-up.
 #include "platform/res/resources.h"
+#include "state/generalfunction.h"
 #include "state/read_puzzle.h"
 #include "state/share_class.h"
 #include "state_test_support.h"
@@ -45,6 +46,19 @@ TEST_F(RealAssetsTest, EveryShippedLevelLoadsAndCanBeSetUp) {
   }
   EXPECT_GT(withBonus, 0);
   EXPECT_GT(withSpecial, 0);
+}
+
+// The Bible text and the definitions are read through the same archive reader by their own parts
+// of the game; here only that the game's reader opens them at the paths those parts use.
+TEST_F(RealAssetsTest, TheBibleTextAndTheDefinitionsOpenWithTheSamePassword) {
+  LogCapture log;
+  const std::string bible = Generalfunction::readZipTxt("bible");
+  EXPECT_EQ(bible.rfind("Genesis Chapter 1#Verse 1#0:", 0), 0u) << bible.substr(0, 80);
+  const std::string space = Generalfunction::readZipTxt("space");
+  ASSERT_FALSE(space.empty());
+  EXPECT_EQ(space.rfind("[{\"word\":", 0), 0u) << space.substr(0, 80);
+  EXPECT_EQ(space.back(), ']');
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
 }  // namespace
