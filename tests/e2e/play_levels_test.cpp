@@ -170,3 +170,35 @@ TEST(ScenarioPlayCommands, ALetterWithoutAFreeKeyIsABrokenScript) {
 
 }  // namespace
 }  // namespace lantern::testing
+
+namespace lantern::testing {
+namespace {
+
+// The level screen's buttons and the back key: pause opens and closes, the back key pauses when
+// no panel is open, shuffle keeps the wheel playable, and once the Next button has appeared the
+// back key moves on like it.
+TEST(LevelScreenButtons, PauseShuffleAndTheBackKey) {
+  const auto work =
+      std::filesystem::temp_directory_path() / ("e2e_buttons_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(work);
+  const std::string script =
+      "level\n"
+      "tap buttons/pause\nwait 0.5\nexpect view MaskPanel/Theme_Pause active\n"
+      "back\nwait 0.5\nexpect view MaskPanel inactive\n"
+      "back\nwait 0.5\nexpect view MaskPanel/Theme_Pause active\n"
+      "back\nwait 0.5\nexpect view MaskPanel inactive\n"
+      "tap buttons/shuffle\nwait 1\n"
+      "swipe SIT\nswipe IS\nwait 3.5\n"
+      "expect view MaskPanel/Theme_Next active\n"
+      "back\nwait 1\n"
+      "expect view MaskPanel inactive\n"
+      "expect pref EnglishNowLevel == 1\n"
+      "level\n";
+  GameRunResult r = runGameScript(work, "buttons", script);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("level 1\nRAW open\nWAR open\n"), std::string::npos) << r.out;
+  std::filesystem::remove_all(work);
+}
+
+}  // namespace
+}  // namespace lantern::testing
