@@ -7,6 +7,7 @@
 #include "shell/sound_players.h"
 #include "state/game_data.h"
 #include "state/read_puzzle.h"
+#include "state/share_class.h"
 
 namespace lantern {
 
@@ -17,8 +18,12 @@ void prepareLevelStart(Engine& engine) {
   installSoundPlayers(engine);
   NewCelue::single.readShipped();
   ReadPuzzle::init();
+  // The playable count is bounded by the levels really shipped, not by a number fixed in code:
+  // content with fewer lines must not offer levels that are not there.
+  const int shipped = static_cast<int>(ReadPuzzle::levelword.size());
+  if (shipped > 0) ShareClass::MaxEnglishLevel = shipped;
   // Every shipped level is released: the count is real from the first run.
-  NewCelue::initEnableEnglishLevels(static_cast<int>(ReadPuzzle::levelword.size()));
+  NewCelue::initEnableEnglishLevels(shipped);
   spdlog::info("[App]: {} levels read", ReadPuzzle::levelword.size());
 }
 
