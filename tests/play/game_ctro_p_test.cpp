@@ -5,6 +5,7 @@
 #include "ads/ad.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
+#include "play/aids_seams.h"
 #include "play/controller_seams.h"
 #include "play/controller_test_support.h"
 #include "play/finish_parent.h"
@@ -301,6 +302,28 @@ TEST_F(ControllerTest, NextAfterTheLastReleasedLevelGoesHome) {
   EXPECT_EQ(ShareClass::level, 2);
   EXPECT_EQ(screens_->currentScreen(), "Start_0");
   EXPECT_EQ(prefs().getInt(ShareClass::FINISHNUM()), 2);
+}
+
+}  // namespace
+}  // namespace lantern::testing
+
+namespace lantern::testing {
+namespace {
+
+TEST_F(ControllerTest, BeforeAWordFillsTheReminderWordMovesOnAndATutorialPanelCloses) {
+  content(kLevels);
+  open();
+  run(0.5);
+  EXPECT_EQ(tuisong::tui_word, "ACT");
+  // The swipe tutorial shows as a panel; a word found under it closes it.
+  ASSERT_NE(tanchuang::CreatPrefabsForName("Pause", 0, false), nullptr);
+  huaciYd::syd = true;
+  release("ACT");
+  run(0.5);
+  EXPECT_EQ(tuisong::tui_word, "CAT") << "ACT's cells are reserved now";
+  EXPECT_EQ(Mulhint::highlightEnds, 1);
+  EXPECT_FALSE(tanchuang::ishaveNowPopup());
+  huaciYd::syd = false;
 }
 
 }  // namespace
