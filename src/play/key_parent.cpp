@@ -1,6 +1,7 @@
 #include "play/key_parent.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
@@ -33,6 +34,14 @@ bool adCovering() { return tanchuang::isADcovering && tanchuang::isADcovering();
 bool maskShown() {
   View* mask = ShareClass::MaskPanel();
   return mask && mask->activeInHierarchy();
+}
+
+// A move has arrived: its turns and scale end now (they end in this frame anyway), and the angle
+// they leave, whole turns away from upright, is brought back, so the tilt that follows is a small
+// turn and not one more spin.
+void settleTurns(View& key) {
+  killTweens(key, true);
+  key.rect().setLocalRotationZ(std::remainder(key.rect().localRotationZ(), 360.0f));
 }
 
 }  // namespace
@@ -98,6 +107,7 @@ Routine KeyParent::moveThroughCentre(Vec2 from, Vec2 to) {
   tweenScale(view(), 1.0f, kMoveSeconds);
   co_await curveMove(centre, shuffleControl(to), to);
   setPosition(to);
+  settleTurns(view());
   tiaoz();
   shuffleflag = false;
   move_ = {};
@@ -114,6 +124,7 @@ Routine KeyParent::entry(Vec2 slot) {
   tweenScale(view(), 1.0f, kMoveSeconds);
   co_await curveMove(Vec2{0, 0}, entryControl(slot), slot);
   setPosition(slot);
+  settleTurns(view());
   tiaoz();
   shuffleflag = false;
   move_ = {};

@@ -69,6 +69,12 @@ void xsTextP::gengxingtext() {
 
 void xsTextP::Texttest(std::string word) {
   View* box = rect ? rect : &view();
+  if (shake_.isActive()) {
+    // A new swipe began while a rejected word still shook: the box is the new word's now. Left
+    // running, the shake would lay the new tiles out off centre and then hide them mid-swipe.
+    shake_.kill();
+    box->rect().setLocalPosition(Vec3{0, 0, 0});
+  }
   box->setActive(true);
   for (View* tile : now) {
     tile->setActive(false);

@@ -32,9 +32,14 @@ TEST_P(FillTimingTest, CellsFillOneByOneThenTheWordCounts) {
   const int f0 = c.firstCellFrame;
   std::vector<std::vector<int>> seen;
   std::vector<int> soundAt, countAt;
+  View* letter = s.valuearr[2][1]->imgTrans;
+  ASSERT_NE(letter, nullptr);
+  const float before = letter->rect().localScale().x;
+  std::vector<float> letterScale;
   for (int k = 1; k <= f0 + 40; ++k) {
     frame();
     seen.push_back(cellStates(2));
+    letterScale.push_back(letter->rect().localScale().x);
     if (std::count(sounds().begin(), sounds().end(), 4) && soundAt.empty()) soundAt.push_back(k);
     if (s.vfnum == 1 && countAt.empty()) countAt.push_back(k);
   }
@@ -44,6 +49,10 @@ TEST_P(FillTimingTest, CellsFillOneByOneThenTheWordCounts) {
   EXPECT_EQ(at(f0 + 1), (std::vector<int>{2, 3, 3, 3}));
   EXPECT_EQ(at(f0 + 2), (std::vector<int>{2, 2, 3, 3}));
   EXPECT_EQ(at(f0 + 6), (std::vector<int>{2, 2, 2, 2}));
+  // The second letter shrinks to 0.8 of its scale as it shows, and its pop starts from there.
+  EXPECT_FLOAT_EQ(letterScale[f0 - 1], before);
+  EXPECT_FLOAT_EQ(letterScale[f0 + 1], 0.8f * before);
+  EXPECT_GT(letterScale[f0 + 5], 0.8f * before);
   EXPECT_EQ(soundAt, std::vector<int>{f0 + 8});
   EXPECT_EQ(countAt, std::vector<int>{f0 + 28});
   EXPECT_TRUE(ShareClass::isComboing);

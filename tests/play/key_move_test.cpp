@@ -129,6 +129,32 @@ TEST_F(KeyMoveTest, EntryWaitsThenComesOutOfTheCentre) {
   EXPECT_FLOAT_EQ(k.view().rect().localScale().x, 1);
 }
 
+TEST_F(KeyMoveTest, AfterTheTurnsTheTiltIsASmallTurnNotAnotherSpin) {
+  // The entry's turns add up to a whole turn back and the shuffle's to none; either way the tilt
+  // that follows starts from the key's upright angle, not from a full turn away.
+  struct Case {
+    const char* name;
+    bool entry;
+  };
+  const Case cases[] = {{"entry", true}, {"shuffle", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Kthemes& k = addKey(c.name, {250, 10});
+    frames(6);
+    if (c.entry) {
+      k.DoinitActor({0, 260});
+    } else {
+      k.rectposition({0, 260});
+    }
+    while (!k.shuffleflag) frame();  // the entry waits before it sets off
+    while (k.shuffleflag) frame();
+    for (int i = 0; i < 6; ++i) {
+      frame();
+      EXPECT_LE(std::abs(k.view().rect().localRotationZ()), 10) << "frame " << i;
+    }
+  }
+}
+
 TEST_F(KeyMoveTest, EntryRestartsFromTheLastSlot) {
   Kthemes& k = addKey("A", {250, 10});
   k.DoinitActor({0, 260});

@@ -171,6 +171,21 @@ TEST_F(PreviewTest, ARejectedWordShakesTheBoxThenHidesIt) {
   EXPECT_FALSE(xText_->str.has_value());
 }
 
+TEST_F(PreviewTest, ANewWordDuringTheShakeKeepsItsBoxInPlaceAndShown) {
+  spell("BAD");
+  key('A').clear();
+  xText_->cuowu();
+  frame();  // the box is on its way to -10
+  spell("CD");
+  EXPECT_FALSE(xText_->shake().isActive()) << "the new word takes the box over";
+  EXPECT_EQ(local(box_), (Vec2{0, 0}));
+  frames(10);  // past the end the shake would have had
+  EXPECT_TRUE(box_->activeSelf());
+  EXPECT_EQ(local(box_), (Vec2{0, 0}));
+  EXPECT_EQ(xText_->str, std::optional<std::string>("CD"));
+  EXPECT_EQ(local(xText_->now[0]), (Vec2{-45, 0}));
+}
+
 TEST_F(PreviewTest, ReleasingAWordOfNoLengthOnTheBoardShakesThePreview) {
   // The level has no words: the judge rejects the swipe and the preview takes the blame.
   input_.pointerDown(at(key('A')));
