@@ -33,8 +33,12 @@ class BudgetReporter : public benchmark::ConsoleReporter {
       auto it = budgets().find(base);
       bool wantsMedian = it != budgets().end() && it->second.median;
       bool isAggregate = run.run_type == Run::RT_Aggregate;
-      if (isAggregate && !(wantsMedian && run.aggregate_name == "median")) continue;
-      if (!isAggregate && wantsMedian && run.repetitions > 1) continue;
+      // Repeated runs give one figure, the median or the mean, not a line per repetition.
+      if (run.repetitions > 1) {
+        if (!isAggregate || run.aggregate_name != (wantsMedian ? "median" : "mean")) continue;
+      } else if (isAggregate) {
+        continue;
+      }
       double ns = run.GetAdjustedRealTime() * unitToNs(run.time_unit);
       figures.push_back({name, ns});
     }

@@ -86,22 +86,22 @@ CommandResult ScenarioContext::activeView(const std::string& path, ScenarioView*
   return r;
 }
 
-void ScenarioCommands::add(std::string name, ScenarioCommandSpec spec) {
-  specs_.insert_or_assign(std::move(name), std::move(spec));
+void ScenarioCommands::add(std::string name, ScenarioCommandRule rule) {
+  rules_.insert_or_assign(std::move(name), std::move(rule));
 }
 
-const ScenarioCommandSpec* ScenarioCommands::find(const std::vector<ScenarioWord>& words,
+const ScenarioCommandRule* ScenarioCommands::find(const std::vector<ScenarioWord>& words,
                                                   std::size_t* nameWords) const {
   if (words.empty() || words[0].quoted) return nullptr;
   if (words.size() >= 2 && !words[1].quoted) {
-    auto it = specs_.find(words[0].text + " " + words[1].text);
-    if (it != specs_.end()) {
+    auto it = rules_.find(words[0].text + " " + words[1].text);
+    if (it != rules_.end()) {
       *nameWords = 2;
       return &it->second;
     }
   }
-  auto it = specs_.find(words[0].text);
-  if (it == specs_.end()) return nullptr;
+  auto it = rules_.find(words[0].text);
+  if (it == rules_.end()) return nullptr;
   *nameWords = 1;
   return &it->second;
 }
@@ -128,23 +128,23 @@ std::optional<std::vector<ScenarioLine>> parseScenario(std::string_view text,
     }
     if (words->empty()) continue;
     std::size_t nameWords = 0;
-    const ScenarioCommandSpec* spec = commands.find(*words, &nameWords);
-    if (!spec) {
+    const ScenarioCommandRule* rule = commands.find(*words, &nameWords);
+    if (!rule) {
       *error = "line " + std::to_string(number) + ": unknown command \"" + (*words)[0].text + "\"";
       return std::nullopt;
     }
     ScenarioLine line;
     line.number = number;
-    line.spec = spec;
+    line.rule = rule;
     for (std::size_t i = 0; i < nameWords; ++i) {
       line.name += (i ? " " : "") + (*words)[i].text;
     }
     line.args.words.assign(words->begin() + static_cast<std::ptrdiff_t>(nameWords), words->end());
-    if (spec->check) {
-      std::string problem = spec->check(line.args);
+    if (rule->check) {
+      std::string problem = rule->check(line.args);
       if (!problem.empty()) {
         *error =
-            "line " + std::to_string(number) + ": " + problem + " (usage: " + spec->usage + ")";
+            "line " + std::to_string(number) + ": " + problem + " (usage: " + rule->usage + ")";
         return std::nullopt;
       }
     }
@@ -168,14 +168,14 @@ int ScenarioRunner::run(std::string_view scriptText) {
   }
   for (const ScenarioLine& line : *lines) {
     CommandResult result;
-    if (line.spec->needsGame && context_.gameQuit()) {
+    if (line.rule->needsGame && context_.gameQuit()) {
       result = CommandResult::fail("the game has quit; \"" + line.name + "\" cannot run");
     } else {
-      if (line.spec->needsGame && !context_.gameStarted()) {
+      if (line.rule->needsGame && !context_.gameStarted()) {
         context_.markStarted();
         context_.host().startGame();
       }
-      result = line.spec->run(context_, line.args);
+      result = line.rule->run(context_, line.args);
     }
     if (result.kind == CommandResult::Ok) continue;
     out_.flush();

@@ -106,7 +106,7 @@ class ScenarioContext {
   bool quit_ = false;
 };
 
-struct ScenarioCommandSpec {
+struct ScenarioCommandRule {
   std::string usage;       // "tap PATH", shown when the words do not fit
   bool needsGame = false;  // starts the game first; fails after the game quit
   // Checked for every line before anything runs: an error text, or empty when the words fit.
@@ -117,13 +117,13 @@ struct ScenarioCommandSpec {
 // Commands by name. A name may be two words ("expect pref"); the longer match wins.
 class ScenarioCommands {
  public:
-  void add(std::string name, ScenarioCommandSpec spec);
+  void add(std::string name, ScenarioCommandRule rule);
   // The command a line's words name, and how many of the words its name took.
-  const ScenarioCommandSpec* find(const std::vector<ScenarioWord>& words,
+  const ScenarioCommandRule* find(const std::vector<ScenarioWord>& words,
                                   std::size_t* nameWords) const;
 
  private:
-  std::map<std::string, ScenarioCommandSpec, std::less<>> specs_;
+  std::map<std::string, ScenarioCommandRule, std::less<>> rules_;
 };
 
 // The commands every scenario has.
@@ -132,7 +132,7 @@ void addBuiltinScenarioCommands(ScenarioCommands& commands);
 struct ScenarioLine {
   int number = 0;
   std::string name;
-  const ScenarioCommandSpec* spec = nullptr;
+  const ScenarioCommandRule* rule = nullptr;
   ScenarioArgs args;
 };
 

@@ -346,10 +346,10 @@ void addBuiltinScenarioCommands(ScenarioCommands& commands) {
       {"screenshot", "screenshot FILE", true, checkFile, runScreenshot},
   };
   for (const Row& row : rows) {
-    ScenarioCommandSpec spec{row.usage, row.needsGame, nullptr, nullptr};
-    if (row.check) spec.check = row.check;
-    if (row.run) spec.run = row.run;
-    commands.add(row.name, std::move(spec));
+    ScenarioCommandRule rule{row.usage, row.needsGame, nullptr, nullptr};
+    if (row.check) rule.check = row.check;
+    if (row.run) rule.run = row.run;
+    commands.add(row.name, std::move(rule));
   }
 }
 

@@ -101,7 +101,7 @@ void ReadPuzzle::initLanguage(int n) {
 void ReadPuzzle::loadEnglish() {
   bool readable = false;
   std::string levels = Generalfunction::readZipTxt(kLevelFile, &readable);
-  for (const TextLine& line : nonEmptyLines(levels)) {
+  for (const NumberedLine& line : nonEmptyLines(levels)) {
     std::string fault = levelLineFault(line.text);
     if (!fault.empty()) {
       note(problems_, kLevelFile, line.number,
@@ -118,7 +118,7 @@ void ReadPuzzle::loadEnglish() {
   std::string bonus = Generalfunction::readZipTxt(kBonusFile, &readable);
   // Without it no level has bonus words; the game still plays.
   if (!readable) note(problems_, kBonusFile, 0, "the file could not be read");
-  for (const TextLine& line : nonEmptyLines(bonus)) {
+  for (const NumberedLine& line : nonEmptyLines(bonus)) {
     if (line.text.find('-') == std::string_view::npos) {
       note(problems_, kBonusFile, line.number, "no \"-\" after the letters; the line is skipped");
       continue;
@@ -129,7 +129,7 @@ void ReadPuzzle::loadEnglish() {
 
   std::string special = Generalfunction::readZipTxt(kSpecialFile, &readable);
   if (!readable) note(problems_, kSpecialFile, 0, "the file could not be read");
-  for (const TextLine& line : nonEmptyLines(special)) {
+  for (const NumberedLine& line : nonEmptyLines(special)) {
     if (line.text.find('-') == std::string_view::npos) {
       note(problems_, kSpecialFile, line.number, "no \"-\" after the letters; the line is skipped");
       continue;

@@ -2,8 +2,8 @@
 
 namespace lantern {
 
-std::vector<TextLine> nonEmptyLines(std::string_view text) {
-  std::vector<TextLine> out;
+std::vector<NumberedLine> nonEmptyLines(std::string_view text) {
+  std::vector<NumberedLine> out;
   int number = 1;
   std::size_t start = 0;
   const std::size_t n = text.size();

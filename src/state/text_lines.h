@@ -7,12 +7,12 @@
 
 namespace lantern {
 
-struct TextLine {
+struct NumberedLine {
   std::string_view text;  // points into the split text
   int number = 0;         // line number in the file, from 1
 };
 
-std::vector<TextLine> nonEmptyLines(std::string_view text);
+std::vector<NumberedLine> nonEmptyLines(std::string_view text);
 
 // The text before the first "-" (the whole text when there is none) and the field after it, up to
 // the next "-" (empty when there is none). Further fields are ignored by every reader.

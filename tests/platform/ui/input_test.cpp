@@ -327,5 +327,25 @@ TEST_F(InputTest, BackKeyIsDownForOneFrame) {
   EXPECT_EQ(fired, 3);
 }
 
+TEST_F(InputTest, F5IsTheReloadKeyAndNotTheBackKey) {
+  int reloads = 0, backs = 0;
+  input_.reloadKey.subscribe([&] { ++reloads; });
+  input_.backKey.subscribe([&] { ++backs; });
+  SDL_Event ev{};
+  ev.type = SDL_KEYDOWN;
+  ev.key.keysym.sym = SDLK_F5;
+  input_.handleSdlEvent(ev);
+  EXPECT_EQ(reloads, 0) << "keys wait for the input phase";
+  frame();
+  EXPECT_TRUE(input_.reloadKeyDown());
+  EXPECT_EQ(reloads, 1);
+  ev.key.repeat = 1;  // a held key repeats, but one reload is enough
+  input_.handleSdlEvent(ev);
+  frame();
+  EXPECT_FALSE(input_.reloadKeyDown());
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(backs, 0);
+}
+
 }  // namespace
 }  // namespace lantern
