@@ -115,6 +115,23 @@ TEST_F(RunGameTest, HeadlessFramesRunOnTheFakeClockAndStopWhenTheGameQuits) {
   EXPECT_TRUE(run->quitRequested());
 }
 
+TEST_F(RunGameTest, TheGamesScreenshotIsAPictureInTheDataFolder) {
+  std::string error;
+  auto run = GameRun::open(options_, &error);
+  ASSERT_TRUE(run) << error;
+  run->startGame();
+  ASSERT_TRUE(run->frame(1.0 / 60));
+  // The game names the file only; headless, the frame is drawn offscreen for it.
+  ASSERT_TRUE(platform().device->captureScreen("share/level.png"));
+  const fs::path png = options_.dataDir / "share" / "level.png";
+  ASSERT_TRUE(fs::is_regular_file(png));
+  std::ifstream in(png, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, sizeof magic);
+  EXPECT_EQ(std::string(magic, sizeof magic), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_GT(fs::file_size(png), 1000u) << "a whole frame, not an empty picture";
+}
+
 TEST_F(RunGameTest, GoingToTheBackgroundFoldsTheStoreIntoItsFile) {
   std::string error;
   auto run = GameRun::open(options_, &error);
