@@ -37,6 +37,10 @@ TEST_F(PlayTest, TheLevelScreenTemplateWiresTheLevelCore) {
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->vsize, 190);
   EXPECT_NE(cell->imgTrans, nullptr);
+  EXPECT_NE(cell->cang, nullptr) << "the cell's own opacity, dimmed while its word is pressed";
+  EXPECT_NE(cell->kuang, nullptr);
+  EXPECT_NE(cell->xingpanl, nullptr);
+  EXPECT_NE(cell->liziobj, nullptr);
   EXPECT_NE(valueKeyarry::single->Getkbtn(), nullptr);
 }
 
@@ -75,6 +79,43 @@ TEST_F(PlayTest, ASwipeAcrossTheKeysFillsItsWord) {
   frames(60);
   EXPECT_EQ(cellStates(0), (std::vector<int>{2, 2, 2}));
   EXPECT_EQ(s.vfnum, 1);
+}
+
+TEST_F(PlayTest, KeysGoBackToThePoolUnplacedHiddenUprightAndComeBackInTheirNormalLook) {
+  GameScene& s = buildScreen();
+  setUpBoard({"ACT", "CAT"});
+  std::vector<Kthemes*> made;
+  for (int i = 0; i < 3; ++i) {
+    KeyParent* key = s.vkarry->Getkbtn();
+    ASSERT_NE(key, nullptr);
+    // A new key sits at the panel's origin at scale 1.
+    EXPECT_EQ(key->view().rect().localPosition(), Vec3(0, 0, 0));
+    EXPECT_EQ(key->view().rect().localScale(), Vec3(1, 1, 1));
+    key->rectposition({100.0f * i, 10});
+    key->view().rect().setLocalRotationZ(7);
+    s.keylist.push_back(key);
+    made.push_back(dynamic_cast<Kthemes*>(key));
+    ASSERT_NE(made.back(), nullptr);
+  }
+  made[0]->keySetForbuy(true);
+  s.sucClear();
+  ASSERT_EQ(s.vkarry->keylist.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    KeyParent* key = s.vkarry->keylist[i];
+    EXPECT_EQ(key, made[i]) << "spare keys in the order given back";
+    EXPECT_FALSE(key->hasvalue);
+    EXPECT_FALSE(key->view().activeSelf());
+    EXPECT_EQ(key->view().rect().localRotationZ(), 0);
+  }
+  // The next level takes the first spare key back in its normal look; placing it is immediate.
+  KeyParent* again = s.vkarry->Getkbtn();
+  EXPECT_EQ(again, made[0]);
+  EXPECT_EQ(made[0]->btn->color(), Color::white());
+  EXPECT_EQ(s.vkarry->keylist.size(), 2u);
+  again->rectposition({-250, 10});
+  EXPECT_TRUE(again->view().activeSelf());
+  EXPECT_FALSE(again->shuffleflag);
+  EXPECT_EQ(again->view().rect().localPosition().xy(), Vec2(-250, 10));
 }
 
 }  // namespace
