@@ -1,6 +1,9 @@
 #include "content_check.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
 
 #include <fstream>
 #include <functional>
@@ -160,7 +163,7 @@ TEST(ContentGenerator, RerunGivesTheCommittedBytes) {
   const Inputs in;
   if (!missingInput(in).empty()) GTEST_SKIP() << missingInput(in);
   const AssetTexts texts = generateTexts(in, listsDir(), kDefaultSeed, quiet);
-  const auto dir = std::filesystem::temp_directory_path() / "lantern_content_rerun";
+  const auto dir = std::filesystem::temp_directory_path() / ("lantern_content_rerun-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   writeAssets(texts, dir, LANTERN_ASSET_PASSWORD, kDefaultSeed);
   for (const AssetFile* a :

@@ -1,6 +1,9 @@
 #include "word_pool.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
 
 #include <fstream>
 
@@ -21,7 +24,7 @@ TEST(WordPool, KeepsOnlyPlainCleanWords) {
   const fs::path wordnetDir = "/usr/share/wordnet";
   if (!fs::exists(wordnetDir / "data.noun")) GTEST_SKIP() << "wordnet-base not installed";
   const WordNet wordnet(wordnetDir);
-  const fs::path dir = fs::temp_directory_path() / "lantern_word_pool_test";
+  const fs::path dir = fs::temp_directory_path() / ("lantern_word_pool_test-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const char* kind : {"english-words", "american-words"}) {

@@ -1,6 +1,7 @@
 #include "zip_writer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,7 +66,7 @@ TEST(ZipWriter, InfoZipUnzipAcceptsTheArchive) {
   if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip not installed";
   const std::string text = sampleText();
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "lantern_zip_writer_test";
+  fs::path dir = fs::temp_directory_path() / ("lantern_zip_writer_test-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   fs::path zipPath = dir / "t.zip";
   {
