@@ -96,6 +96,8 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   spdlog::info("[App]: random seed {}{}", run->seed_, options.seed ? " (--seed)" : "");
 
   run->input_ = std::make_unique<InputSystem>(*run->engine_);
+  // A landscape window shows the portrait canvas whole between bars; a tall phone's canvas grows.
+  run->renderer_->fitToOutput();
   run->input_->setCanvasMapping(run->renderer_->mapping());
   run->engine_->addPhaseHook(Phase::Update, [r = run.get()] { r->http_->poll(); });
   run->scene_ = std::make_unique<SceneRenderer>(*run->engine_, *run->renderer_);
@@ -221,6 +223,7 @@ bool GameRun::captureScreen(const fs::path& png, std::string* error) {
   if (!offscreen_) {
     offscreen_ = std::make_unique<OffscreenRenderer>(kHeadlessWidth, kHeadlessHeight);
     offscreen_->scaler() = renderer_->scaler();
+    offscreen_->fitToOutput();
   }
   if (!offscreen_->ok()) return fail("no offscreen renderer (see the log)");
   // What the last frame left on the screen, drawn now.
@@ -285,7 +288,9 @@ void GameRun::pollWindowEvents() {
     }
     input_->handleSdlEvent(event);
   }
-  // The window may have been resized or moved to another screen since the last frame.
+  // The window may have been resized or moved to another screen since the last frame: the fit
+  // follows its shape before the scene sizes the canvas for this frame.
+  renderer_->fitToOutput();
   int points = 0, pixels = 0;
   SDL_GetWindowSize(window_->window(), &points, nullptr);
   SDL_GetRendererOutputSize(window_->sdlRenderer(), &pixels, nullptr);

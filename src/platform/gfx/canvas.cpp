@@ -7,6 +7,17 @@ namespace lantern {
 
 void CanvasScaler::setMatch(float match) { match_ = std::clamp(match, 0.0f, 1.0f); }
 
+void CanvasScaler::fitOutput(float outputWidth, float outputHeight) {
+  if (outputWidth <= 0 || outputHeight <= 0 || reference_.x <= 0 || reference_.y <= 0) return;
+  // Compared as cross products: no rounding decides whether an exact 9:16 output gets bars.
+  if (outputWidth * reference_.y > outputHeight * reference_.x) {
+    fit_ = Fit::Letterbox;
+  } else {
+    fit_ = Fit::MatchWidthOrHeight;
+    match_ = 0;
+  }
+}
+
 CanvasMapping CanvasScaler::map(float screenWidth, float screenHeight) const {
   CanvasMapping m;
   if (screenWidth <= 0 || screenHeight <= 0 || reference_.x <= 0 || reference_.y <= 0) {

@@ -7,6 +7,10 @@
 // centre holds the portrait layout. With Fit::Letterbox the canvas keeps the reference size
 // exactly and sits centred in the screen with bars on the long sides.
 //
+// fitOutput picks between the two for an output size: a window wider than the portrait reference
+// (a desktop monitor, a phone turned sideways) is letter-boxed, so nothing of the layout is cut;
+// a narrower one matches the width, so a tall phone gets a taller canvas and the full width.
+//
 // Canvas coordinates: (0,0) at the canvas centre, y up. Pixel coordinates: (0,0) top-left of the
 // output, y down.
 #include "platform/core/math.h"
@@ -52,6 +56,11 @@ class CanvasScaler {
   void setFit(Fit fit) { fit_ = fit; }
 
   CanvasMapping map(float screenWidth, float screenHeight) const;
+
+  // Sets the fit (and the match) for an output of this size: letter-boxed when it is wider than
+  // the reference aspect, else matching the width. An empty output (a minimised window) changes
+  // nothing. Call it again whenever the output is resized.
+  void fitOutput(float outputWidth, float outputHeight);
 
  private:
   Vec2 reference_ = kReferenceSize;

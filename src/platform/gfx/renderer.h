@@ -49,6 +49,12 @@ class Renderer {
 
   CanvasScaler& scaler() { return scaler_; }
   const CanvasScaler& scaler() const { return scaler_; }
+  // Chooses the scaler's fit for the current output size (CanvasScaler::fitOutput); owners call
+  // it when the renderer is made and whenever the output may have been resized.
+  void fitToOutput() {
+    const Vec2 s = outputSize();
+    scaler_.fitOutput(s.x, s.y);
+  }
   CanvasMapping mapping() const {
     const Vec2 s = outputSize();
     return scaler_.map(s.x, s.y);

@@ -6,6 +6,15 @@
 
 namespace lantern {
 
+namespace {
+
+ChosenRenderer fitted(ChosenRenderer chosen) {
+  chosen.renderer->fitToOutput();
+  return chosen;
+}
+
+}  // namespace
+
 ChosenRenderer createRenderer(const RendererRequest& request) {
   RendererKind kind = request.kind;
   if (kind == RendererKind::Window) {
@@ -16,7 +25,7 @@ ChosenRenderer createRenderer(const RendererRequest& request) {
     auto window = std::make_unique<SdlWindowRenderer>(options);
     if (window->ok()) {
       spdlog::info("[Renderer] window {}x{}", request.width, request.height);
-      return {std::move(window), RendererKind::Window};
+      return fitted({std::move(window), RendererKind::Window});
     }
     spdlog::warn("[Renderer] no window could be opened; drawing offscreen instead");
     kind = RendererKind::Offscreen;
@@ -25,14 +34,14 @@ ChosenRenderer createRenderer(const RendererRequest& request) {
     auto offscreen = std::make_unique<OffscreenRenderer>(request.width, request.height);
     if (offscreen->ok()) {
       spdlog::info("[Renderer] offscreen {}x{}", request.width, request.height);
-      return {std::move(offscreen), RendererKind::Offscreen};
+      return fitted({std::move(offscreen), RendererKind::Offscreen});
     }
     spdlog::warn("[Renderer] offscreen drawing unavailable; nothing will be drawn");
   }
   spdlog::info("[Renderer] null renderer");
-  return {std::make_unique<NullRenderer>(
-              Vec2{static_cast<float>(request.width), static_cast<float>(request.height)}),
-          RendererKind::Null};
+  return fitted({std::make_unique<NullRenderer>(
+                     Vec2{static_cast<float>(request.width), static_cast<float>(request.height)}),
+                 RendererKind::Null});
 }
 
 }  // namespace lantern

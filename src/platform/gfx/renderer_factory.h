@@ -1,7 +1,8 @@
 #pragma once
 // The one place a backend is chosen. Asking for a window falls back to the offscreen renderer
 // when there is no display, and that to the null renderer when SDL cannot draw at all; every
-// choice and fallback is logged once, so a headless run says why it is headless.
+// choice and fallback is logged once, so a headless run says why it is headless. Each renderer
+// comes with its canvas fit chosen for its output size (Renderer::fitToOutput).
 #include <memory>
 
 #include "platform/gfx/renderer.h"

@@ -60,6 +60,72 @@ TEST(CanvasScaler, LetterboxKeepsTheReferenceCanvasCentred) {
   EXPECT_NEAR(centre.y, 540, 1e-3);
 }
 
+// The fit a window or picture of each size gets: wider than 9:16 is letter-boxed, anything else
+// matches the width. Either way the whole 1080 x 1920 layout is on screen.
+struct OutputCase {
+  float width, height;
+  CanvasScaler::Fit fit;
+  Vec2 canvasSize;
+  PixelRect viewport;
+};
+
+class OutputFitTest : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputFitTest, ChoosesTheFitFromTheOutputShape) {
+  const OutputCase c = GetParam();
+  CanvasScaler scaler;
+  // Whatever it was set to before (another window shape) does not matter.
+  scaler.setMatch(1);
+  scaler.setFit(c.fit == CanvasScaler::Fit::Letterbox ? CanvasScaler::Fit::MatchWidthOrHeight
+                                                      : CanvasScaler::Fit::Letterbox);
+  scaler.fitOutput(c.width, c.height);
+  EXPECT_EQ(scaler.fit(), c.fit);
+  const CanvasMapping m = scaler.map(c.width, c.height);
+  EXPECT_NEAR(m.canvasSize.x, c.canvasSize.x, 0.05);
+  EXPECT_NEAR(m.canvasSize.y, c.canvasSize.y, 0.05);
+  EXPECT_NEAR(m.viewport.x, c.viewport.x, 0.05);
+  EXPECT_NEAR(m.viewport.y, c.viewport.y, 0.05);
+  EXPECT_NEAR(m.viewport.w, c.viewport.w, 0.05);
+  EXPECT_NEAR(m.viewport.h, c.viewport.h, 0.05);
+  // Nothing of the reference layout is cut, and all of it lands inside the output.
+  EXPECT_GE(m.canvasSize.x, 1080 - 0.05f);
+  EXPECT_GE(m.canvasSize.y, 1920 - 0.05f);
+  const Vec2 topLeft = m.canvasToPixel(Vec2{-540, 960});
+  const Vec2 bottomRight = m.canvasToPixel(Vec2{540, -960});
+  EXPECT_GE(topLeft.x, -1e-2);
+  EXPECT_GE(topLeft.y, -1e-2);
+  EXPECT_LE(bottomRight.x, c.width + 1e-2);
+  EXPECT_LE(bottomRight.y, c.height + 1e-2);
+}
+
+using Fit = CanvasScaler::Fit;
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, OutputFitTest,
+    ::testing::Values(
+        // Landscape desktop windows: the portrait canvas between bars on the left and right.
+        OutputCase{1920, 1080, Fit::Letterbox, {1080, 1920}, {656.25f, 0, 607.5f, 1080}},
+        OutputCase{2560, 1440, Fit::Letterbox, {1080, 1920}, {875, 0, 810, 1440}},
+        // A square window, and one only a little wider than 9:16.
+        OutputCase{1000, 1000, Fit::Letterbox, {1080, 1920}, {218.75f, 0, 562.5f, 1000}},
+        OutputCase{600, 960, Fit::Letterbox, {1080, 1920}, {30, 0, 540, 960}},
+        // Exactly 9:16 (the default window and the headless pictures): no bars.
+        OutputCase{540, 960, Fit::MatchWidthOrHeight, {1080, 1920}, {0, 0, 540, 960}},
+        OutputCase{1080, 1920, Fit::MatchWidthOrHeight, {1080, 1920}, {0, 0, 1080, 1920}},
+        // Taller phones: full width, a taller canvas.
+        OutputCase{1080, 2000, Fit::MatchWidthOrHeight, {1080, 2000}, {0, 0, 1080, 2000}},
+        OutputCase{1080, 2400, Fit::MatchWidthOrHeight, {1080, 2400}, {0, 0, 1080, 2400}},
+        OutputCase{720, 1600, Fit::MatchWidthOrHeight, {1080, 2400}, {0, 0, 720, 1600}}));
+
+TEST(CanvasScaler, FitOutputLeavesTheFitAloneForAnEmptyOutput) {
+  CanvasScaler scaler;
+  scaler.fitOutput(1920, 1080);
+  scaler.fitOutput(0, 0);  // minimised
+  EXPECT_EQ(scaler.fit(), CanvasScaler::Fit::Letterbox);
+  scaler.fitOutput(1080, 2400);
+  EXPECT_EQ(scaler.fit(), CanvasScaler::Fit::MatchWidthOrHeight);
+  EXPECT_EQ(scaler.match(), 0.0f);
+}
+
 TEST(CanvasMapping, PixelAndCanvasRoundTripWithYUp) {
   const CanvasMapping m = CanvasScaler().map(540, 960);
   const Vec2 top = m.canvasToPixel(Vec2{0, 960});

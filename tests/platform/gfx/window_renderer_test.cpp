@@ -1,5 +1,6 @@
 // The window backend under SDL's dummy video driver (a window without a display), and the
 // backend choice.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "gfx_test_support.h"
@@ -45,6 +46,33 @@ TEST(CreateRenderer, GivesWhatWasAskedForAndLogsIt) {
   EXPECT_EQ(null.kind, RendererKind::Null);
   EXPECT_TRUE(log.contains("offscreen 100x200"));
   EXPECT_TRUE(log.contains("null renderer"));
+}
+
+TEST(SdlWindowRenderer, FitFollowsTheWindowThroughAResize) {
+  lantern::testing::useHeadlessVideo();
+  ChosenRenderer chosen = createRenderer(RendererRequest{RendererKind::Window, 54, 96, false});
+  if (chosen.kind != RendererKind::Window) GTEST_SKIP() << "no dummy video driver in this SDL build";
+  auto& window = static_cast<SdlWindowRenderer&>(*chosen.renderer);
+  EXPECT_EQ(window.scaler().fit(), CanvasScaler::Fit::MatchWidthOrHeight);
+  SDL_SetWindowSize(window.window(), 192, 108);
+  if (window.outputSize() != (Vec2{192, 108})) GTEST_SKIP() << "the dummy driver ignores resizes";
+  window.fitToOutput();
+  EXPECT_EQ(window.scaler().fit(), CanvasScaler::Fit::Letterbox);
+  EXPECT_EQ(window.mapping().canvasSize, CanvasScaler::kReferenceSize);
+  // The window's centre is the canvas centre, and its top edge the canvas top.
+  const Vec2 centre = window.windowPointToCanvas(Vec2{96, 54});
+  EXPECT_NEAR(centre.x, 0, 1e-2);
+  EXPECT_NEAR(centre.y, 0, 1e-2);
+  EXPECT_NEAR(window.windowPointToCanvas(Vec2{96, 0}).y, 960, 1e-2);
+}
+
+TEST(CreateRenderer, FitsEachRendererToItsOutput) {
+  lantern::testing::useHeadlessVideo();
+  ChosenRenderer wide = createRenderer(RendererRequest{RendererKind::Offscreen, 192, 108, false});
+  EXPECT_EQ(wide.renderer->scaler().fit(), CanvasScaler::Fit::Letterbox);
+  ChosenRenderer tall = createRenderer(RendererRequest{RendererKind::Null, 108, 240, false});
+  EXPECT_EQ(tall.renderer->scaler().fit(), CanvasScaler::Fit::MatchWidthOrHeight);
+  EXPECT_EQ(tall.renderer->mapping().canvasSize, (Vec2{1080, 2400}));
 }
 
 }  // namespace
