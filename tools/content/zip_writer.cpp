@@ -86,7 +86,8 @@ void ZipCrypto::update(std::uint8_t plain) {
 }
 
 std::uint8_t ZipCrypto::keystream() const {
-  std::uint16_t t = static_cast<std::uint16_t>((k2_ & 0xffff) | 2);
+  // 32 bits wide: a 16-bit value would be promoted to int, and the product overflows int.
+  std::uint32_t t = (k2_ & 0xffff) | 2;
   return static_cast<std::uint8_t>((t * (t ^ 1)) >> 8);
 }
 
