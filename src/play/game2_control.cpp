@@ -35,6 +35,8 @@ void Game2Control::initGame() {
   if (Generalfunction::panx <= 0 || Generalfunction::pany <= 0) fitBoardWithoutBanner();
   GameScene::initGame();
   initguanword();
+  // A level that cannot be played shows its card and nothing else: no wheel, no popups.
+  if (contentProblem != LevelProblem::None) return;
   initHintPrice();
   keyReady(kWheelRadius);
   GameReady();

@@ -10,7 +10,9 @@
 #include "platform/core/view.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
+#include "platform/platform.h"
 #include "platform/store/preferences.h"
+#include "platform/ui/templates.h"
 #include "play/aids_seams.h"
 #include "play/controller_seams.h"
 #include "play/finish_parent.h"
@@ -82,9 +84,19 @@ void gameCtroP::initguanword() {
     if (!title.empty() && title.back() != ' ') title += ' ';
     LevelText->setText(title + std::to_string(level + 1));
   }
-  if (!ReadPuzzle::readGuan(level)) {
+  contentProblem = ReadPuzzle::readGuan(level) ? LevelProblem::None : ReadPuzzle::problemOf(level);
+  showContentProblem(contentProblem);
+  if (contentProblem != LevelProblem::None) {
     spdlog::error("[gameCtroP.initguanword] level {}: {}", level + 1,
-                  ReadPuzzle::playerMessage(ReadPuzzle::problemOf(level)));
+                  ReadPuzzle::playerMessage(contentProblem));
+    // Nothing of a broken line is laid out: no cells, no keys, no words to find.
+    stopRoutine(sweep_);
+    wordStr.clear();
+    wordLength.clear();
+    valuearr.clear();
+    testkey.clear();
+    keylist4_6.clear();
+    return;
   }
   wordStr = splitWords(wordField(ReadPuzzle::puzzleW));
   Generalfunction::cipaixu(wordStr);
@@ -160,6 +172,67 @@ void gameCtroP::openDictionary(int i) {
     if (valuearr[i][k] && valuearr[i][k]->Vtype == 0) hidden.push_back(static_cast<int>(k));
   }
   DictionaryBuy::Open(wordStr[i], hidden);
+}
+
+const char* gameCtroP::problemTextKey(LevelProblem problem) {
+  switch (problem) {
+    case LevelProblem::None:
+      return "";
+    case LevelProblem::NoContent:
+      return "ContentNoLevels";
+    case LevelProblem::OutOfRange:
+      return "ContentLevelMissing";
+    case LevelProblem::BadLine:
+      return "ContentLevelBroken";
+  }
+  return "";
+}
+
+View* gameCtroP::problemCard() const {
+  View* card = problemCard_.get();
+  return card && card->activeSelf() ? card : nullptr;
+}
+
+void gameCtroP::showContentProblem(LevelProblem problem) {
+  if (problem == LevelProblem::None) {
+    if (View* card = problemCard_.get()) card->setActive(false);
+    for (const Weak<View>& hidden : hiddenForProblem_) {
+      if (View* v = hidden.get()) v->setActive(true);
+    }
+    hiddenForProblem_.clear();
+    return;
+  }
+  // The controller sits on the screen's root; the level's views are found from there.
+  View& root = view();
+  for (const std::string& path : levelViews) {
+    View* v = root.find(path);
+    if (!v || !v->activeSelf()) continue;  // what was hidden anyway stays as it was
+    v->setActive(false);
+    hiddenForProblem_.emplace_back(v);
+  }
+  View* card = problemCard_.get();
+  if (!card) {
+    TemplateLibrary* templates = platform().templates;
+    std::string error = "no template library";
+    card = templates ? templates->instantiate(problemItem, root, &error) : nullptr;
+    if (!card) {
+      spdlog::error("[gameCtroP.showContentProblem] cannot build \"{}\": {}", problemItem, error);
+      return;
+    }
+    problemCard_.reset(card);
+    // Below the panels' mask: the pause panel opened from here still covers the card.
+    if (MaskPanel && MaskPanel->parent() == &root) card->setSiblingIndex(MaskPanel->siblingIndex());
+  }
+  card->setActive(true);
+  const std::string message = LanguageService::Instance().GetStringByKey(
+      problemTextKey(problem), ReadPuzzle::playerMessage(problem));
+  Text* label = nullptr;
+  if (View* v = card->find("card/message")) label = v->getComponent<Text>();
+  if (label) {
+    label->setText(message);
+  } else {
+    spdlog::error("[gameCtroP.showContentProblem] \"{}\" has no card/message text", problemItem);
+  }
 }
 
 void gameCtroP::keyReady(float R) {

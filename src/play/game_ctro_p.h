@@ -9,6 +9,11 @@
 // The screen's look, Game2Control, runs the set-up steps in order (initGame) when the screen
 // starts and again for every next level after GameScene::sucClear.
 //
+// A level that cannot be played (the level files are missing or unreadable, or its line is
+// broken) gets no board, wheel or level buttons: a card in the middle of the screen tells the
+// player why, in the words of ReadPuzzle::playerMessage (localised), and the title and the pause
+// button stay so the player can leave.
+//
 // Timing (engine frame time, routines of this component):
 //   sweep    one frame, then the cells of diagonal k = x + y scale to 1 over 0.2 s, a diagonal
 //            every d s (d = 0.025 s beyond 5 rows or letters, else 0.8 / (2c - 1) * 0.5 + 0.01 s).
@@ -17,6 +22,7 @@
 
 #include "platform/core/routine.h"
 #include "play/game_scene.h"
+#include "state/read_puzzle.h"
 
 namespace lantern {
 
@@ -37,6 +43,14 @@ class gameCtroP : public GameScene {
 
   // The wheel's letters, one per key, in creation order.
   std::vector<std::string> keylist4_6;
+
+  // Why the current level cannot be played (None when it can), as initguanword found it.
+  LevelProblem contentProblem = LevelProblem::None;
+  // The card shown instead of a level that cannot be played (a template; its text goes to
+  // "card/message"), and the views of a level it stands in for (paths from the screen's root).
+  std::string problemItem = "Prefabs\\play\\ContentProblem";
+  std::vector<std::string> levelViews = {"board",           "wheel",        "preview",
+                                         "buttons/shuffle", "buttons/hint", "buttons/bonus"};
 
   // ---- GameScene steps ----
   void wakeinit() override;
@@ -75,12 +89,23 @@ class gameCtroP : public GameScene {
   // The sweep's delay between diagonals for c = max(words, longest word).
   static double sweepDelay(int c);
 
+  // For a level that cannot be played: hides the level's views and shows the card with the
+  // player's message. For one that can (None): takes the card away and brings those views back.
+  void showContentProblem(LevelProblem problem);
+  // The card while it is shown, else null.
+  View* problemCard() const;
+  // The text key of the player's message about a problem ("" for None).
+  static const char* problemTextKey(LevelProblem problem);
+
  private:
   Routine sweep();
   // Pressed / released: the word's cells dim or come back.
   void dimWord(int i, float alpha);
 
   RoutineHandle sweep_;
+  Weak<View> problemCard_;
+  // The level's views the card hid, to be shown again when a playable level comes.
+  std::vector<Weak<View>> hiddenForProblem_;
 };
 
 }  // namespace lantern
