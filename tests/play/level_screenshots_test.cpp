@@ -20,14 +20,6 @@ std::filesystem::path shotDir() {
          "screenshots";
 }
 
-// Portrait screens fit the height, very tall ones mostly the width; a landscape window shows the
-// whole portrait canvas between bars.
-CanvasScaler scalerFor(int w, int h) {
-  if (w > h) return CanvasScaler(CanvasScaler::kReferenceSize, 1, CanvasScaler::Fit::Letterbox);
-  return CanvasScaler(CanvasScaler::kReferenceSize,
-                      static_cast<float>(w) / static_cast<float>(h) > 0.5f ? 1.0f : 0.25f);
-}
-
 int findLevel(int letters, int words) {
   for (std::size_t i = 0; i < ReadPuzzle::levelword.size(); ++i) {
     if (!ReadPuzzle::readGuan(static_cast<int>(i))) continue;
@@ -59,7 +51,9 @@ TEST_P(LevelScreenshotTest, DrawsTheLevelScreen) {
 
   OffscreenRenderer renderer(shot.width, shot.height);
   ASSERT_TRUE(renderer.ok());
-  renderer.scaler() = scalerFor(shot.width, shot.height);
+  // The fit the game's window takes at this size: a landscape window shows the whole portrait
+  // canvas between bars, a tall phone's canvas keeps the width and grows in height.
+  renderer.fitToOutput();
   // Sizes the canvas to the picture before the screen lays itself out; drawn once, at the end.
   std::make_unique<SceneRenderer>(engine_, renderer).reset();
   input_.setCanvasMapping(renderer.mapping());

@@ -51,7 +51,8 @@ TEST(CreateRenderer, GivesWhatWasAskedForAndLogsIt) {
 TEST(SdlWindowRenderer, FitFollowsTheWindowThroughAResize) {
   lantern::testing::useHeadlessVideo();
   ChosenRenderer chosen = createRenderer(RendererRequest{RendererKind::Window, 54, 96, false});
-  if (chosen.kind != RendererKind::Window) GTEST_SKIP() << "no dummy video driver in this SDL build";
+  if (chosen.kind != RendererKind::Window)
+    GTEST_SKIP() << "no dummy video driver in this SDL build";
   auto& window = static_cast<SdlWindowRenderer&>(*chosen.renderer);
   EXPECT_EQ(window.scaler().fit(), CanvasScaler::Fit::MatchWidthOrHeight);
   SDL_SetWindowSize(window.window(), 192, 108);
