@@ -143,6 +143,23 @@ TEST_F(ControllerTest, APlayableLevelAfterABrokenOneBringsTheBoardBack) {
   EXPECT_FALSE(screenView("wheel")->activeInHierarchy());
 }
 
+TEST_F(ControllerTest, TheLevelAfterTheLastOneSaysItIsNotAvailableYet) {
+  content(kLevels);
+  ShareClass::level = -1;
+  prefs().setInt(ShareClass::NOWL(), 2);
+  Game2Control& c = open();
+  ASSERT_EQ(c.problemCard(), nullptr);
+  ShareClass::level = 3;  // Next after the last level of the file
+  c.sucClear();
+  frame();
+  ASSERT_NE(c.problemCard(), nullptr);
+  EXPECT_EQ(c.contentProblem, LevelProblem::OutOfRange);
+  Text* t = screenView("ContentProblem/card/message")->getComponent<Text>();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->text(), std::string(ReadPuzzle::playerMessage(LevelProblem::OutOfRange)));
+  EXPECT_TRUE(c.keylist.empty());
+}
+
 // The player's messages are localised texts; the English ones say what the content reader says.
 TEST_F(ControllerTest, EveryContentProblemHasAnEnglishText) {
   for (LevelProblem p :
