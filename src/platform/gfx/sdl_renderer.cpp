@@ -228,6 +228,37 @@ void SdlRendererBase::drawQuad(const QuadCommand& q, const CanvasMapping& m) {
       vs = r.h / src.height;
     }
   }
+  // SDL's software path samples a large textured triangle wrongly (and outside the texture): a
+  // picture stretched over the whole canvas came out half garbage. Quartering textured triangles
+  // until no edge is longer than kMaxTexturedEdge pixels keeps every one small; the mapping is
+  // affine, so the pieces draw the same picture.
+  if (tex) {
+    constexpr float kMaxTexturedEdge = 256.0f;
+    const float limit = kMaxTexturedEdge / std::max(m.scale, 1e-6f);
+    thread_local std::vector<GeometryVertex> small;
+    for (int pass = 0; pass < 8; ++pass) {
+      bool split = false;
+      small.clear();
+      for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const GeometryVertex& a = tris[i];
+        const GeometryVertex& b = tris[i + 1];
+        const GeometryVertex& c = tris[i + 2];
+        if (std::max({distance(a.position, b.position), distance(b.position, c.position),
+                      distance(c.position, a.position)}) <= limit) {
+          small.insert(small.end(), {a, b, c});
+          continue;
+        }
+        split = true;
+        auto mid = [](const GeometryVertex& p, const GeometryVertex& q) {
+          return GeometryVertex{(p.position + q.position) / 2.0f, (p.uv + q.uv) / 2.0f};
+        };
+        const GeometryVertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+        small.insert(small.end(), {a, ab, ca, ab, b, bc, ca, bc, c, ab, bc, ca});
+      }
+      tris.swap(small);
+      if (!split) break;
+    }
+  }
   // SDL's software path turns two triangles that make an axis-aligned rectangle into a plain
   // copy, and gets the picture's orientation wrong when the quad is turned by 90 or 270 degrees.
   // Splitting each triangle at its centroid keeps such quads real triangles.
