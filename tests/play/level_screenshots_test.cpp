@@ -2,10 +2,14 @@
 // and a landscape desktop window's size: a level of three letters just started, and a level of
 // seven letters and fourteen words with words found and a swipe under way. They go to
 // $LANTERN_SCREENSHOT_DIR when set (docs/screenshots is made that way), else the build folder.
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/draw_list.h"
+#include "platform/gfx/graphic.h"
 #include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/sdl_renderer.h"
 #include "play/controller_test_support.h"
@@ -31,6 +35,20 @@ int findLevel(int letters, int words) {
       return static_cast<int>(i);
   }
   return -1;
+}
+
+// Mean colour of a block of pixels.
+std::array<int, 3> blockMean(const PixelBuffer& px, int x0, int y0, int w, int h) {
+  long sum[3] = {0, 0, 0};
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      const PixelBuffer::Rgba c = px.at(x, y);
+      sum[0] += c.r;
+      sum[1] += c.g;
+      sum[2] += c.b;
+    }
+  const long n = static_cast<long>(w) * h;
+  return {static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n), static_cast<int>(sum[2] / n)};
 }
 
 struct Shot {
@@ -99,6 +117,39 @@ TEST_P(LevelScreenshotTest, DrawsTheLevelScreen) {
   EXPECT_TRUE(inside(c.valuearr.front().front()->view()));
   EXPECT_TRUE(inside(c.valuearr.back().back()->view()));
   for (const KeyParent* k : c.keylist) EXPECT_TRUE(inside(k->view()));
+
+  // Between the board and the preview only the sky shows, on the right as well as the left: the
+  // screen's picture there matches the sky drawn alone (a stretched sky once came out half
+  // garbage in its lower-right half).
+  const PixelBuffer shotPixels = renderer.readPixels();
+  const View* background = c.view().find("background");
+  ASSERT_NE(background, nullptr);
+  const Image* sky = background->getComponent<Image>();
+  ASSERT_NE(sky, nullptr);
+  ASSERT_NE(sky->sprite(), nullptr);
+  OffscreenRenderer alone(shot.width, shot.height);
+  alone.fitToOutput();
+  DrawList list;
+  QuadCommand q;
+  const Vec2 half = m.canvasSize * 0.5f;
+  q.corners = {Vec2{-half.x, -half.y}, Vec2{-half.x, half.y}, Vec2{half.x, half.y},
+               Vec2{half.x, -half.y}};
+  q.sprite = sky->sprite();
+  list.quad(q);
+  alone.beginFrame(Color::black());
+  alone.submit(list);
+  alone.endFrame();
+  const PixelBuffer skyPixels = alone.readPixels();
+  for (float x : {-400.0f, 330.0f}) {
+    const Vec2 corner = m.canvasToPixel({x, 30});
+    const int size = std::max(4, static_cast<int>(60 * m.scale));
+    const int px = static_cast<int>(corner.x), py = static_cast<int>(corner.y);
+    const auto got = blockMean(shotPixels, px, py, size, size);
+    const auto want = blockMean(skyPixels, px, py, size, size);
+    for (int ch = 0; ch < 3; ++ch)
+      EXPECT_NEAR(got[static_cast<std::size_t>(ch)], want[static_cast<std::size_t>(ch)], 10)
+          << "sky at canvas x " << x << ", channel " << ch;
+  }
   if (shot.width > shot.height) {
     EXPECT_NEAR(m.canvasSize.y, 1920, 0.5);
     EXPECT_NEAR(m.viewport.h, shot.height, 0.5);
