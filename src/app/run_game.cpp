@@ -27,6 +27,7 @@
 #include "platform/gfx/sdl_renderer.h"
 #include "platform/net/curl_http.h"
 #include "platform/platform.h"
+#include "platform/res/background_reader.h"
 #include "platform/res/resources.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/log.h"
@@ -93,6 +94,7 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
           : (static_cast<std::uint64_t>(std::random_device{}()) << 32 | std::random_device{}());
   run->engine_->seed(run->seed_);
   run->tweens_ = std::make_unique<TweenRunner>(*run->engine_);
+  run->reader_ = std::make_unique<BackgroundReader>(*run->engine_, *run->resources_);
   spdlog::info("[App]: random seed {}{}", run->seed_, options.seed ? " (--seed)" : "");
 
   run->input_ = std::make_unique<InputSystem>(*run->engine_);
@@ -120,6 +122,7 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   p.engine = run->engine_.get();
   p.prefs = run->prefs_.get();
   p.resources = run->resources_.get();
+  p.reader = run->reader_.get();
   p.device = run->device_.get();
   p.audio = run->audio_.get();
   p.http = run->http_.get();
@@ -182,6 +185,7 @@ GameRun::~GameRun() {
   const bool ours = engine_ && platform().engine == engine_.get();
   // Tweens are stepped by the engine: the runner goes first.
   tweens_.reset();
+  reader_.reset();  // its hook is in the engine
   engine_.reset();
   // The game's statics belong to this run; the next one (tests make several) starts clean.
   Engine::resetStatics();

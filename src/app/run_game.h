@@ -16,6 +16,7 @@
 namespace lantern {
 
 class AudioService;
+class BackgroundReader;
 class Clock;
 class ComponentRegistry;
 class DeviceServices;
@@ -101,7 +102,8 @@ class GameRun {
   std::unique_ptr<ComponentRegistry> components_;
   std::unique_ptr<TemplateLibrary> templates_;
   std::unique_ptr<Engine> engine_;
-  std::unique_ptr<TweenRunner> tweens_;  // steps every tween in the engine's Tweens phase
+  std::unique_ptr<TweenRunner> tweens_;       // steps every tween in the engine's Tweens phase
+  std::unique_ptr<BackgroundReader> reader_;  // hands its results over in the Update phase
   std::unique_ptr<InputSystem> input_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<ScreenManager> screens_;

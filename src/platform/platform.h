@@ -10,6 +10,7 @@ namespace lantern {
 class Engine;
 class Preferences;
 class Resources;
+class BackgroundReader;
 class DeviceServices;
 class AudioService;
 class HttpClient;
@@ -21,6 +22,7 @@ struct Platform {
   Engine* engine = nullptr;
   Preferences* prefs = nullptr;
   Resources* resources = nullptr;
+  BackgroundReader* reader = nullptr;  // resource files read off the main thread
   DeviceServices* device = nullptr;
   AudioService* audio = nullptr;
   HttpClient* http = nullptr;

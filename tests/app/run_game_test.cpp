@@ -63,6 +63,7 @@ TEST_F(RunGameTest, OpensTheDataFolderAndFillsTheContextUntilItEnds) {
     EXPECT_EQ(p.engine, &run->engine());
     EXPECT_EQ(p.prefs, &run->prefs());
     EXPECT_NE(p.resources, nullptr);
+    EXPECT_NE(p.reader, nullptr);
     EXPECT_NE(p.device, nullptr);
     EXPECT_NE(p.audio, nullptr);
     EXPECT_NE(p.http, nullptr);
