@@ -49,6 +49,11 @@ void SdlRendererBase::attach(SDL_Renderer* renderer) {
   dropTextures();
   renderer_ = renderer;
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // The triangle work-arounds below are for SDL's software rasteriser only; a GPU renderer
+  // draws the quads as given.
+  SDL_RendererInfo info{};
+  softwareRaster_ = !renderer || SDL_GetRendererInfo(renderer, &info) != 0 ||
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void SdlRendererBase::dropTextures() {
@@ -232,7 +237,7 @@ void SdlRendererBase::drawQuad(const QuadCommand& q, const CanvasMapping& m) {
   // picture stretched over the whole canvas came out half garbage. Quartering textured triangles
   // until no edge is longer than kMaxTexturedEdge pixels keeps every one small; the mapping is
   // affine, so the pieces draw the same picture.
-  if (tex) {
+  if (tex && softwareRaster_) {
     constexpr float kMaxTexturedEdge = 256.0f;
     const float limit = kMaxTexturedEdge / std::max(m.scale, 1e-6f);
     thread_local std::vector<GeometryVertex> small;
@@ -262,7 +267,7 @@ void SdlRendererBase::drawQuad(const QuadCommand& q, const CanvasMapping& m) {
   // SDL's software path turns two triangles that make an axis-aligned rectangle into a plain
   // copy, and gets the picture's orientation wrong when the quad is turned by 90 or 270 degrees.
   // Splitting each triangle at its centroid keeps such quads real triangles.
-  if (std::fabs(q.corners[1].x - q.corners[0].x) > 1e-4f) {
+  if (softwareRaster_ && std::fabs(q.corners[1].x - q.corners[0].x) > 1e-4f) {
     thread_local std::vector<GeometryVertex> split;
     split.clear();
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {

@@ -62,6 +62,7 @@ class SdlRendererBase : public Renderer {
   TextureEntry makeTexture(SDL_Surface* surface);
 
   SDL_Renderer* renderer_ = nullptr;
+  bool softwareRaster_ = true;  // SDL's software rasteriser, which needs smaller triangles
   std::unordered_map<std::string, TextureEntry> sprites_;
   std::unordered_map<std::string, TextEntry> texts_;
   struct ClipRect {
