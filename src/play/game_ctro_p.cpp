@@ -27,6 +27,7 @@
 #include "state/read_puzzle.h"
 #include "state/share_class.h"
 #include "state/state_prefs.h"
+#include "state/text_lines.h"
 
 namespace lantern {
 
@@ -42,15 +43,6 @@ std::vector<std::string> splitWords(std::string_view field) {
     start = end + 1;
   }
   return out;
-}
-
-// The word field of a level line: what follows the first "-", up to the next one. (The content
-// reader's own splitter lives beside a line type whose name the text renderer also uses.)
-std::string_view wordField(std::string_view line) {
-  std::size_t dash = line.find('-');
-  if (dash == std::string_view::npos) return {};
-  std::string_view rest = line.substr(dash + 1);
-  return rest.substr(0, rest.find('-'));
 }
 
 }  // namespace
@@ -98,7 +90,7 @@ void gameCtroP::initguanword() {
     keylist4_6.clear();
     return;
   }
-  wordStr = splitWords(wordField(ReadPuzzle::puzzleW));
+  wordStr = splitWords(secondField(ReadPuzzle::puzzleW));
   Generalfunction::cipaixu(wordStr);
 
   wordLength.clear();
@@ -237,7 +229,7 @@ void gameCtroP::showContentProblem(LevelProblem problem) {
 
 void gameCtroP::keyReady(float R) {
   testkey = std::string(ReadPuzzle::lettersOf(ReadPuzzle::puzzleW));
-  const std::string_view words = wordField(ReadPuzzle::puzzleW);
+  const std::string_view words = secondField(ReadPuzzle::puzzleW);
   keylist4_6.clear();
   for (char letter : testkey) {
     // A letter no word uses gets no key.
