@@ -131,7 +131,8 @@ bool ShareClass::IfNotAndroid() {
 }
 
 void ShareClass::rate() {
-  // Sound 0 (the button click) plays here once the sound player exists.
+  // The button click (sound 0) is played by the caller (PauseParent): the saved state sits below
+  // the sound player.
   statePrefs().setInt("rted", 1);
   // The ad policy's pauseType becomes 1 here (no ad on the return to the app) once it exists.
   DeviceServices* services = device();
@@ -143,8 +144,8 @@ void ShareClass::rate() {
 }
 
 void ShareClass::Policy() {
-  // Sound 0 plays here once the sound player exists.
-  // The ad policy's pauseType becomes 1 here once it exists.
+  // The caller (PauseParent) plays the click. The ad policy's pauseType becomes 1 here once it
+  // exists.
   if (DeviceServices* services = device()) services->openUrl(LANTERN_PRIVACY_URL);
 }
 
@@ -167,7 +168,8 @@ std::string supportMailBody(const SupportMailFacts& f) {
 }
 
 void ShareClass::Email() {
-  // The ad policy's pauseType becomes 1 here once it exists; then sound 0 plays.
+  // The ad policy's pauseType becomes 1 here once it exists; the caller (PauseParent) plays the
+  // click.
   DeviceServices* services = device();
   if (!services) return;
   std::filesystem::path shot = platform().dataDir / kScreenshotFile;
