@@ -1,6 +1,6 @@
 #pragma once
-// Reading (and, for the content tools and tests, writing) zip archives whose entries are encrypted
-// with the traditional PKWARE method under one password.
+// Reading (and, for tests, writing) zip archives whose entries are encrypted with the traditional
+// PKWARE method under one password.
 //
 // The level, Bible and dictionary assets ship as such archives. The game code never sees libzip:
 // it hands the archive's bytes and the password to ZipArchive and gets back the entries' names,
@@ -53,8 +53,9 @@ struct ZipEntryToWrite {
   bool deflate = true;  // else stored
 };
 
-// Writes an archive to `file` (replacing it). Returns false and sets *error on failure. Used by the
-// content tools and by tests that need fixture archives.
+// Writes an archive to `file` (replacing it). Returns false and sets *error on failure. Used by
+// tests that need fixture archives; the shipped assets come from the content tool's own writer,
+// whose output is byte-identical from run to run (libzip's encryption header is random).
 bool writeZipArchive(const std::filesystem::path& file, const std::vector<ZipEntryToWrite>& entries,
                      std::string_view password, std::string* error = nullptr);
 
