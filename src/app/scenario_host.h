@@ -1,6 +1,6 @@
 #pragma once
 // What a scenario acts on: the running game, seen through a few questions and inputs. The real
-// host (run_game.cpp) answers them from the engine, the screen manager and the input system;
+// host (EngineScenarioHost) answers them from the engine, the screen manager and the input system;
 // tests of the scenario language answer them from a small fake, so no window or engine is needed.
 #include <filesystem>
 #include <optional>
