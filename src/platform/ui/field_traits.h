@@ -46,7 +46,7 @@ struct IsWeak<Weak<T>> : std::true_type {
 };
 
 template <class C>
-void* getComponentErased(View& view);  // defined in field_traits_impl.h (needs View)
+void* getComponentErased(View& view);  // defined below, after view.h
 
 template <class C>
 C* resolveRef(const FieldValue& v, std::string_view text, FieldContext& ctx);
