@@ -13,6 +13,7 @@ namespace {
   huaciYd::syd = false;
   hintyd::requests = 0;
   hintyd::lastType = -1;
+  hintyd::built = false;
 });
 }  // namespace
 

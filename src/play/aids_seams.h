@@ -34,9 +34,13 @@ class huaciYd {
 };
 
 // The hint tutorial. Opening it needs the tutorial panels; until they exist a request is counted
-// and logged, so the flow that asked (the judge's "show the guide instead of the shake") is real.
+// and logged. While the guide is not built nothing opens and nothing sets "HintGuide1_0", so the
+// judge must not hold a miss back for it: a wrong word keeps its toast and shake.
 class hintyd {
  public:
+  // The guide's panel is part of this build. False until the tutorials come; tests switch it on
+  // to pin what the judge does once the guide exists.
+  static inline bool built = false;
   static void yd(int type);
   static inline int requests = 0;
   static inline int lastType = -1;

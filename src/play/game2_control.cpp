@@ -35,8 +35,12 @@ void Game2Control::initGame() {
   if (Generalfunction::panx <= 0 || Generalfunction::pany <= 0) fitBoardWithoutBanner();
   GameScene::initGame();
   initguanword();
-  // A level that cannot be played shows its card and nothing else: no wheel, no popups.
-  if (contentProblem != LevelProblem::None) return;
+  // A level that cannot be played shows its card and nothing else: no wheel, no popups. It is not
+  // a finished level either: reached with Next (sucClear set sucflag), the back key must pause.
+  if (contentProblem != LevelProblem::None) {
+    sucflag = false;
+    return;
+  }
   initHintPrice();
   keyReady(kWheelRadius);
   GameReady();

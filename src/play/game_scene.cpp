@@ -117,8 +117,9 @@ void GameScene::panduan() {
     return;
   }
   Preferences& prefs = statePrefs();
-  const bool hintGuideDue =
-      !prefs.hasKey("HintGuide1_0") && prefs.getInt(ShareClass::FINISHNUM()) > 1;
+  // Only a guide that can open may take the miss's feedback: it is the one miss without a shake.
+  const bool hintGuideDue = hintyd::built && !prefs.hasKey("HintGuide1_0") &&
+                            prefs.getInt(ShareClass::FINISHNUM()) > 1;
 
   bool accepted = false;
   bool miss = false;

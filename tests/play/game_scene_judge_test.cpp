@@ -18,6 +18,7 @@ struct JudgeCase {
   std::vector<std::string> freshBonus = {};
   std::vector<std::string> oldBonus = {};
   bool hintGuideDue = false;
+  bool guideBuilt = true;  // the hint guide's panel is part of the build
   bool swipeTutorial = false;
   std::string swipe = {};
   // What the swipe under test gives.
@@ -39,6 +40,7 @@ TEST_P(JudgeTest, OutcomeOfTheReleasedWord) {
   epanl_->fresh = c.freshBonus;
   epanl_->old = c.oldBonus;
   if (c.hintGuideDue) prefs_->setInt(ShareClass::FINISHNUM(), 2);
+  hintyd::built = c.guideBuilt;
   huaciYd::syd = c.swipeTutorial;
   for (const std::string& w : c.foundFirst) release(w);
   frames(100);  // earlier fills and shakes are over
@@ -81,6 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                   .swipe = "AT",
                   .misses = 4,
                   .hintGuides = 1},
+        JudgeCase{.name = "WrongLengthWhileTheHintGuideIsNotBuilt",
+                  .hintGuideDue = true,
+                  .guideBuilt = false,
+                  .swipe = "AT",
+                  .sounds = {7},
+                  .toast = 0,
+                  .previewShakes = true,
+                  .misses = 4},
         JudgeCase{.name = "WrongLengthDuringSwipeTutorial",
                   .swipeTutorial = true,
                   .swipe = "TA",
@@ -114,6 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
                   .swipe = "CTA",
                   .misses = 4,
                   .hintGuides = 1},
+        JudgeCase{.name = "NoWordWhileTheHintGuideIsNotBuilt",
+                  .hintGuideDue = true,
+                  .guideBuilt = false,
+                  .swipe = "CTA",
+                  .sounds = {7},
+                  .previewShakes = true,
+                  .misses = 4},
         JudgeCase{.name = "OneLetterIsDropped", .swipe = "C", .misses = 3},
         JudgeCase{.name = "NothingSpelled", .swipe = "", .misses = 3}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -123,6 +140,7 @@ TEST_F(PlayTest, HintGuideIsNotDueOnceItWasSeen) {
   setUpBoard({"ACT", "CAT"});
   prefs_->setInt(ShareClass::FINISHNUM(), 5);
   prefs_->setInt("HintGuide1_0", 1);
+  hintyd::built = true;
   release("TA");
   EXPECT_EQ(hintyd::requests, 0);
   EXPECT_TRUE(tishi::single->view().activeSelf());
