@@ -71,30 +71,37 @@ bool tanchuang::ishaveNowPopup() { return !nowList_.empty() || !tcNamelist_.empt
 
 View* tanchuang::CreatPrefabsForName(const std::string& name, double delay, bool appaction) {
   if (std::find(tcNamelist_.begin(), tcNamelist_.end(), name) != tcNamelist_.end()) return nullptr;
+  // The name is pushed while the panel is built, so a second request during a synchronous load
+  // is refused; every way out without a panel takes it off again, or the back key and the board's
+  // taps would wait for a panel that never comes.
   tcName(name);
   PreLoading* preloader = PreLoading::instance();
   PreLoading::TemplatePtr tmpl = preloader ? preloader->gettranForname(name) : nullptr;
-  // A missing template gives no panel and leaves the name pushed: template names are fixed, so
-  // this only happens with broken resources, and the log says which.
-  if (!tmpl) return nullptr;
+  if (!tmpl) return abandon(name, false);  // the loader said why
   TemplateLibrary* templates = platform().templates;
   if (!templates) {
     spdlog::error("[tanchuang.CreatPrefabsForName]: no template library to build \"{}\"", name);
-    return nullptr;
+    return abandon(name, false);
   }
   ShareEvent::MaskPanelset(true);
   View* parent = ShareClass::MaskPanel();
   if (!parent) parent = fallbackParent();
-  if (!parent) return nullptr;
+  if (!parent) return abandon(name, true);
   std::string error;
   View* copy = templates->instantiate(*tmpl, *parent, &error);
   if (!copy) {
     spdlog::error("[tanchuang.CreatPrefabsForName]: {}", error);
-    return nullptr;
+    return abandon(name, true);
   }
   tanchuang* panel = copy->getComponent<tanchuang>();
   if (!panel) panel = copy->getComponentInChildren<tanchuang>(true);
-  if (panel) panel->openedAs_ = name;
+  if (!panel) {
+    // Nothing on it could ever close it or answer the back key.
+    spdlog::error("[tanchuang.CreatPrefabsForName]: \"{}\" has no panel component", name);
+    copy->destroy();
+    return abandon(name, true);
+  }
+  panel->openedAs_ = name;
   copy->rect().setLocalPosition(Vec3{0, 0, 0});
   if (appaction) {
     copy->rect().setLocalScale(Vec3{0, 0, 0});
@@ -104,6 +111,14 @@ View* tanchuang::CreatPrefabsForName(const std::string& name, double delay, bool
     copy->setActive(true);
   }
   return copy;
+}
+
+View* tanchuang::abandon(const std::string& name, bool maskRaised) {
+  auto own = std::find(tcNamelist_.rbegin(), tcNamelist_.rend(), name);
+  if (own != tcNamelist_.rend()) tcNamelist_.erase(std::next(own).base());
+  // The mask went up for this panel; with no other panel open it must not stay over nothing.
+  if (maskRaised && !ishaveNowPopup()) ShareEvent::MaskPanelset(false);
+  return nullptr;
 }
 
 float tanchuang::canvasHeight() {

@@ -122,6 +122,10 @@ class tanchuang : public Component {
   static inline std::vector<std::string> tcNamelist_;
   static inline std::vector<Entry> nowList_;
 
+  // A panel that could not be built: its name leaves the list, the mask falls when it went up for
+  // it alone. Returns null for the caller to return.
+  static View* abandon(const std::string& name, bool maskRaised);
+
   bool closing_ = false;
   // The name this panel was opened by (empty when it was not opened by name).
   std::string openedAs_;

@@ -28,7 +28,9 @@
 #include "play/value_keyarry.h"
 #include "play/word_parent.h"
 #include "play/xs_text_p.h"
+#include "shell/panel_components.h"
 #include "shell/play_sound.h"
+#include "shell/sound_players.h"
 #include "state/generalfunction.h"
 #include "state/share_class.h"
 
@@ -50,6 +52,10 @@ class PlayTest : public ::testing::Test {
     resetGraphicsAssets(&resources_);
     registerBuiltinComponents(registry_);
     registerPlayComponents(registry_);
+    // The shipped panels (the pause panel) open for real: a panel that cannot be built leaves
+    // nothing on the stack.
+    registerShellComponents(registry_);
+    registerPanelComponents(registry_);
   }
 
   void TearDown() override {

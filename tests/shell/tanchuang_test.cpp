@@ -184,16 +184,34 @@ TEST_F(TanchuangTest, APanelMarkedForReuseIsOnlyHiddenAndComesBackOnTheStack) {
   EXPECT_EQ(panel.callbacks, 2);
 }
 
-TEST_F(TanchuangTest, AMissingTemplateGivesNoPanelAndKeepsItsName) {
-  LogCapture log;
-  EXPECT_EQ(tanchuang::CreatPrefabsForName("Nowhere", 0, true), nullptr);
-  EXPECT_EQ(panelsUnderMask(), 0);
-  EXPECT_EQ(tanchuang::tcNamelist(), Names{"Nowhere"});
-  EXPECT_TRUE(log.contains("Theme_Nowhere"));
-  // The name holds the stack, but there is no panel to send the back key to.
-  int screenBacks = 0;
-  EXPECT_FALSE(tanchuang::BackKey([&] { ++screenBacks; }));
-  EXPECT_EQ(screenBacks, 0);
+TEST_F(TanchuangTest, APanelThatCannotBeBuiltLeavesNoNameAndNoMask) {
+  // A template that is no panel: nothing on it could close it or take the back key.
+  writeFile("Prefabs/theme/Theme_Plain.json", R"({"name": "Theme_Plain", "children": [{"name": "x"}]})");
+  writeFile("Prefabs/theme/Theme_Broken.json", R"({"name": "Theme_Broken", "rect": )");
+  for (const char* name : {"Nowhere", "Plain", "Broken"}) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    EXPECT_EQ(tanchuang::CreatPrefabsForName(name, 0, true), nullptr);
+    frame();
+    EXPECT_EQ(panelsUnderMask(), 0);
+    EXPECT_TRUE(tanchuang::tcNamelist().empty());
+    EXPECT_FALSE(tanchuang::ishaveNowPopup());
+    EXPECT_FALSE(mask_->activeSelf()) << "no mask over no panel";
+    EXPECT_TRUE(log.contains(std::string("Theme_") + name) || log.contains(name));
+    // The back key reaches the screen again.
+    int screenBacks = 0;
+    EXPECT_TRUE(tanchuang::BackKey([&] { ++screenBacks; }));
+    EXPECT_EQ(screenBacks, 1);
+  }
+
+  // Over an open panel the mask stays for that panel, and only the failed name goes.
+  View* open = tanchuang::CreatPrefabsForName("A", 0, false);
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(tanchuang::CreatPrefabsForName("Plain", 0, true), nullptr);
+  frame();
+  EXPECT_TRUE(mask_->activeSelf());
+  EXPECT_EQ(tanchuang::tcNamelist(), Names{"A"});
+  EXPECT_EQ(panelsUnderMask(), 1);
 }
 
 struct BannerCase {
