@@ -11,6 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/platform.h"
+#include "platform/res/json_read.h"
 #include "platform/res/resources.h"
 #include "platform/store/preferences.h"
 #include "state/share_class.h"
@@ -40,8 +41,9 @@ struct Reader {
   void integer(const json& j, const char* key, int& out, const std::string& where) {
     auto it = j.find(key);
     if (it == j.end()) return;
-    if (!it->is_number_integer()) return fail(where + "/" + key, "an integer");
-    out = it->get<int>();
+    if (!it->is_number_integer() || !jsonNumber(*it, out)) {
+      return fail(where + "/" + key, "an integer");
+    }
   }
   void text(const json& j, const char* key, std::string& out, const std::string& where) {
     auto it = j.find(key);
@@ -55,8 +57,11 @@ struct Reader {
     if (!it->is_array()) return fail(where + "/" + key, "a list of integers");
     std::vector<int> values;
     for (const json& v : *it) {
-      if (!v.is_number_integer()) return fail(where + "/" + key, "a list of integers");
-      values.push_back(v.get<int>());
+      int value = 0;
+      if (!v.is_number_integer() || !jsonNumber(v, value)) {
+        return fail(where + "/" + key, "a list of integers");
+      }
+      values.push_back(value);
     }
     out = std::move(values);
   }
@@ -195,9 +200,10 @@ bool countryIn(std::string_view list, std::string_view code) {
 }
 
 std::optional<ConfigClass> NewCelue::parse(std::string_view text, std::string* error) {
-  json root = json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+  std::string why;
+  json root = parseJson(text, "not JSON", &why);
   if (root.is_discarded()) {
-    if (error) *error = "not JSON";
+    if (error) *error = why;
     return std::nullopt;
   }
   if (!root.is_object()) {
@@ -219,7 +225,11 @@ std::optional<ConfigClass> NewCelue::parse(std::string_view text, std::string* e
   }
   ConfigClass config;
   Reader reader{error};
-  reader.strategies(*strategies, "/Strategies", config.Strategies);
+  // The reader checks every kind it reads; the net catches what a check would miss.
+  if (!readJson("/Strategies", error,
+                [&] { reader.strategies(*strategies, "/Strategies", config.Strategies); })) {
+    return std::nullopt;
+  }
   if (!reader.ok) return std::nullopt;
   return config;
 }

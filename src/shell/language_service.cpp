@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/platform.h"
+#include "platform/res/json_read.h"
 #include "platform/res/resources.h"
 #include "shell/my_sprite.h"
 #include "state/e_language.h"
@@ -68,8 +69,11 @@ void LanguageService::readConfig() {
   if (!text) {
     spdlog::warn("[LanguageService]: no \"{}\"; starting in English", kConfigAsset);
   } else {
-    nlohmann::json config = nlohmann::json::parse(*text, nullptr, false);
-    if (!config.is_object()) {
+    std::string error;
+    nlohmann::json config = parseJson(*text, kConfigAsset, &error);
+    if (config.is_discarded()) {
+      spdlog::warn("[LanguageService]: {}; starting in English", error);
+    } else if (!config.is_object()) {
       spdlog::warn("[LanguageService]: \"{}\" is not a JSON object; starting in English",
                    kConfigAsset);
     } else {
@@ -106,7 +110,12 @@ void LanguageService::loadFiles() {
   for (const std::string& path : assets) {
     std::string name = path.substr(path.find_last_of('/') + 1);
     std::optional<std::string> text = resources.readText(path);
-    nlohmann::json file = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    std::string error;
+    nlohmann::json file = text ? parseJson(*text, path, &error) : nlohmann::json();
+    if (file.is_discarded()) {
+      spdlog::warn("[LanguageService]: {}; skipped", error);
+      continue;
+    }
     if (!file.is_object()) {
       spdlog::warn("[LanguageService]: \"{}\" is not a JSON object of texts; skipped", path);
       continue;

@@ -67,6 +67,12 @@ TEST_F(NewCelueTest, TextsThatAreNoConfigurationChangeNothing) {
       {R"({"Update": {}, "Strategies": {"User_type": {"NoPay_User": {"Hint_Price": "9"}}}})",
        "Hint_Price: expected an integer"},
       {R"({"Update": {}, "Strategies": {"SpecialWord": {"Set": [3]}}})", "Set/0: expected"},
+      {R"({"Update": {}, "Strategies": {"User_type": {"NoPay_User": {"Hint_Price": 1e999}}}})",
+       "number overflow parsing '1e999'"},
+      {R"({"Update": {}, "Strategies": {"User_type": {"NoPay_User": {"Hint_Price": 5000000000}}}})",
+       "Hint_Price: expected an integer"},
+      {R"({"Update": {}, "Strategies": {"User_type": {"NoPay_User": {"Definition0_7": [1, -9000000000]}}}})",
+       "Definition0_7: expected a list of integers"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -7,6 +7,7 @@
 
 #include "platform/core/view.h"
 #include "platform/gfx/text.h"
+#include "platform/store/log.h"
 #include "shell/language_text.h"
 #include "shell/my_sprite.h"
 #include "shell/sound_players.h"
@@ -65,6 +66,7 @@ TEST_F(LanguageServiceTest, ConfigurationListsLanguagesAndNamesTheDefault) {
       {R"({"0": "English", "Default": "Latin"})", {"English", "Latin"}, "Latin", 3},
       {R"({"0": "English"})", {"English"}, "English", 2},
       {"not json", {}, "English", 1},
+      {R"({"0": "English", "1": 1e999, "Default": "Latin"})", {}, "English", 1},
       {nullptr, {}, "English", 1},
   };
   for (const Case& c : cases) {
@@ -98,9 +100,12 @@ TEST_F(LanguageServiceTest, SettingTheLanguageRebuildsEverythingFromItsFolder) {
 TEST_F(LanguageServiceTest, BrokenFileIsSkippedAndTheOthersStillLoad) {
   writeTwoFiles();
   writeFile("Localization/English/Aardvark.json", R"(["not", "an", "object"])");
+  writeFile("Localization/English/Aaron.json", R"({"Next": "Never", "Count": 1e999})");
+  LogCapture log;
   LanguageService& texts = LanguageService::Instance();
   EXPECT_EQ(texts.Files, (std::vector<std::string>{"Alpha", "Beta"}));
   EXPECT_EQ(texts.GetStringByKey("Next"), "Next from Alpha");
+  EXPECT_TRUE(log.contains("Localization/English/Aaron: number overflow parsing '1e999'"));
 }
 
 TEST_F(LanguageServiceTest, LabelShowsItsTextAndFollowsLanguageChanges) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/res/json_read.h"
 #include "platform/res/resources.h"
 
 namespace lantern {
@@ -158,9 +159,16 @@ const PictureCollection* SpriteLibrary::loadCollection(const std::string& path) 
   auto table = resources_->resolve(path);
   if (table && table->extension() == ".json") {
     auto text = resources_->readText(path);
-    nlohmann::json doc = nlohmann::json::parse(text ? *text : std::string(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("image") ||
-        !doc["image"].is_string() || !doc.contains("sprites") || !doc["sprites"].is_array()) {
+    // Errors name the table's file and the JSON path in it.
+    const std::string file = path + table->extension().string();
+    std::string error;
+    nlohmann::json doc = parseJson(text ? *text : std::string(), file, &error);
+    if (doc.is_discarded()) {
+      logMissOnce(path, "atlas table unreadable: " + error);
+      return nullptr;
+    }
+    if (!doc.is_object() || !doc.contains("image") || !doc["image"].is_string() ||
+        !doc.contains("sprites") || !doc["sprites"].is_array()) {
       logMissOnce(path, "atlas table is not {\"image\": ..., \"sprites\": [...]}");
       return nullptr;
     }
@@ -173,16 +181,29 @@ const PictureCollection* SpriteLibrary::loadCollection(const std::string& path) 
       logMissOnce(path, "atlas picture missing: " + doc["image"].get<std::string>());
       return nullptr;
     }
-    for (const auto& entry : doc["sprites"]) {
+    const nlohmann::json& sprites = doc["sprites"];
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+      const nlohmann::json& entry = sprites[i];
+      const std::string at = file + "/sprites/" + std::to_string(i);
       if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
-        logMissOnce(path, "atlas entry without a name skipped");
+        logMissOnce(at, "atlas entry without a name skipped");
         continue;
       }
-      PixelRect r{entry.value("x", 0.0f), entry.value("y", 0.0f), entry.value("w", 0.0f),
-                  entry.value("h", 0.0f)};
+      // Each of x, y, w, h is a number when given ("x": "0" is not): a wrong one skips the entry.
+      PixelRect r{};
+      const char* wrong = nullptr;
+      for (auto [key, field] : {std::pair{"x", &r.x}, {"y", &r.y}, {"w", &r.w}, {"h", &r.h}}) {
+        auto it = entry.find(key);
+        if (it != entry.end() && !jsonNumber(*it, *field)) wrong = key;
+      }
+      const std::string name = entry["name"].get<std::string>();
+      if (wrong) {
+        logMissOnce(at + "/" + wrong, "atlas entry \"" + name + "\": \"" + wrong +
+                                          "\" is not a number, skipped");
+        continue;
+      }
       const bool inside = r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 &&
                           r.x + r.w <= source->width && r.y + r.h <= source->height;
-      const std::string name = entry["name"].get<std::string>();
       if (!inside) {
         logMissOnce(path + "/" + name, "atlas rectangle outside the picture, skipped");
         continue;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/res/json_read.h"
 #include "platform/ui/component_registry.h"
 
 namespace lantern {
@@ -51,7 +52,9 @@ std::string jsonKind(const json& j) {
 
 float number(const json& j, const std::string& path) {
   if (!j.is_number()) expected(path, "number", j);
-  return j.get<float>();
+  float out = 0;
+  if (!jsonNumber(j, out)) fail(path, "number out of range");
+  return out;
 }
 
 template <std::size_t N>
@@ -393,23 +396,20 @@ TemplateParseResult parseTemplate(std::string_view text, std::string resourcePat
                                   std::string fileName, const ComponentRegistry& registry,
                                   const NestedTemplateLoader& loadNested) {
   TemplateParseResult result;
-  json j;
-  try {
-    j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    // nlohmann's text already says "syntax error while parsing ... at line L, column C".
-    std::string what = e.what();
-    if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
-    result.error = fmt::format("{}: {}", fileName, what);
-    return result;
-  }
+  // Any error of the JSON library, in the text ("1e999" overflows while parsing) or while
+  // reading it, is the file's error like the parser's own.
+  json j = parseJson<json>(text, fileName, &result.error);
+  if (j.is_discarded()) return result;
   auto tmpl = std::make_shared<ViewTemplate>();
   tmpl->resourcePath = std::move(resourcePath);
   tmpl->fileName = fileName;
   Parser parser(registry, loadNested);
   try {
-    parser.parseView(j, "", tmpl->root, tmpl->viewCount);
-    parser.checkRefs(tmpl->root);
+    const bool read = readJson(fileName, &result.error, [&] {
+      parser.parseView(j, "", tmpl->root, tmpl->viewCount);
+      parser.checkRefs(tmpl->root);
+    });
+    if (!read) return result;
   } catch (const ParseFailure& f) {
     result.error = fmt::format("{}: {}: {}", fileName, f.path, f.message);
     return result;

@@ -116,7 +116,16 @@ void TemplateLibrary::workerLoop() {
       request = std::move(queue_.front());
       queue_.pop_front();
     }
-    TemplateParseResult result = load(request->resourcePath_);
+    // Nothing thrown may leave this thread (it would end the process); the parser turns JSON
+    // errors into results, and anything else still becomes the request's error.
+    TemplateParseResult result;
+    try {
+      result = load(request->resourcePath_);
+    } catch (const std::exception& e) {
+      result = TemplateParseResult{};
+      result.error = fmt::format("{}: {}", request->resourcePath_, e.what());
+      logOnce(Resources::normalise(request->resourcePath_), result.error);
+    }
     {
       std::lock_guard lock(request->mutex_);
       request->result_ = std::move(result);

@@ -72,6 +72,23 @@ TEST(SpriteLibrary, MissingBrokenAndClimbingPathsGiveNullAndLogOnce) {
   EXPECT_TRUE(log.contains("broken_atlas"));
 }
 
+TEST(SpriteLibrary, AtlasNumbersOfTheWrongKindSkipTheirEntryAndOverflowTheTable) {
+  SpriteLibrary lib(&fixtureResources());
+  LogCapture log;
+  // "x": "0", a width beyond any float and a null height: each skips its own entry only.
+  const PictureCollection* c = lib.collection("wrong_numbers_atlas");
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->size(), 1u);
+  EXPECT_EQ(c->list()[0]->name(), "green");
+  EXPECT_TRUE(log.contains("wrong_numbers_atlas.json/sprites/0/x")) << "file and path";
+  EXPECT_TRUE(log.contains("wrong_numbers_atlas.json/sprites/2/w"));
+  EXPECT_TRUE(log.contains("wrong_numbers_atlas.json/sprites/3/h"));
+  // A number too large to parse makes the whole table unreadable, named with its cause.
+  EXPECT_EQ(lib.collection("overflow_atlas"), nullptr);
+  EXPECT_TRUE(log.contains("overflow_atlas"));
+  EXPECT_TRUE(log.contains("1e999"));
+}
+
 TEST(SpriteLibrary, ThreadsAskingAtOnceShareOnePicture) {
   SpriteLibrary lib(&fixtureResources());
   std::vector<const Sprite*> got(8, nullptr);

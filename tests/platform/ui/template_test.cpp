@@ -245,6 +245,13 @@ TEST(TemplateErrors, NameTheFileAndTheJsonPath) {
        "template includes itself (Prefabs/B -> Prefabs/Loop -> Prefabs/Loop)"},
       {R"({"name": "b", "children": [{"template": "../etc/passwd"}]})",
        "Prefabs/B.json: /children/0/template: ../etc/passwd: not a resource path"},
+      {R"({"name": "b", "rect": {"sizeDelta": [1e999, 2]}})",
+       "Prefabs/B.json: number overflow parsing '1e999'"},
+      {R"({"name": "b", "components": [{"type": "Probe", "fields": {"speed": 1e300}}]})",
+       "Prefabs/B.json: /components/0/fields/speed: number out of range"},
+      {R"({"name": "b", "components": [{"type": "Probe", "fields": {"count": 1e300}}]})",
+       "Prefabs/B.json: /components/0/fields/count: expected integer, got a fraction or a number "
+       "out of range"},
       {"{\"name\": \"b\",\n \"active\": tru}",
        "Prefabs/B.json: parse error at line 2, column 15: syntax error while parsing value - "
        "invalid literal; last read: '\"active\": tru}'"},
@@ -255,6 +262,16 @@ TEST(TemplateErrors, NameTheFileAndTheJsonPath) {
     TemplateParseResult r = library.load("Prefabs\\B");
     EXPECT_FALSE(r.tmpl) << c.json;
     EXPECT_EQ(r.error, c.error) << c.json;
+  }
+
+  // The background loader's thread gives the same error instead of ending the process.
+  write("Prefabs/B.json", R"({"name": "b", "rect": {"sizeDelta": [1e999, 2]}})");
+  {
+    TemplateLibrary library(resources, registry, nullptr);
+    auto request = library.loadAsync("Prefabs/B");
+    request->wait();
+    EXPECT_FALSE(request->result().tmpl);
+    EXPECT_EQ(request->result().error, "Prefabs/B.json: number overflow parsing '1e999'");
   }
 
   // A nested template's views count as the file's own for references.
