@@ -5,7 +5,6 @@
 #include "platform/gfx/text.h"
 #include "platform/ui/component_registry.h"
 #include "play/aids_seams.h"
-#include "play/coin_seams.h"
 #include "play/controller_components.h"
 #include "play/game_scene.h"
 #include "play/tishi.h"
@@ -14,6 +13,7 @@
 #include "play/wheel_components.h"
 #include "play/word_parent.h"
 #include "play/xs_text_p.h"
+#include "rewards/scjinbi.h"
 
 namespace lantern {
 
@@ -46,11 +46,12 @@ void registerBoardComponents(ComponentRegistry& registry) {
   registry.add<tishi>("tishi").field("text", &tishi::text).field("group", &tishi::group);
   registry.add<Epanl>("Epanl");
   registry.add<Encourage>("Encourage");
-  registry.add<scjinbi>("scjinbi");
 }
 
 void registerPlayComponents(ComponentRegistry& registry) {
   registerBoardComponents(registry);
+  // The level screen carries the coin counter.
+  registerRewardsComponents(registry);
   registerWheelComponents(registry);
   registerControllerComponents(registry);
 }

@@ -5,10 +5,11 @@ namespace lantern {
 class ComponentRegistry;
 
 // The level core, the board cells, the pools, the toast and the aids' stand-ins: "GameScene",
-// "WordParent", "Vthemes", "valueKeyarry", "tishi", "Epanl", "Encourage", "scjinbi".
+// "WordParent", "Vthemes", "valueKeyarry", "tishi", "Epanl", "Encourage".
 void registerBoardComponents(ComponentRegistry& registry);
 
-// Everything of the level screen: the board's types, the wheel's and the controller's.
+// Everything of the level screen: the board's types, the coin counter's, the wheel's and the
+// controller's.
 void registerPlayComponents(ComponentRegistry& registry);
 
 }  // namespace lantern

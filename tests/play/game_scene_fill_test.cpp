@@ -5,8 +5,8 @@
 #include "ads/new_celue.h"
 #include "platform/core/view.h"
 #include "platform/gfx/particle_effect.h"
-#include "play/coin_seams.h"
 #include "play_test_support.h"
+#include "rewards/scjinbi.h"
 #include "state/read_puzzle.h"
 
 namespace lantern::testing {

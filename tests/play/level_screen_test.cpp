@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/view.h"
+#include "platform/ui/button.h"
 #include "play/key_parent.h"
 #include "play/kthemes.h"
 #include "play_test_support.h"
+#include "rewards/scjinbi.h"
 #include "shell/tanchuang.h"
 
 namespace lantern::testing {
@@ -42,6 +44,40 @@ TEST_F(PlayTest, TheLevelScreenTemplateWiresTheLevelCore) {
   EXPECT_NE(cell->xingpanl, nullptr);
   EXPECT_NE(cell->liziobj, nullptr);
   EXPECT_NE(valueKeyarry::single->Getkbtn(), nullptr);
+  // The coin counter: its number, its coin icon where coins land, its "+".
+  scjinbi* counter = scjinbi::single.get();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(&counter->view(), screen->find("coins"));
+  ASSERT_NE(counter->jinbitext, nullptr);
+  EXPECT_EQ(&counter->jinbitext->view(), screen->find("coins/text"));
+  EXPECT_EQ(counter->jibitran, screen->find("coins/coin"));
+  ASSERT_NE(counter->canv, nullptr);
+  ASSERT_NE(counter->addButton, nullptr);
+}
+
+TEST_F(PlayTest, TheLevelScreensCoinCounterShowsTheBalanceAndTakesAGrant) {
+  prefs_->setInt("TotalCoin", 480);
+  std::string error;
+  View* screen = templates_.instantiate("Screens/Game_0", engine_.root(), &error);
+  ASSERT_NE(screen, nullptr) << error;
+  scjinbi* counter = scjinbi::single.get();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->jinbitext->text(), "480");
+  // Coins from the middle of the board: the shipped coin and halo templates fly and pulse.
+  View* from = screen->find("board");
+  counter->addcoin(12, from, 0, false);
+  frames(25);
+  EXPECT_GT(counter->coinsLaunched(), 0);
+  frames(200);
+  EXPECT_EQ(counter->coinsLaunched(), 10);
+  EXPECT_GT(counter->halosMade(), 0);
+  EXPECT_EQ(counter->jinbitext->text(), "492");
+  EXPECT_EQ(prefs_->getInt("TotalCoin"), 492);
+  EXPECT_EQ(counter->view().siblingIndex(), 2) << "back in its place after the last coin";
+  // The "+" answers with a click while the free-coin offers are not there.
+  PlaySound::Psound.played.clear();
+  counter->addButton->click();
+  EXPECT_EQ(PlaySound::Psound.played, std::vector<int>{0});
 }
 
 TEST_F(PlayTest, ASwipeAcrossTheKeysFillsItsWord) {

@@ -12,7 +12,9 @@
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/sdl_renderer.h"
+#include "platform/gfx/text.h"
 #include "play/controller_test_support.h"
+#include "rewards/scjinbi.h"
 
 namespace lantern::testing {
 namespace {
@@ -66,6 +68,7 @@ TEST_P(LevelScreenshotTest, DrawsTheLevelScreen) {
   ShareClass::level = level;
   prefs().setInt("PlayGuide", 1);
   prefs().setInt(ShareClass::FINISHNUM(), level);
+  prefs().setInt("TotalCoin", 340);
 
   OffscreenRenderer renderer(shot.width, shot.height);
   ASSERT_TRUE(renderer.ok());
@@ -154,6 +157,39 @@ TEST_P(LevelScreenshotTest, DrawsTheLevelScreen) {
     EXPECT_NEAR(m.canvasSize.y, 1920, 0.5);
     EXPECT_NEAR(m.viewport.h, shot.height, 0.5);
   }
+}
+
+// Coins of a grant flying from the board to the counter, a few landed and the number counting.
+TEST_F(ControllerTest, DrawsCoinsFlyingToTheCounter) {
+  shippedContent();
+  const int level = findLevel(3, 2);
+  ASSERT_GE(level, 0);
+  ShareClass::level = level;
+  prefs().setInt("PlayGuide", 1);
+  prefs().setInt(ShareClass::FINISHNUM(), level);
+  prefs().setInt("TotalCoin", 1250);
+
+  OffscreenRenderer renderer(540, 960);
+  ASSERT_TRUE(renderer.ok());
+  renderer.fitToOutput();
+  std::make_unique<SceneRenderer>(engine_, renderer).reset();
+  input_.setCanvasMapping(renderer.mapping());
+  Game2Control& c = open();
+  run(2.0);
+  scjinbi* counter = scjinbi::single.get();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->jinbitext->text(), "1250");
+  counter->addcoin(50, &c.valuearr.back().back()->view(), 0, false);
+  run(0.95);  // coins on their arcs, four landed
+  EXPECT_EQ(counter->jinbitext->text(), "1270");
+  {
+    SceneRenderer scene(engine_, renderer);
+    scene.renderNow();
+    std::filesystem::create_directories(shotDir());
+    ASSERT_TRUE(renderer.saveScreenshot(shotDir() / "level_coins_in_flight_540x960.png"));
+  }
+  run(2.0);
+  EXPECT_EQ(counter->jinbitext->text(), "1300");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LevelScreenshotTest,

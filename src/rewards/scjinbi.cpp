@@ -1,0 +1,272 @@
+#include "rewards/scjinbi.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "platform/anim/view_tweens.h"
+#include "platform/core/engine.h"
+#include "platform/core/view.h"
+#include "platform/gfx/gfx_tweens.h"
+#include "platform/gfx/graphic.h"
+#include "platform/gfx/text.h"
+#include "platform/platform.h"
+#include "platform/store/preferences.h"
+#include "platform/ui/button.h"
+#include "platform/ui/component_registry.h"
+#include "platform/ui/templates.h"
+#include "shell/play_sound.h"
+#include "state/share_class.h"
+#include "state/share_event.h"
+#include "state/state_prefs.h"
+
+namespace lantern {
+
+Weak<scjinbi> scjinbi::single;
+
+namespace {
+
+[[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] { scjinbi::single.reset(); });
+
+constexpr const char* kCoinKey = "TotalCoin";
+// The sound of a coin arriving.
+constexpr int kCoinSound = 2;
+constexpr int kMaxFlyingCoins = 10;
+constexpr double kCoinGap = 0.1;
+constexpr double kFlight = 0.5;
+constexpr double kAfterLanding = 0.1;
+constexpr double kRefreshAfterLastStart = 0.6;
+constexpr double kHaloTime = 0.5;
+constexpr float kHaloScale = 1.5f;
+
+// The sum, and a log line when it had to stop at the end of the range.
+int cappedSum(int a, int b, const char* what) {
+  const int sum = saturatingAdd(a, b);
+  if (static_cast<std::int64_t>(sum) != static_cast<std::int64_t>(a) + b) {
+    spdlog::warn("[scjinbi] {} {} + {} is past the coin range; the balance stays at {}", what, a, b,
+                 sum);
+  }
+  return sum;
+}
+
+}  // namespace
+
+int saturatingAdd(int a, int b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  return static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX));
+}
+
+void scjinbi::awake() {
+  single.reset(this);
+  subinparent = view().siblingIndex();
+  if (!canv) canv = view().getComponent<CanvasGroup>();
+  if (!canv) canv = &view().addComponent<CanvasGroup>();
+  if (jb == -1) jb = statePrefs().getInt(kCoinKey);
+  if (addButton) addButton->onClick.subscribe([this] { openOffers(); });
+  show(jb);
+}
+
+void scjinbi::onEnable() {
+  single.reset(this);
+  show(jb);
+}
+
+void scjinbi::onDestroy() {
+  if (single.get() == this) single.reset();
+}
+
+void scjinbi::show(int value) {
+  if (jinbitext) jinbitext->setText(std::to_string(value));
+}
+
+void scjinbi::addcoin(int n) {
+  Preferences& prefs = statePrefs();
+  if (n == 0) {
+    jb = prefs.getInt(kCoinKey);
+    show(jb);
+    return;
+  }
+  jb = cappedSum(jb, n, "a change of");
+  show(jb);
+  prefs.setInt(kCoinKey, jb);
+  prefs.save();
+  if (n > 0) PlaySound::Psound.playsound(kCoinSound);
+}
+
+void scjinbi::addcoin(int num, View* parent, double delay, bool _Issub) {
+  Preferences& prefs = statePrefs();
+  prefs.setInt(kCoinKey, cappedSum(prefs.getInt(kCoinKey), num, "a grant of"));
+
+  Issub = _Issub;
+  invoke("tuxian", delay, [this] { tuxian(); });
+
+  int count = 0;
+  float worth = 0;
+  if (num >= kMaxFlyingCoins) {
+    count = kMaxFlyingCoins;
+    worth = static_cast<float>(num) / kMaxFlyingCoins;
+  } else if (num >= 1) {
+    count = num;
+    worth = 1;
+  }
+
+  // Labels count up from the shown number; the last one is the exact new balance.
+  const int finalLabel = saturatingAdd(jb, num);
+  Weak<View> from(parent);
+  double lastStart = delay;
+  float label = static_cast<float>(jb);
+  for (int k = 1; k <= count; ++k) {
+    lastStart = delay + kCoinGap * k;
+    label += worth;
+    const int shown = k == count ? finalLabel : static_cast<int>(label);
+    startRoutine(jibiFly(from, lastStart, shown));
+  }
+
+  jb = finalLabel;
+  prefs.save();
+  startRoutine(shuaxin(lastStart + kRefreshAfterLastStart));
+}
+
+Routine scjinbi::jibiFly(Weak<View> parent, double time, int _num) {
+  co_await seconds(time);
+  View* from = parent.get();
+  TemplateLibrary* templates = platform().templates;
+  View* made = from && templates ? templates->instantiate(jibiArc, *from) : nullptr;
+  if (made) {
+    made->rect().setLocalPosition({0, 0, 0});
+    made->rect().setLocalScale({1, 1, 1});
+    made->setParent(&view(), true);
+    CoinArc* arc = made->getComponent<CoinArc>();
+    if (!arc) {
+      spdlog::warn("[scjinbi] the coin \"{}\" has no CoinArc; it gets a plain one", jibiArc);
+      arc = &made->addComponent<CoinArc>();
+    }
+    const Vec3 landing =
+        jibitran ? jibitran->rect().worldPosition() : view().rect().worldPosition();
+    arc->targetX = landing.x;
+    arc->targetY = landing.y;
+    ++coinsLaunched_;
+  } else if (!from) {
+    // The panel the coins came from has gone; the coin is counted without its flight.
+    spdlog::debug("[scjinbi] a coin's panel has gone before it took off");
+  } else {
+    spdlog::warn("[scjinbi] the coin \"{}\" cannot be built", jibiArc);
+  }
+  co_await seconds(kFlight);
+  show(_num);
+  PlaySound::Psound.playsound(kCoinSound);
+  jinbiAction();
+  co_await seconds(kAfterLanding);
+}
+
+Routine scjinbi::shuaxin(double delay) {
+  co_await seconds(delay);
+  show(jb);
+  if (!Issub) fuwei();
+}
+
+void scjinbi::AddFast() {
+  cancelInvoke("tuxian");
+  fuwei();
+  stopAllRoutines();
+  show(statePrefs().getInt(kCoinKey));
+  if (canv) canv->setInteractable(true);
+}
+
+void scjinbi::tuxian() {
+  view().setAsLastSibling();
+  View* mask = ShareClass::MaskPanel();
+  if (canv && (!mask || mask->activeInHierarchy())) canv->setInteractable(false);
+  ShareEvent::scjbSetposition(false);
+}
+
+void scjinbi::fuwei() {
+  view().setSiblingIndex(subinparent);
+  if (canv) canv->setInteractable(true);
+  ShareEvent::scjbSetposition(true);
+}
+
+void scjinbi::jinbiAction() {
+  Image* halo = nullptr;
+  if (!jibiyunarr.empty()) {
+    halo = jibiyunarr.front();
+    jibiyunarr.erase(jibiyunarr.begin());
+    halo->setColor(Color{1, 1, 1, 1});
+    halo->view().rect().setLocalScale({1, 1, 1});
+  } else {
+    TemplateLibrary* templates = platform().templates;
+    View* made = templates ? templates->instantiate(jinbiyun, view()) : nullptr;
+    if (made) halo = made->getComponent<Image>();
+    if (!halo) {
+      spdlog::warn("[scjinbi] the halo \"{}\" cannot be built", jinbiyun);
+      if (made) made->destroy();
+      return;
+    }
+    ++halosMade_;
+    // Just above the icon, under the number.
+    if (jibitran && jibitran->parent() == &view()) {
+      made->setSiblingIndex(jibitran->siblingIndex() + 1);
+      made->rect().setLocalPosition(jibitran->rect().localPosition());
+    } else {
+      made->rect().setLocalPosition({0, 0, 0});
+    }
+    made->rect().setLocalScale({1, 1, 1});
+  }
+  tweenFade(*halo, 0, kHaloTime);
+  Weak<Image> back(halo);
+  tweenScale(halo->view(), kHaloScale, kHaloTime).onComplete([this, back] {
+    if (Image* image = back.get()) jibiyunarr.push_back(image);
+  });
+}
+
+void scjinbi::openOffers() {
+  PlaySound::Psound.playsound(0);
+  spdlog::info("[scjinbi] the free-coin offers are not in this build yet");
+}
+
+void CoinArc::start() {
+  const Vec3 s = view().rect().worldPosition();
+  sx_ = s.x;
+  sy_ = s.y;
+  // The corner: straight across first when the coin starts below its landing point, else down.
+  if (sy_ < targetY) {
+    cx_ = sx_;
+    cy_ = targetY;
+  } else {
+    cx_ = targetX;
+    cy_ = sy_;
+  }
+  begun_ = true;
+}
+
+void CoinArc::update() {
+  if (!begun_) return;
+  t_ += 2.0 * engine().deltaTime() * speed;
+  // Frame times add up with rounding; a hair short of the end is the end.
+  if (t_ > 1 - 1e-9) t_ = 1;
+  const float t = static_cast<float>(t_);
+  const float u = 1 - t;
+  const float x = u * u * sx_ + 2 * u * t * cx_ + t * t * targetX;
+  const float y = u * u * sy_ + 2 * u * t * cy_ + t * t * targetY;
+  view().rect().setWorldPosition({x, y, 0});
+  if (t_ >= 1) view().destroy();
+}
+
+void CoinArc::onDisable() {
+  if (!view().isDestroyed()) view().destroy();
+}
+
+void registerRewardsComponents(ComponentRegistry& registry) {
+  registry.add<scjinbi>("scjinbi")
+      .field("jinbitext", &scjinbi::jinbitext)
+      .field("canv", &scjinbi::canv)
+      .field("jibiArc", &scjinbi::jibiArc)
+      .field("jibitran", &scjinbi::jibitran)
+      .field("jinbiyun", &scjinbi::jinbiyun)
+      .field("addButton", &scjinbi::addButton);
+  registry.add<CoinArc>("CoinArc").field("speed", &CoinArc::speed);
+}
+
+}  // namespace lantern
