@@ -76,6 +76,29 @@ CommandResult swipe(ScenarioContext& ctx, const ScenarioArgs& args) {
   return CommandResult::ok();
 }
 
+// Every board word still open, in board order, each swiped as `swipe` would.
+CommandResult solve(ScenarioContext& ctx, const ScenarioArgs&) {
+  GameScene* scene = GameScene::single.get();
+  if (scene && scene->wordStr.empty()) {
+    ctx.frames(1);
+    scene = GameScene::single.get();
+  }
+  if (!scene) return CommandResult::error("no level on screen " + ctx.host().screenName());
+  std::vector<std::string> open;
+  for (const std::string& w : scene->wordStr) {
+    if (std::find(scene->vstrF.begin(), scene->vstrF.end(), w) == scene->vstrF.end()) {
+      open.push_back(w);
+    }
+  }
+  for (const std::string& w : open) {
+    ScenarioArgs word;
+    word.words.push_back({w, false});
+    CommandResult r = swipe(ctx, word);
+    if (r.kind != CommandResult::Ok) return r;
+  }
+  return CommandResult::ok();
+}
+
 CommandResult level(ScenarioContext& ctx, const ScenarioArgs&) {
   GameScene* scene = GameScene::single.get();
   // A screen just loaded sets its level up before its first frame.
@@ -118,6 +141,10 @@ std::vector<int> keysForWord(const std::vector<std::string>& wheel, const std::s
 
 void addPlayScenarioCommands(ScenarioCommands& commands) {
   commands.add("swipe", {"swipe WORD", true, oneWord, swipe});
+  auto noWords = [](const ScenarioArgs& a) {
+    return a.size() == 0 ? std::string() : "no words expected";
+  };
+  commands.add("solve", {"solve", true, noWords, solve});
   commands.add("level", {"level", true,
                          [](const ScenarioArgs& a) {
                            return a.size() == 0 ? std::string() : "no words expected";

@@ -6,6 +6,7 @@
 //                first frame if it has not had one, and waits (at most 10 s) until the keys rest
 //                in their slots. A letter with no free key on the wheel is a broken script
 //                (exit 2), as is a screen without a level.
+//   solve        swipes every board word still open, in board order, as `swipe` does.
 //   level        prints "level INDEX" and then one line per board word, in board order (a screen
 //                just loaded gets its first frame first, which sets the level up):
 //                "WORD found" or "WORD open".

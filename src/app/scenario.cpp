@@ -66,6 +66,7 @@ CommandResult ScenarioContext::frames(long long n) {
   // A game that quits part-way simply stops running frames; the next command that needs it fails.
   for (long long i = 0; i < n && !quit_; ++i) {
     if (!host_.frame(kScenarioFrameSeconds)) quit_ = true;
+    ++framesRun_;
   }
   return CommandResult::ok();
 }

@@ -21,6 +21,8 @@
 //   expect view PATH active|inactive            active: shown (itself and every parent active)
 //   expect text PATH == "TEXT"
 //   screen | tree [PATH] | screenshot FILE      print the screen name / the view tree / save a PNG
+//   memory                                      prints "rss N kB after S game seconds": the
+//                                               process's resident set and the frames run so far
 //
 // The whole script is read and checked before anything runs. The game starts just before the
 // first command that needs it (frames, input, views), so preferences set or deleted before that
@@ -94,6 +96,8 @@ class ScenarioContext {
   // The view at path, for input: Error when missing, Fail when it is not shown.
   CommandResult activeView(const std::string& path, ScenarioView* found);
 
+  // Frames run so far by every command together.
+  long long framesRun() const { return framesRun_; }
   bool gameStarted() const { return started_; }
   bool gameQuit() const { return quit_; }
   void markStarted() { started_ = true; }
@@ -104,6 +108,7 @@ class ScenarioContext {
   std::ostream& out_;
   bool started_ = false;
   bool quit_ = false;
+  long long framesRun_ = 0;
 };
 
 struct ScenarioCommandRule {

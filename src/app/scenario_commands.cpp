@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/scenario.h"
+#include "platform/device/process.h"
 #include "platform/store/preferences.h"
 
 namespace lantern {
@@ -303,6 +304,14 @@ CommandResult runScreen(ScenarioContext& ctx, const ScenarioArgs&) {
   return CommandResult::ok();
 }
 
+// Whole kilobytes, so a long run's log lines up in a column.
+CommandResult runMemory(ScenarioContext& ctx, const ScenarioArgs&) {
+  ctx.out() << fmt::format("rss {} kB after {:.1f} game seconds\n", residentBytes() / 1024,
+                           static_cast<double>(ctx.framesRun()) * kScenarioFrameSeconds);
+  ctx.out().flush();
+  return CommandResult::ok();
+}
+
 std::string checkFile(const ScenarioArgs& a) { return a.size() >= 1 ? "" : "needs a file"; }
 
 CommandResult runScreenshot(ScenarioContext& ctx, const ScenarioArgs& a) {
@@ -343,6 +352,7 @@ void addBuiltinScenarioCommands(ScenarioCommands& commands) {
       {"expect", "expect pref|view|text ...", false, checkExpectWhat, nullptr},
       {"screen", "screen", true, noArgs, runScreen},
       {"tree", "tree [PATH]", true, nullptr, runTree},
+      {"memory", "memory", false, noArgs, runMemory},
       {"screenshot", "screenshot FILE", true, checkFile, runScreenshot},
   };
   for (const Row& row : rows) {

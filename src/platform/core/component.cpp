@@ -11,6 +11,8 @@ Component::Component() : view_(View::constructing()) {
   if (view_) engine_ = view_->engine_;
 }
 
+Component::Component(ComponentRole role) : Component() { role_ = role; }
+
 Component::~Component() = default;
 
 bool Component::isActiveAndEnabled() const {

@@ -46,6 +46,11 @@ namespace detail {
 class TimerQueue;
 }
 
+// What the per-frame walks (drawing, input) look for on a view. A component's class fixes it in
+// its constructor, so those walks read a short list per view instead of asking every component
+// for its type every frame.
+enum class ComponentRole : std::uint8_t { Plain, Graphic, Group, Mask, TouchArea };
+
 class Component : public Trackable {
  public:
   Component();
@@ -72,6 +77,7 @@ class Component : public Trackable {
   // Deferred to the end of the frame; see the lifecycle above.
   void destroy();
   bool isDestroyed() const { return destroyed_; }
+  ComponentRole role() const { return role_; }
 
   // Timer calls, named so they can be cancelled and asked about. The first call comes in the
   // Timers phase of the first frame whose time is >= now + delay (never in the Timers phase that
@@ -92,6 +98,10 @@ class Component : public Trackable {
   void stopRoutine(RoutineHandle handle);
   void stopAllRoutines();
   bool isRoutineRunning(RoutineHandle handle) const;
+
+ protected:
+  // Only from the constructor of the class that has the role (before the view lists it).
+  explicit Component(ComponentRole role);
 
  private:
   friend class View;
@@ -115,6 +125,7 @@ class Component : public Trackable {
   bool startPending_ = false;
   bool destroyed_ = false;
   bool finalized_ = false;
+  ComponentRole role_ = ComponentRole::Plain;
 };
 
 }  // namespace lantern

@@ -171,6 +171,7 @@ void View::attachComponent(std::unique_ptr<Component> component) {
   c.view_ = this;
   c.engine_ = engine_;
   components_.push_back(std::move(component));
+  if (c.role() != ComponentRole::Plain) roleComponents_.push_back(&c);
   if (destroyed_) {
     c.destroyed_ = true;
     c.finalized_ = true;  // never awoke, so it gets no hooks at all
@@ -186,6 +187,9 @@ std::unique_ptr<Component> View::detachComponent(Component& component) {
       std::find_if(components_.begin(), components_.end(),
                    [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
   if (it == components_.end()) return nullptr;
+  if (component.role() != ComponentRole::Plain) {
+    roleComponents_.erase(std::find(roleComponents_.begin(), roleComponents_.end(), &component));
+  }
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);
   return owned;

@@ -78,6 +78,9 @@ class View : public Trackable {
   template <class T>
   T* getComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The components whose role is not Plain (graphics, groups, masks, touch areas), in the order
+  // they were added; destroyed ones leave with them at once.
+  const std::vector<Component*>& roleComponents() const { return roleComponents_; }
 
   void destroy();
   bool isDestroyed() const { return destroyed_; }
@@ -109,6 +112,7 @@ class View : public Trackable {
   View* parent_;
   std::vector<std::unique_ptr<View>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<Component*> roleComponents_;
   RectTransform rect_{*this};
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string_view>
 
 namespace lantern {
@@ -84,6 +85,15 @@ bool launchDetached(const std::filesystem::path& program, const std::vector<std:
     return false;
   }
   return true;
+}
+
+long long residentBytes() {
+  // The second field of statm is the resident page count.
+  std::ifstream statm("/proc/self/statm");
+  long long total = 0, resident = 0;
+  if (!(statm >> total >> resident)) return 0;
+  const long page = ::sysconf(_SC_PAGESIZE);
+  return page > 0 ? resident * page : 0;
 }
 
 }  // namespace lantern

@@ -16,4 +16,7 @@ std::filesystem::path findProgram(const std::string& name);
 // it to end and it leaves no zombie behind. True once the program has really been executed.
 bool launchDetached(const std::filesystem::path& program, const std::vector<std::string>& args);
 
+// This process's resident set in bytes (what `ps` shows as RSS); 0 where the system cannot say.
+long long residentBytes();
+
 }  // namespace lantern

@@ -49,13 +49,21 @@ void Image::record(DrawList& list, float groupAlpha) const {
   list.quad(q, &view());
 }
 
+bool hasEnabledMask(const View& view) {
+  // The first live mask decides, as getComponent would find it.
+  for (const Component* c : view.roleComponents()) {
+    if (c->role() == ComponentRole::Mask && !c->isDestroyed()) return c->enabled();
+  }
+  return false;
+}
+
 float groupAlpha(const View& view) {
   float alpha = 1;
   for (const View* v = &view; v; v = v->parent()) {
     bool stop = false;
-    for (const auto& c : v->components()) {
-      const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-      if (!g || !g->enabled() || g->isDestroyed()) continue;
+    for (const Component* c : v->roleComponents()) {
+      if (c->role() != ComponentRole::Group || !c->enabled() || c->isDestroyed()) continue;
+      const auto* g = static_cast<const CanvasGroup*>(c);
       alpha *= g->alpha();
       stop = stop || g->ignoreParentGroups();
     }
@@ -69,9 +77,9 @@ template <class Pred>
 bool allGroups(const View& view, Pred pred) {
   for (const View* v = &view; v; v = v->parent()) {
     bool stop = false;
-    for (const auto& c : v->components()) {
-      const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-      if (!g || !g->enabled() || g->isDestroyed()) continue;
+    for (const Component* c : v->roleComponents()) {
+      if (c->role() != ComponentRole::Group || !c->enabled() || c->isDestroyed()) continue;
+      const auto* g = static_cast<const CanvasGroup*>(c);
       if (!pred(*g)) return false;
       stop = stop || g->ignoreParentGroups();
     }
@@ -99,8 +107,7 @@ void worldBounds(const View& view, Vec2& min, Vec2& max) {
 
 bool insideClipMasks(const View& view, Vec2 p) {
   for (const View* v = &view; v; v = v->parent()) {
-    const RectMask* mask = v->getComponent<RectMask>();
-    if (!mask || !mask->enabled()) continue;
+    if (!hasEnabledMask(*v)) continue;
     Vec2 lo, hi;
     worldBounds(*v, lo, hi);
     if (p.x < lo.x || p.y < lo.y || p.x > hi.x || p.y > hi.y) return false;

@@ -18,6 +18,7 @@ class Sprite;
 
 class Graphic : public Component {
  public:
+  Graphic() : Component(ComponentRole::Graphic) {}
   Color color() const { return color_; }
   void setColor(Color c) { color_ = c; }
   // Only the colour's alpha (what fades tween).
@@ -84,6 +85,7 @@ class Image : public Graphic {
 // everything below it.
 class CanvasGroup : public Component {
  public:
+  CanvasGroup() : Component(ComponentRole::Group) {}
   float alpha() const { return alpha_; }
   void setAlpha(float a) { alpha_ = a < 0 ? 0 : a > 1 ? 1 : a; }
   bool interactable() const { return interactable_; }
@@ -102,13 +104,18 @@ class CanvasGroup : public Component {
 
 // Clips the view's own graphics and its whole subtree to the view's rectangle (its axis-aligned
 // bounds on the canvas). Scroll views put one on their viewport.
-class RectMask : public Component {};
+class RectMask : public Component {
+ public:
+  RectMask() : Component(ComponentRole::Mask) {}
+};
 
 // The opacity the groups on `view` and its ancestors give it (1 without groups).
 float groupAlpha(const View& view);
 // False when an enabled group on the view or above is not interactable / does not block.
 bool groupsInteractable(const View& view);
 bool groupsBlockRaycasts(const View& view);
+// Whether the view's own (first) RectMask is there and enabled.
+bool hasEnabledMask(const View& view);
 // Whether a canvas point lies inside every enabled RectMask on the view and its ancestors.
 bool insideClipMasks(const View& view, Vec2 canvasPoint);
 // The axis-aligned canvas bounds of a view's rectangle.

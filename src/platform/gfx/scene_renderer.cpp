@@ -10,12 +10,14 @@ namespace {
 
 void visit(const View& view, float alpha, DrawList& out) {
   if (!view.activeSelf() || view.isDestroyed()) return;
+  const std::vector<Component*>& roles = view.roleComponents();
   bool clips = false;
-  for (const auto& c : view.components()) {
+  for (const Component* c : roles) {
     if (c->isDestroyed() || !c->enabled()) continue;
-    if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
+    if (c->role() == ComponentRole::Group) {
+      const auto* g = static_cast<const CanvasGroup*>(c);
       alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
-    } else if (dynamic_cast<const RectMask*>(c.get())) {
+    } else if (c->role() == ComponentRole::Mask) {
       clips = true;
     }
   }
@@ -24,9 +26,9 @@ void visit(const View& view, float alpha, DrawList& out) {
     worldBounds(view, lo, hi);
     out.pushClip(lo, hi, &view);
   }
-  for (const auto& c : view.components()) {
-    if (c->isDestroyed() || !c->enabled()) continue;
-    if (const auto* g = dynamic_cast<const Graphic*>(c.get())) g->record(out, alpha);
+  for (const Component* c : roles) {
+    if (c->role() != ComponentRole::Graphic || c->isDestroyed() || !c->enabled()) continue;
+    static_cast<const Graphic*>(c)->record(out, alpha);
   }
   for (const auto& child : view.children()) visit(*child, alpha, out);
   if (clips) out.popClip(&view);

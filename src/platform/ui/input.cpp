@@ -51,9 +51,9 @@ void sendTo(View* v, F&& call) {
 
 bool acceptsRaycastAt(const View& v, Vec2 p) {
   bool target = false;
-  for (const auto& c : v.components()) {
-    if (c->isDestroyed() || !c->enabled()) continue;
-    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget()) target = true;
+  for (const Component* c : v.roleComponents()) {
+    if (c->role() != ComponentRole::Graphic || c->isDestroyed() || !c->enabled()) continue;
+    if (static_cast<const Graphic*>(c)->raycastTarget()) target = true;
   }
   return target && v.rect().localRect().contains(v.rect().worldToLocal(p)) &&
          groupsBlockRaycasts(v) && insideClipMasks(v, p);
@@ -62,7 +62,7 @@ bool acceptsRaycastAt(const View& v, Vec2 p) {
 View* raycastFrom(View& v, Vec2 p) {
   if (!v.activeSelf() || v.isDestroyed()) return nullptr;
   // Nothing below a mask can be hit outside it: skip the subtree at once.
-  if (auto* mask = v.getComponent<RectMask>(); mask && mask->enabled()) {
+  if (hasEnabledMask(v)) {
     Vec2 lo, hi;
     worldBounds(v, lo, hi);
     if (p.x < lo.x || p.y < lo.y || p.x > hi.x || p.y > hi.y) return nullptr;
@@ -76,9 +76,9 @@ View* raycastFrom(View& v, Vec2 p) {
 
 void collectAreas(View& v, std::vector<TouchArea*>& out) {
   if (!v.activeSelf() || v.isDestroyed()) return;
-  for (const auto& c : v.components()) {
-    if (c->isDestroyed() || !c->enabled()) continue;
-    if (auto* area = dynamic_cast<TouchArea*>(c.get())) out.push_back(area);
+  for (Component* c : v.roleComponents()) {
+    if (c->role() != ComponentRole::TouchArea || c->isDestroyed() || !c->enabled()) continue;
+    out.push_back(static_cast<TouchArea*>(c));
   }
   for (const auto& child : v.children()) collectAreas(*child, out);
 }

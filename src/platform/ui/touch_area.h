@@ -17,6 +17,7 @@ namespace lantern {
 
 class TouchArea : public Component {
  public:
+  TouchArea() : Component(ComponentRole::TouchArea) {}
   // A pointer went down inside the area.
   virtual void onTouchPressed(const PointerEvent&) {}
   // A pointer that is held (pressed elsewhere or here earlier) moved into the area.

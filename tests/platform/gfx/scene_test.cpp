@@ -96,6 +96,53 @@ TEST_F(SceneTest, GroupOpacityMultipliesDownTheTreeUnlessAGroupIgnoresItsParents
   EXPECT_NEAR(list.all<QuadCommand>()[0]->color.a, 0.8f * 0.25f, 1e-6);
 }
 
+// The walk keeps its own short list per view of what draws, fades and clips: it has to follow
+// components added among plain ones, subclasses, and destruction in the middle of a frame.
+TEST_F(SceneTest, DrawnGroupedAndClippedComponentsFollowAdditionAndDestruction) {
+  struct Plain : Component {};
+  struct Tile : Image {};
+  View& cell = engine.root().createChild("cell");
+  cell.rect().setSize({100, 100});
+  cell.addComponent<Plain>();
+  Image& back = cell.addComponent<Image>();
+  auto& group = cell.addComponent<CanvasGroup>();
+  group.setAlpha(0.5f);
+  cell.addComponent<Plain>();
+  Tile& tile = cell.addComponent<Tile>();
+  tile.setColor(Color{0, 1, 0, 1});
+  auto& mask = cell.addComponent<RectMask>();
+
+  DrawList list;
+  recordScene(engine.root(), list);
+  EXPECT_EQ(sources(list),
+            (std::vector<std::string>{"clip:cell", "quad:cell", "quad:cell", "unclip:cell"}));
+  ASSERT_EQ(list.all<QuadCommand>().size(), 2u);
+  EXPECT_NEAR(list.all<QuadCommand>()[1]->color.a, 0.5f, 1e-6);
+  EXPECT_EQ(list.all<QuadCommand>()[1]->color.g, 1.0f);
+
+  // Destroyed in this frame: gone from the very next recording, before the end of the frame.
+  back.destroy();
+  group.destroy();
+  mask.destroy();
+  list.clear();
+  recordScene(engine.root(), list);
+  EXPECT_EQ(sources(list), (std::vector<std::string>{"quad:cell"}));
+  EXPECT_NEAR(list.all<QuadCommand>()[0]->color.a, 1.0f, 1e-6);
+  EXPECT_TRUE(insideClipMasks(cell, Vec2{500, 500}));
+
+  engine.frame();  // the destroyed ones are freed
+  cell.addComponent<CanvasGroup>().setAlpha(0.25f);
+  cell.addComponent<Image>().setColor(Color{1, 0, 0, 1});
+  list.clear();
+  recordScene(engine.root(), list);
+  const auto quads = list.all<QuadCommand>();
+  ASSERT_EQ(quads.size(), 2u);
+  EXPECT_EQ(quads[0]->color.g, 1.0f);  // the tile first, as it was added first
+  EXPECT_EQ(quads[1]->color.r, 1.0f);
+  EXPECT_NEAR(quads[1]->color.a, 0.25f, 1e-6);
+  EXPECT_NEAR(groupAlpha(cell), 0.25f, 1e-6);
+}
+
 TEST_F(SceneTest, GroupsAnswerForInputAndMasksClipTheirSubtree) {
   View& panel = engine.root().createChild("panel");
   auto& group = panel.addComponent<CanvasGroup>();
