@@ -16,13 +16,15 @@
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/recent_list.h"
 
 namespace lantern {
 
 class PlaySound;
 
 // What PlaySound::Psound is: the run's player, reached even before (or without) one exists, so a
-// caller never has to check. Every number asked for is written down in `played` (tests read it).
+// caller never has to check. The last few hundred numbers asked for are kept in `played`, which
+// tests read.
 class SoundPlayerHandle {
  public:
   void playsound(int type);
@@ -32,7 +34,7 @@ class SoundPlayerHandle {
   explicit operator bool() const { return get() != nullptr; }
   void reset(PlaySound* player = nullptr) { player_.reset(player); }
 
-  std::vector<int> played;
+  RecentList<int> played;
 
  private:
   Weak<PlaySound> player_;

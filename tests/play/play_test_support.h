@@ -12,8 +12,8 @@
 #include "platform/anim/tween_runner.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
-#include "platform/gfx/graphics_assets.h"
 #include "platform/gfx/graphic.h"
+#include "platform/gfx/graphics_assets.h"
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
 #include "platform/res/resources.h"
@@ -157,7 +157,7 @@ class PlayTest : public ::testing::Test {
     return out;
   }
 
-  std::vector<int>& sounds() { return PlaySound::Psound.played; }
+  RecentList<int>& sounds() { return PlaySound::Psound.played; }
 
   // Classifies bonus words as the test says.
   struct FakeEpanl : Epanl {

@@ -99,7 +99,7 @@ class WalletTest : public ::testing::Test {
   std::string shown() const { return counter_->jinbitext->text(); }
   int place() const { return counter_->view().siblingIndex(); }
   bool interactable() const { return counter_->canv->interactable(); }
-  std::vector<int>& sounds() { return PlaySound::Psound.played; }
+  RecentList<int>& sounds() { return PlaySound::Psound.played; }
   int flying() const {
     int n = 0;
     for (const auto& c : counter_->view().children())

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/core/recent_list.h"
 
 namespace lantern {
 
@@ -46,8 +47,9 @@ class AudioService : public Trackable {
 // Clamps a volume into 0..1 (NaN becomes 0).
 float clampVolume(float volume);
 
-// Plays nothing; records what would have played. Without a clock it cannot tell when a track
-// ends, so music that does not loop still reads as playing until stopped.
+// Plays nothing; records the last few hundred effects and tracks that would have played, so a
+// long headless run stays flat. Without a clock it cannot tell when a track ends, so music that
+// does not loop still reads as playing until stopped.
 class NullAudio : public AudioService {
  public:
   struct Played {
@@ -69,9 +71,9 @@ class NullAudio : public AudioService {
   // When set, loading a clip or music that is not an existing file fails like the real device.
   bool requireFiles = false;
 
-  std::vector<Played> played;                       // every effect played, in order
-  std::vector<std::filesystem::path> musicStarted;  // every track started, in order
-  std::filesystem::path currentMusic;               // the track playing, empty when none
+  RecentList<Played> played;                       // the effects played, oldest first
+  RecentList<std::filesystem::path> musicStarted;  // the tracks started, oldest first
+  std::filesystem::path currentMusic;              // the track playing, empty when none
   bool musicLoops = false;
 
  private:

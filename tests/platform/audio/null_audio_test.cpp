@@ -32,6 +32,31 @@ TEST(NullAudio, RecordsEffectsWithTheirVolumesInOrder) {
   EXPECT_FLOAT_EQ(audio.played[2].volume, 1.0f);
 }
 
+// A long headless run plays thousands of effects: only the newest few hundred are kept.
+TEST(NullAudio, KeepsOnlyTheNewestEffectsAndTracks) {
+  NullAudio audio;
+  const std::size_t cap = audio.played.capacity();
+  ASSERT_GE(cap, 100u);
+  std::vector<AudioClipId> clips;
+  for (int i = 0; i < 3; ++i)
+    clips.push_back(audio.loadClip("Sound/" + std::to_string(i) + ".wav"));
+  const std::size_t total = cap * 3 + 7;
+  for (std::size_t i = 0; i < total; ++i) {
+    ASSERT_TRUE(audio.playOnce(clips[i % 3], static_cast<float>(i % 10) / 10.0f));
+    audio.playMusic("Sound/track" + std::to_string(i % 5) + ".ogg");
+  }
+  ASSERT_EQ(audio.played.size(), cap);
+  ASSERT_EQ(audio.musicStarted.size(), audio.musicStarted.capacity());
+  // Oldest first, and the last one played is the last one kept.
+  const std::size_t first = total - cap;
+  EXPECT_EQ(audio.played.front().clip, "Sound/" + std::to_string(first % 3) + ".wav");
+  EXPECT_FLOAT_EQ(audio.played.front().volume, static_cast<float>(first % 10) / 10.0f);
+  EXPECT_EQ(audio.played.back().clip, "Sound/" + std::to_string((total - 1) % 3) + ".wav");
+  EXPECT_EQ(audio.musicStarted.back(), "Sound/track" + std::to_string((total - 1) % 5) + ".ogg");
+  audio.played.clear();
+  EXPECT_TRUE(audio.played.empty());
+}
+
 TEST(NullAudio, MusicStartsReplacesAndStops) {
   NullAudio audio;
   EXPECT_FALSE(audio.isMusicPlaying());
