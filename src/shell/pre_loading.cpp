@@ -4,10 +4,12 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <set>
 
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "platform/platform.h"
+#include "platform/res/resources.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/templates.h"
 
@@ -16,6 +18,12 @@ namespace lantern {
 namespace {
 
 constexpr const char* kPanelFolder = "theme\\Theme_";
+
+// Names of unshipped panels already reported, once per run.
+std::set<std::string>& notShippedLogged() {
+  static std::set<std::string> names;
+  return names;
+}
 
 bool contains(const std::vector<std::string>& list, std::string_view name) {
   return std::find(list.begin(), list.end(), name) != list.end();
@@ -29,6 +37,11 @@ std::string PreLoading::panelPath(std::string_view name) {
 
 std::string PreLoading::preloadPath(std::string_view name) {
   return fmt::format("Prefabs\\{0}{1}", kPanelFolder, name);
+}
+
+void PreLoading::reset() {
+  instance_.reset();
+  notShippedLogged().clear();
 }
 
 PreLoading* PreLoading::instance() {
@@ -109,7 +122,14 @@ Routine PreLoading::preload(std::string name) {
   needtoload.push_back(name);
   co_await nextFrame();
   TemplatePtr loaded;
-  if (TemplateLibrary* templates = platform().templates) {
+  const Resources* resources = platform().resources;
+  if (resources && !resources->resolve(preloadPath(name))) {
+    // Screens preload panels that come in later builds (the dictionary, the video offer); one
+    // that is not shipped yet is no fault. Opening it would still be one, and logs as such.
+    if (notShippedLogged().insert(name).second) {
+      spdlog::info("[PreLoading] panel \"{}\" is not in this build yet", name);
+    }
+  } else if (TemplateLibrary* templates = platform().templates) {
     std::shared_ptr<TemplateRequest> request = templates->loadAsync(preloadPath(name));
     // The request stays owned by this frame; the condition only looks at it. (A shared_ptr
     // captured in a lambda inside the co_await expression is released twice by GCC 12.)

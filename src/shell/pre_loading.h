@@ -67,8 +67,8 @@ class PreLoading : public Component {
   void awake() override;
   void start() override;
 
-  // Forgets the instance (the engine's reset runs it).
-  static void reset() { instance_.reset(); }
+  // Forgets the instance and the panels reported as not shipped (the engine's reset runs it).
+  static void reset();
 
  private:
   Routine preload(std::string name);

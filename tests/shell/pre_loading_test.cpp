@@ -8,6 +8,7 @@
 #include "panel_test_support.h"
 #include "platform/store/log.h"
 #include "platform/ui/template_desc.h"
+#include "shell/tanchuang.h"
 
 namespace lantern {
 namespace {
@@ -95,6 +96,26 @@ TEST_F(PreLoadingTest, APreloadOfABrokenTemplateEndsWithNothingStored) {
   EXPECT_EQ(pre().pretran["Bad"], nullptr);
   EXPECT_TRUE(log.contains("Nope"));
   EXPECT_EQ(pre().gettranForname("Bad"), nullptr);
+}
+
+TEST_F(PreLoadingTest, APanelNotShippedYetIsOneInfoLineNotAnError) {
+  LogCapture log;
+  pre().ScenePreAdd("Later");
+  ASSERT_TRUE(runUntilLoaded());
+  // A second screen asks again (the list of asked names forgets nothing, so drop it as a new
+  // screen's controller would find it): still the one line.
+  pre().Scenearr.clear();
+  pre().pretran.erase("Later");
+  pre().ScenePreAdd("Later");
+  ASSERT_TRUE(runUntilLoaded());
+  EXPECT_EQ(pre().pretran["Later"], nullptr);
+  ASSERT_EQ(log.entries().size(), 1u) << log.lines().front();
+  EXPECT_EQ(log.entries()[0].level, spdlog::level::info);
+  EXPECT_TRUE(log.contains("\"Later\" is not in this build yet"));
+
+  // Opening it is a fault, and says so.
+  EXPECT_EQ(tanchuang::CreatPrefabsForName("Later", 0, true), nullptr);
+  EXPECT_TRUE(log.contains(spdlog::level::err, "Theme_Later"));
 }
 
 TEST_F(PreLoadingTest, TheTemplateComesFromThePreloadThenThePresetListThenTheResources) {
