@@ -8,6 +8,7 @@
 #include "platform/core/view.h"
 #include "play/game_scene.h"
 #include "play/key_parent.h"
+#include "state/letters.h"
 #include "state/share_class.h"
 
 namespace lantern {
@@ -16,9 +17,8 @@ namespace {
 
 constexpr long long kSettleFrames = 600;
 
-bool sameLetter(const std::string& key, char letter) {
-  return key.size() == 1 && std::toupper(static_cast<unsigned char>(key[0])) ==
-                                std::toupper(static_cast<unsigned char>(letter));
+bool sameLetter(const std::string& key, const std::string& letter) {
+  return sameLettersIgnoringCase(key, letter);
 }
 
 // A key at rest sits in the slot it was last sent to. (A key waiting for its entry animation is
@@ -52,11 +52,11 @@ CommandResult swipe(ScenarioContext& ctx, const ScenarioArgs& args) {
   }
   std::vector<std::string> wheel;
   for (const KeyParent* key : scene->keylist) wheel.push_back(key ? key->tvalue() : "");
-  char missing = 0;
+  std::string missing;
   std::vector<int> order = keysForWord(wheel, word, &missing);
   if (order.empty()) {
-    return CommandResult::error(std::string("no free key for the letter \"") + missing + "\" of " +
-                                word + " on the wheel");
+    return CommandResult::error("no free key for the letter \"" + missing + "\" of " + word +
+                                " on the wheel");
   }
   std::vector<Vec2> points;
   for (int i : order) {
@@ -118,10 +118,10 @@ CommandResult level(ScenarioContext& ctx, const ScenarioArgs&) {
 }  // namespace
 
 std::vector<int> keysForWord(const std::vector<std::string>& wheel, const std::string& word,
-                             char* missing) {
+                             std::string* missing) {
   std::vector<int> order;
   std::vector<bool> used(wheel.size(), false);
-  for (char letter : word) {
+  for (const std::string& letter : splitLetters(word)) {
     int found = -1;
     for (std::size_t i = 0; i < wheel.size(); ++i) {
       if (!used[i] && sameLetter(wheel[i], letter)) {

@@ -23,6 +23,6 @@ void addPlayScenarioCommands(ScenarioCommands& commands);
 // The keys a swipe of `word` goes over, in order, each used once (letters compared ignoring
 // case); empty with *missing set to the first letter that has no free key.
 std::vector<int> keysForWord(const std::vector<std::string>& wheel, const std::string& word,
-                             char* missing);
+                             std::string* missing);
 
 }  // namespace lantern

@@ -24,6 +24,7 @@
 #include "shell/pre_loading.h"
 #include "shell/tanchuang.h"
 #include "state/generalfunction.h"
+#include "state/letters.h"
 #include "state/read_puzzle.h"
 #include "state/share_class.h"
 #include "state/state_prefs.h"
@@ -97,9 +98,11 @@ void gameCtroP::initguanword() {
   valuearr.clear();
   valueKeyarry* pools = vkarry ? vkarry : valueKeyarry::single.get();
   for (std::size_t i = 0; i < wordStr.size(); ++i) {
-    wordLength.push_back(static_cast<int>(wordStr[i].size()));
+    // One cell per letter, not per byte: "É" is one letter in two bytes.
+    const std::size_t letters = letterCount(wordStr[i]);
+    wordLength.push_back(static_cast<int>(letters));
     std::vector<WordParent*> cells;
-    for (std::size_t k = 0; k < wordStr[i].size() && pools; ++k) {
+    for (std::size_t k = 0; k < letters && pools; ++k) {
       WordParent* cell = pools->Getvbtn();
       if (!cell) continue;
       cell->ClearEvent();
@@ -231,9 +234,9 @@ void gameCtroP::keyReady(float R) {
   testkey = std::string(ReadPuzzle::lettersOf(ReadPuzzle::puzzleW));
   const std::string_view words = secondField(ReadPuzzle::puzzleW);
   keylist4_6.clear();
-  for (char letter : testkey) {
+  for (std::string& letter : splitLetters(testkey)) {
     // A letter no word uses gets no key.
-    if (words.find(letter) != std::string_view::npos) keylist4_6.emplace_back(1, letter);
+    if (words.find(letter) != std::string_view::npos) keylist4_6.push_back(std::move(letter));
   }
   const int count = static_cast<int>(keylist4_6.size());
   Generalfunction& g = Generalfunction::instance();
@@ -284,15 +287,9 @@ void gameCtroP::initSpecal() {
   if (prefs.getInt(ShareClass::SpecialWord.str()) >= level) return;
   if (level < prefs.getInt(ShareClass::FINISHNUM())) return;
   if (!ReadPuzzle::sW) return;
-  auto sameIgnoringCase = [](std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-             return std::tolower(static_cast<unsigned char>(x)) ==
-                    std::tolower(static_cast<unsigned char>(y));
-           });
-  };
   const std::string& special = *ReadPuzzle::sW;
   for (std::size_t i = 0; i < wordStr.size(); ++i) {
-    if (sameIgnoringCase(wordStr[i], special)) {
+    if (sameLettersIgnoringCase(wordStr[i], special)) {
       spWnum = static_cast<int>(i);
       break;
     }

@@ -18,6 +18,7 @@
 #include "shell/play_sound.h"
 #include "shell/tanchuang.h"
 #include "state/generalfunction.h"
+#include "state/letters.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
 #include "state/state_prefs.h"
@@ -112,7 +113,8 @@ void GameScene::panduan() {
   if (!keylist.empty() && keylist.front()) keylist.front()->clear();
   if (!xText || !xText->str || xText->str->empty()) return;
   const std::string w = *xText->str;
-  if (w.size() < 2) {
+  const std::size_t letters = letterCount(w);
+  if (letters < 2) {
     resetPreview();
     return;
   }
@@ -124,7 +126,7 @@ void GameScene::panduan() {
   bool accepted = false;
   bool miss = false;
   const bool lengthOnBoard = std::any_of(
-      wordStr.begin(), wordStr.end(), [&](const std::string& s) { return s.size() == w.size(); });
+      wordStr.begin(), wordStr.end(), [&](const std::string& s) { return letterCount(s) == letters; });
   if (!lengthOnBoard) {
     if (!huaciYd::syd && !hintGuideDue) {
       if (auto* toast = tishi::single.get()) toast->setText(0);

@@ -14,6 +14,7 @@
 #include "play/word_parent.h"
 #include "rewards/scjinbi.h"
 #include "shell/play_sound.h"
+#include "state/letters.h"
 #include "state/read_puzzle.h"
 #include "state/share_class.h"
 #include "state/state_prefs.h"
@@ -37,7 +38,6 @@ std::vector<std::string> splitAll(std::string_view text, char sep) {
   }
 }
 
-std::string letterAt(const std::string& word, std::size_t i) { return std::string(1, word[i]); }
 
 }  // namespace
 
@@ -49,7 +49,8 @@ void GameScene::setValue(int n, bool isHint) {
 Routine GameScene::fillWord(int n, bool isHint) {
   setbeforSetValue(n);
   co_await seconds(isHint ? 0.5 : 0.3);
-  const std::string word = n < static_cast<int>(wordStr.size()) ? wordStr[n] : std::string();
+  const std::vector<std::string> word =
+      splitLetters(n < static_cast<int>(wordStr.size()) ? wordStr[n] : std::string());
   bool starsPaid = false;
   const std::vector<WordParent*> cells = valuearr[n];
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -58,7 +59,7 @@ Routine GameScene::fillWord(int n, bool isHint) {
     if (View* img = cell->imgTrans) {
       img->rect().setLocalScale(img->rect().localScale() * 0.8f);
     }
-    cell->setValue(i < word.size() ? letterAt(word, i) : std::string(), 2);
+    cell->setValue(i < word.size() ? word[i] : std::string(), 2);
     co_await seconds(0.02);
     cell->ZoomPlay();
     if (ReadPuzzle::sW && cell->hasStar) {
@@ -99,8 +100,9 @@ Routine GameScene::fillWord(int n, bool isHint) {
 void GameScene::initSetvalue(int n, const std::string& word) {
   if (n < 0 || n >= static_cast<int>(valuearr.size())) return;
   const auto& cells = valuearr[n];
-  for (std::size_t i = 0; i < cells.size() && i < word.size(); ++i) {
-    if (cells[i]) cells[i]->setValue(letterAt(word, i), 2);
+  const std::vector<std::string> letters = splitLetters(word);
+  for (std::size_t i = 0; i < cells.size() && i < letters.size(); ++i) {
+    if (cells[i]) cells[i]->setValue(letters[i], 2);
   }
 }
 
@@ -125,14 +127,15 @@ void GameScene::finishw(const std::string& record) {
       continue;
     }
     if (i >= masks.size() || i >= valuearr.size()) continue;
-    const std::string& mask = masks[i];
+    const std::vector<std::string> mask = splitLetters(masks[i]);
+    const std::vector<std::string> letters = splitLetters(word);
     const auto& cells = valuearr[i];
-    for (std::size_t k = 0; k < mask.size() && k < word.size(); ++k) {
-      if (mask[k] == word[k]) {
+    for (std::size_t k = 0; k < mask.size() && k < letters.size(); ++k) {
+      if (mask[k] == letters[k]) {
         if (k < cells.size() && cells[k] && cells[k]->Vtype == 0) {
-          cells[k]->setValue(letterAt(word, k), 1);
+          cells[k]->setValue(letters[k], 1);
         }
-      } else if (mask[k] != '0') {
+      } else if (mask[k] != "0") {
         // The record was written for other words: what follows in this mask means nothing here.
         break;
       }
@@ -151,10 +154,11 @@ std::string GameScene::progressRecord() const {
   for (std::size_t i = 0; i < wordStr.size(); ++i) {
     const std::string& word = wordStr[i];
     if (std::find(vstrF.begin(), vstrF.end(), word) == vstrF.end()) {
-      for (std::size_t k = 0; k < word.size(); ++k) {
+      const std::vector<std::string> letters = splitLetters(word);
+      for (std::size_t k = 0; k < letters.size(); ++k) {
         const bool empty = i >= valuearr.size() || k >= valuearr[i].size() || !valuearr[i][k] ||
                            valuearr[i][k]->Vtype == 0;
-        out += empty ? '0' : word[k];
+        out += empty ? std::string("0") : letters[k];
       }
     }
     out += ',';

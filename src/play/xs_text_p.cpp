@@ -12,6 +12,7 @@
 #include "play/aids_seams.h"
 #include "play/key_parent.h"
 #include "shell/play_sound.h"
+#include "state/letters.h"
 #include "state/share_class.h"
 
 namespace lantern {
@@ -82,10 +83,11 @@ void xsTextP::Texttest(std::string word) {
   }
   now.clear();
   const Vec2 origin = box->rect().localPosition().xy();
-  const int length = static_cast<int>(word.size());
+  const std::vector<std::string> letters = splitLetters(word);
+  const int length = static_cast<int>(letters.size());
   for (int i = 0; i < length; ++i) {
     View* tile = get();
-    showLetter(*tile, word.substr(static_cast<std::size_t>(i), 1));
+    showLetter(*tile, letters[static_cast<std::size_t>(i)]);
     tile->rect().setLocalPosition(
         Vec3{origin.x + kTileStep * i - kTileStep / 2 * (length - 1), origin.y, 0});
     now.push_back(tile);

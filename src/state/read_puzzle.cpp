@@ -6,6 +6,7 @@
 #include "platform/store/preferences.h"
 #include "state/generalfunction.h"
 #include "state/share_class.h"
+#include "state/letters.h"
 #include "state/state_prefs.h"
 #include "state/text_lines.h"
 
@@ -186,11 +187,9 @@ std::string_view ReadPuzzle::lettersOf(std::string_view line) { return firstFiel
 int ReadPuzzle::specialStarCells(std::string_view specialWord) {
   int characters = 0;
   int lower = 0;
-  for (unsigned char c : specialWord) {
-    if ((c & 0xC0) == 0x80) continue;  // a UTF-8 continuation byte is part of the last character
+  for (const std::string& letter : splitLetters(specialWord)) {
     ++characters;
-    // Only ASCII letters have an upper case we know of; everything else equals its lower case.
-    if (!(c >= 'A' && c <= 'Z')) ++lower;
+    if (lowerLetters(letter) == letter) ++lower;
   }
   return lower == 0 ? characters : lower;
 }
