@@ -44,12 +44,26 @@ std::string levelLineFault(std::string_view line) {
   if (dash == 0) return "no letters before the \"-\"";
   std::string_view words = secondField(line);
   if (words.empty()) return "no words after the \"-\"";
-  // An empty word could never be found, so the level could never be completed.
+  // An empty word could never be found, and neither could a word the wheel cannot spell (a
+  // letter it does not have, or more of one than it has, "ITS-IS;SITS"): the level could never
+  // be completed. Letters compare exactly, as the keys show them.
+  const std::vector<std::string> wheel = splitLetters(firstField(line));
   std::size_t start = 0;
   while (true) {
     std::size_t end = words.find(';', start);
     if (end == std::string_view::npos) end = words.size();
     if (end == start) return "an empty word in the word list";
+    const std::string_view word = words.substr(start, end - start);
+    std::vector<bool> used(wheel.size(), false);
+    for (const std::string& letter : splitLetters(word)) {
+      std::size_t k = 0;
+      while (k < wheel.size() && (used[k] || wheel[k] != letter)) ++k;
+      if (k == wheel.size()) {
+        return "the word \"" + std::string(word) + "\" cannot be spelled from the letters \"" +
+               std::string(firstField(line)) + "\"";
+      }
+      used[k] = true;
+    }
     if (end == words.size()) break;
     start = end + 1;
   }

@@ -15,8 +15,8 @@
 namespace lantern::testing {
 namespace {
 
-// X is on the wheel of the first level but in none of its words.
-const std::vector<std::string> kLevels = {"CATX-TACT;CAT;ACT", "DOG-GOD;DOG", "SUNE-SUN;USE;NUN",
+// X is on the wheel of the first level but in none of its words; TACT takes both its T's.
+const std::vector<std::string> kLevels = {"CATXT-TACT;CAT;ACT", "DOG-GOD;DOG", "SUNEN-SUN;USE;NUN",
                                           "RAW-WAR;RAW"};
 
 std::vector<std::string> wheelLetters(const GameScene& c) {
@@ -51,9 +51,9 @@ TEST_F(ControllerTest, SetsUpBoardAndWheelFromTheLevelLine) {
   ASSERT_EQ(c.valuearr.size(), 3u);
   EXPECT_EQ(c.valuearr[2].size(), 4u);
   EXPECT_EQ(c.wordLength, (std::vector<int>{3, 3, 4}));
-  EXPECT_EQ(c.keylist4_6, (std::vector<std::string>{"C", "A", "T"})) << "X gets no key";
-  EXPECT_EQ(wheelLetters(c), (std::vector<std::string>{"A", "C", "T"}));
-  EXPECT_EQ(KeyParent::keySize, 3);
+  EXPECT_EQ(c.keylist4_6, (std::vector<std::string>{"C", "A", "T", "T"})) << "X gets no key";
+  EXPECT_EQ(wheelLetters(c), (std::vector<std::string>{"A", "C", "T", "T"}));
+  EXPECT_EQ(KeyParent::keySize, 4);
   EXPECT_GT(c.Vsize, 0);
   EXPECT_FALSE(c.sucflag);
   EXPECT_EQ(c.spWnum, -1);
@@ -130,7 +130,7 @@ TEST_F(ControllerTest, RestoresTheSavedRecordOnlyForTheLevelItWasSavedAt) {
 }
 
 TEST_F(ControllerTest, SpecialWordStarsOnlyOnAFrontierLevelThatHasNotPaid) {
-  content(kLevels, "SUNE-Nun\n");
+  content(kLevels, "SUNEN-Nun\n");
   struct Case {
     int specialPaid;
     int finished;

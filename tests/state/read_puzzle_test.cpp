@@ -202,6 +202,35 @@ TEST_F(ReadPuzzleTest, ABrokenLevelLineKeepsItsPlaceAndCannotBePlayed) {
   EXPECT_EQ(ReadPuzzle::Dic.size(), 1u);
 }
 
+TEST_F(ReadPuzzleTest, ALineWithAWordTheWheelCannotSpellIsBroken) {
+  struct Case {
+    const char* line;
+    bool playable;
+  } cases[] = {
+      {"ITS-IS;SIT", true},
+      {"TACT-TACT;CAT", true},  // two T keys for two T's
+      {"ÉTS-ÉT;TÉS", true},
+      {"ITS-is;sit", false},  // the wheel shows I, T, S: no key for i or s
+      {"ITS-IS;SIX", false},
+      {"ITS-IS;SITS", false},  // one S key, two S's
+      {"ÉTS-ET;TÉS", false},
+  };
+  std::string text;
+  for (const Case& c : cases) text += std::string(c.line) + "\n";
+  writeContent(text, "", "");
+  LogCapture log;
+  ReadPuzzle::init();
+  ASSERT_EQ(ReadPuzzle::levelword.size(), std::size(cases));
+  for (int guan = 0; guan < static_cast<int>(std::size(cases)); ++guan) {
+    const Case& c = cases[guan];
+    EXPECT_EQ(ReadPuzzle::problemOf(guan),
+              c.playable ? LevelProblem::None : LevelProblem::BadLine)
+        << c.line;
+  }
+  EXPECT_TRUE(log.contains("level 6 cannot be played: the word \"SITS\" cannot be spelled from "
+                           "the letters \"ITS\""));
+}
+
 TEST_F(ReadPuzzleTest, StartUpSetsTheSavedLanguageThenRunsTheLaterStepsInOrder) {
   writeContent("ACT-CAT;ACT\n", "", "");
   std::vector<std::string> order;

@@ -32,6 +32,11 @@ bool anyErrorContains(const CheckResult& r, const std::string& part) {
   return false;
 }
 
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 std::string replaceLine(const std::string& text, std::size_t index, const std::string& line) {
   auto lines = contentLines(text);
   lines.at(index) = line;
@@ -64,6 +69,15 @@ TEST(ContentCheck, BrokenContentIsCaught) {
              replaceLine(t.level, 1, letters1 + "-ZZZ;" + level1.substr(level1.find('-') + 1));
        },
        "cannot be spelled"},
+      {"a letter more often than the wheel has it",
+       [&](AssetTexts& t) {
+         const std::string word(letters1.size() + 1, letters1[0]);
+         t.level = replaceLine(t.level, 1, level1 + ";" + word);
+       },
+       "cannot be spelled"},
+      {"lower-case word",
+       [&](AssetTexts& t) { t.level = replaceLine(t.level, 1, level1 + ";" + lower(letters1)); },
+       "bad word"},
       {"repeated letters", [&](AssetTexts& t) { t.level = replaceLine(t.level, 2, level1); },
        "repeat"},
       {"missing level", [&](AssetTexts& t) { t.level = replaceLine(t.level, 5, ""); },
