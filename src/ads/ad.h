@@ -13,6 +13,11 @@ class AD {
   // policy then opens the level-complete panel when it closes.
   bool guangao();
 
+  // Starts the ad service once a configuration is accepted. The service is not built yet, so this
+  // only records that the strategies asked for it.
+  void init() { ++inits; }
+  int inits = 0;
+
   // Level-end interstitials asked for since the start.
   int guangaoRequests = 0;
 

@@ -16,14 +16,15 @@ void prepareLevelStart(Engine& engine) {
   LanguageService::Instance();
   GameData::Start();
   installSoundPlayers(engine);
-  NewCelue::single.readShipped();
-  ReadPuzzle::init();
+  // Accepting the configuration derives the strategies and reads the level content.
+  const bool configured = NewCelue::single.readShipped();
+  if (!configured) ReadPuzzle::init();
   // The playable count is bounded by the levels really shipped, not by a number fixed in code:
   // content with fewer lines must not offer levels that are not there.
   const int shipped = static_cast<int>(ReadPuzzle::levelword.size());
   if (shipped > 0) ShareClass::MaxEnglishLevel = shipped;
-  // Every shipped level is released: the count is real from the first run.
-  NewCelue::initEnableEnglishLevels(shipped);
+  // Without a configuration every shipped level is released, so the game still plays.
+  if (!configured) NewCelue::initEnableEnglishLevels(shipped);
   spdlog::info("[App]: {} levels read", ReadPuzzle::levelword.size());
 }
 

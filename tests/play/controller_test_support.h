@@ -92,9 +92,9 @@ class ControllerTest : public ::testing::Test {
     write("English/en_level.zip", text);
     write("English/en_bonus.zip", "");
     write("English/en_special.zip", special);
-    NewCelue::single.readShipped();
-    ReadPuzzle::initLanguage(0);
-    NewCelue::initEnableEnglishLevels(static_cast<int>(levels.size()));
+    // Accepting the strategies reads the content; the playable count is what the file holds.
+    ASSERT_TRUE(NewCelue::single.readShipped());
+    ShareClass::MaxEnglishLevel = static_cast<int>(levels.size());
   }
 
   // The shipped level content instead of the test's own.
@@ -102,9 +102,8 @@ class ControllerTest : public ::testing::Test {
     namespace fs = std::filesystem;
     fs::remove_all(root_ / "English");
     fs::create_symlink(fs::absolute(defaultResourceRoot()) / "English", root_ / "English");
-    NewCelue::single.readShipped();
-    ReadPuzzle::initLanguage(0);
-    NewCelue::initEnableEnglishLevels(static_cast<int>(ReadPuzzle::levelword.size()));
+    ASSERT_TRUE(NewCelue::single.readShipped());
+    ShareClass::MaxEnglishLevel = static_cast<int>(ReadPuzzle::levelword.size());
   }
 
   // Loads the level screen and runs its first frame (the controller sets the level up before it).
