@@ -3,19 +3,22 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <system_error>
 
+#include "platform/store/preferences_rows.h"
+
 namespace lantern {
 
 namespace fs = std::filesystem;
+using store_rows::isCorruption;
+using store_rows::kFloatType;
+using store_rows::kIntType;
+using store_rows::kStringType;
 
 namespace {
-
-// The type column of the table. The value column has no declared type, so SQLite keeps each value
-// exactly as bound; the type column says which getter it belongs to.
-enum StoredType : int { kIntType = 0, kFloatType = 1, kStringType = 2 };
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs("
@@ -23,20 +26,9 @@ constexpr const char* kSchema =
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+// By the key's text: a row whose key was stored otherwise goes too.
+constexpr const char* kDelete = "DELETE FROM prefs WHERE CAST(key AS TEXT) = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
-constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
-
-// A lock held by another running copy of the game is not damage: that file must not be moved.
-bool isTransient(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
-}
-
-bool isCorruption(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
 
 // "corrupt-20261222-233000" in UTC, so names sort by when the damage was found.
 std::string timestampSuffix() {
@@ -69,12 +61,47 @@ fs::path moveAside(const fs::path& file, std::string* error) {
   return target;
 }
 
+std::string stepError(sqlite3* db, int rc, std::string_view step) {
+  return std::string(step) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+}
+
+// quick_check on a connection of its own: "ok", or what it found, or the error that stopped it.
+// Corruption only when it answers with damage or fails with a corruption code.
+bool quickCheckFindsDamage(const fs::path& file) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  bool damaged = false;
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(check);
+      if (rc == SQLITE_ROW) {
+        auto verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        damaged = !verdict || std::string_view(verdict) != "ok";
+      } else {
+        damaged = isCorruption(sqlite3_extended_errcode(db));
+      }
+    } else {
+      damaged = isCorruption(sqlite3_extended_errcode(db));
+    }
+    sqlite3_finalize(check);
+  } else {
+    damaged = isCorruption(rc);
+  }
+  sqlite3_close_v2(db);
+  return damaged;
+}
+
 }  // namespace
+
+// ---- opening ----
 
 std::unique_ptr<Preferences> Preferences::inMemory() {
   std::unique_ptr<Preferences> prefs(new Preferences());
   std::string error;
-  if (!prefs->connect(":memory:", SyncLevel::Process, &error)) {
+  if (prefs->connect(":memory:", &error) != SQLITE_OK) {
     // Only an out-of-memory SQLite gets here; the value map alone still answers every call.
     spdlog::error("[Preferences.inMemory]: {}", error);
     prefs->disconnect();
@@ -85,74 +112,84 @@ std::unique_ptr<Preferences> Preferences::inMemory() {
 
 std::unique_ptr<Preferences> Preferences::open(fs::path file, SyncLevel sync) {
   std::unique_ptr<Preferences> prefs(new Preferences());
+  prefs->sync_ = sync;
   std::string error;
-  if (prefs->connect(file, sync, &error) && prefs->loadAll(&error)) return prefs;
-  int rc = prefs->db_ ? sqlite3_extended_errcode(prefs->db_) : SQLITE_CANTOPEN;
+  int rc = prefs->connect(file, &error);
+  if (rc == SQLITE_OK && sqlite3_db_readonly(prefs->db_, "main") == 1) {
+    // SQLite opened a file it may not write for reading: the values are there, saving is not.
+    prefs->disconnect();
+    std::lock_guard lock(prefs->mutex_);
+    prefs->startFailing(SQLITE_READONLY, file.string() + " is read-only");
+    return prefs;
+  }
+  if (rc == SQLITE_OK) return prefs;
   prefs->disconnect();
   prefs->values_.clear();
+  prefs->unreadable_.clear();
+  prefs->file_ = file;
 
-  // Only a file is moved aside; a folder or device in its place is left alone.
   std::error_code ec;
-  bool exists = fs::is_regular_file(file, ec);
-  if (exists && !isTransient(rc)) {
-    std::string moveError;
-    fs::path aside = moveAside(file, &moveError);
-    if (!aside.empty()) {
-      spdlog::error(
-          "[Preferences.open]: {} could not be read ({}); kept it as {} and started a "
-          "fresh store",
-          file.string(), error, aside.string());
-      prefs->movedAside_ = aside;
-      std::string freshError;
-      if (prefs->connect(file, sync, &freshError) && prefs->loadAll(&freshError)) return prefs;
-      error = freshError;
-      prefs->disconnect();
-    } else {
-      spdlog::error("[Preferences.open]: {} could not be read ({}) nor moved aside ({})",
-                    file.string(), error, moveError);
-    }
+  const bool regular = fs::is_regular_file(file, ec);
+  // Only a file SQLite calls damaged, and a second look agrees, is moved: a full disk or a lock
+  // says nothing about the file.
+  const bool damaged = regular && isCorruption(rc) && quickCheckFindsDamage(file);
+  if (damaged) {
+    std::lock_guard lock(prefs->mutex_);
+    if (prefs->recoverFromCorruption(true, error)) return prefs;
   }
-  spdlog::error(
-      "[Preferences.open]: cannot use {} ({}); preferences are kept in memory for this "
-      "run only",
-      file.string(), error);
-  auto memory = inMemory();
-  memory->movedAside_ = prefs->movedAside_;
-  return memory;
+  // Kept as it is; this run plays from what can be read and owes every change to the file.
+  std::string readError;
+  if (regular && !damaged && !prefs->readOnlyLoad(file, &readError)) {
+    spdlog::error("[Preferences.open]: {} cannot be read either ({})", file.string(), readError);
+  }
+  std::lock_guard lock(prefs->mutex_);
+  prefs->startFailing(rc, "open " + file.string() + ": " + error);
+  return prefs;
 }
 
-Preferences::~Preferences() { disconnect(); }
+Preferences::~Preferences() {
+  stopRetrying();
+  std::lock_guard lock(mutex_);
+  if (failing_) {
+    if (flushOwed()) {
+      spdlog::info("[Preferences]: the changes owed to {} are saved", file_.string());
+    } else {
+      spdlog::error("[Preferences]: {} changes of this run could not be saved to {}", owed_.size(),
+                    file_.string());
+    }
+  }
+  disconnect();
+}
 
-bool Preferences::connect(const fs::path& file, SyncLevel sync, std::string* error) {
-  sync_ = sync;
+int Preferences::connect(const fs::path& file, std::string* error) {
   file_ = file;
   int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](std::string_view step) {
-    *error = std::string(step) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-    return false;
+    int code = db_ ? sqlite3_extended_errcode(db_) : rc;
+    if (code == SQLITE_OK) code = rc == SQLITE_OK ? SQLITE_ERROR : rc;
+    *error = stepError(db_, rc, step);
+    return code;
   };
   if (rc != SQLITE_OK) return fail("open");
   sqlite3_extended_result_codes(db_, 1);
-  // A second copy of the game writing at the same moment waits briefly instead of failing.
-  sqlite3_busy_timeout(db_, 2000);
+  // A lock held elsewhere is waited for a few milliseconds, then the write is owed and retried:
+  // a frame is never held up for long.
+  sqlite3_busy_timeout(db_, kBusyTimeoutMillis);
 
   // The first read of the file happens here, so a file that is not a database fails at this step.
-  if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail("journal mode");
-  }
   // Process: a commit has reached the kernel (written to the WAL) before the set returns, which
   // is all a killed process needs. PowerLoss adds an fsync per commit.
   const char* syncPragma =
-      sync == SyncLevel::PowerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-  if (sqlite3_exec(db_, syncPragma, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sync_ == SyncLevel::PowerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+  if ((rc = sqlite3_exec(db_, syncPragma, nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail("synchronous");
-  }
 
   // A damaged page may not show until it is read; check the whole (small) file once at open.
   sqlite3_stmt* check = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+  if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK)
     return fail("check");
-  }
   rc = sqlite3_step(check);
   std::string verdict =
       rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
@@ -160,55 +197,86 @@ bool Preferences::connect(const fs::path& file, SyncLevel sync, std::string* err
   if (rc != SQLITE_ROW) return fail("check");
   if (verdict != "ok") {
     *error = "check: " + verdict;
-    return false;
+    return SQLITE_CORRUPT;
   }
 
-  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("schema");
-  if (sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=
-          SQLITE_OK ||
-      sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr) !=
-          SQLITE_OK ||
-      sqlite3_prepare_v3(db_, kDeleteAll, -1, SQLITE_PREPARE_PERSISTENT, &removeAll_, nullptr) !=
-          SQLITE_OK) {
-    return fail("prepare");
-  }
-  return true;
+  if ((rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail("schema");
+  if ((rc = prepareStatements(error)) != SQLITE_OK) return rc;
+  values_.clear();
+  unreadable_.clear();
+  if ((rc = store_rows::readRows(db_, &values_, &unreadable_, false)) != SQLITE_OK)
+    return fail("read");
+  repairKeyTypes();
+  return SQLITE_OK;
 }
 
-bool Preferences::loadAll(std::string* error) {
-  sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr) != SQLITE_OK) {
-    *error = std::string("read: ") + sqlite3_errmsg(db_);
-    return false;
-  }
-  int rc;
-  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-    auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-    std::string key(keyText ? keyText : "", sqlite3_column_bytes(select, 0));
-    switch (sqlite3_column_int(select, 1)) {
-      case kIntType:
-        values_[key] = sqlite3_column_int(select, 2);
-        break;
-      case kFloatType:
-        values_[key] = static_cast<float>(sqlite3_column_double(select, 2));
-        break;
-      case kStringType: {
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-        values_[key] = std::string(text ? text : "", sqlite3_column_bytes(select, 2));
-        break;
-      }
-      default:
-        spdlog::warn("[Preferences.open]: key \"{}\" has an unknown type {}; ignored", key,
-                     sqlite3_column_int(select, 1));
+int Preferences::prepareStatements(std::string* error) {
+  for (auto [sql, stmt] : {std::pair{kUpsert, &upsert_}, std::pair{kDelete, &remove_},
+                           std::pair{kDeleteAll, &removeAll_}}) {
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
+      *error = stepError(db_, SQLITE_ERROR, "prepare");
+      return sqlite3_extended_errcode(db_);
     }
   }
-  sqlite3_finalize(select);
-  if (rc != SQLITE_DONE) {
-    *error = std::string("read: ") + sqlite3_errmsg(db_);
-    values_.clear();
-    return false;
+  return SQLITE_OK;
+}
+
+// A key stored as a blob (or a number) is a second row beside the text key every set writes;
+// the text row is the newer one. One transaction makes every key text again.
+void Preferences::repairKeyTypes() {
+  sqlite3_stmt* count = nullptr;
+  int others = 0;
+  if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM prefs WHERE typeof(key) <> 'text'", -1, &count,
+                         nullptr) == SQLITE_OK &&
+      sqlite3_step(count) == SQLITE_ROW) {
+    others = sqlite3_column_int(count, 0);
   }
-  return true;
+  sqlite3_finalize(count);
+  if (others == 0) return;
+  constexpr const char* kRepair =
+      "BEGIN IMMEDIATE;"
+      "DELETE FROM prefs WHERE typeof(key) <> 'text' AND CAST(key AS TEXT) IN "
+      "(SELECT key FROM prefs WHERE typeof(key) = 'text');"
+      "UPDATE prefs SET key = CAST(key AS TEXT) WHERE typeof(key) <> 'text';"
+      "COMMIT;";
+  if (sqlite3_exec(db_, kRepair, nullptr, nullptr, nullptr) == SQLITE_OK) {
+    spdlog::warn("[Preferences.open]: {} keys in {} were not stored as text; repaired", others,
+                 file_.string());
+  } else {
+    // Reading already prefers the text rows; the repair is tried again at the next start.
+    spdlog::warn(
+        "[Preferences.open]: {} keys in {} are not stored as text and could not be "
+        "repaired now ({})",
+        others, file_.string(), sqlite3_errmsg(db_));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+bool Preferences::readOnlyLoad(const fs::path& file, std::string* error) {
+  // Read-only first (it still sees the WAL); a folder that cannot even hold the WAL's index
+  // is read from the main file alone.
+  for (const char* how : {"mode=ro", "mode=ro&immutable=1"}) {
+    std::string uri = "file:" + file.string() + "?" + how;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    store_rows::Values values;
+    store_rows::Keys unreadable;
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db, 1);
+      rc = store_rows::readRows(db, &values, &unreadable, true);
+    }
+    *error = stepError(db, rc, how);
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_OK || !values.empty()) {
+      values_ = std::move(values);
+      unreadable_ = std::move(unreadable);
+      spdlog::warn("[Preferences.open]: read {} values of {} without writing to it", values_.size(),
+                   file.string());
+      return true;
+    }
+  }
+  return false;
 }
 
 void Preferences::disconnect() {
@@ -220,89 +288,289 @@ void Preferences::disconnect() {
   db_ = nullptr;
 }
 
-bool Preferences::runStatement(sqlite3_stmt* stmt, std::string_view what) {
-  int rc = sqlite3_step(stmt);
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
-  if (rc == SQLITE_DONE) {
-    lastFailure_ = SQLITE_OK;
-    return true;
-  }
-  rc = sqlite3_extended_errcode(db_);
-  if (isCorruption(rc) && !file_.empty() && !recovering_) {
-    spdlog::error("[Preferences.{}]: {}", what, sqlite3_errstr(rc));
-    return recoverFromCorruption();
-  }
-  // A full disk fails every set until space frees up; one line says so, not one per set.
-  if (rc != lastFailure_) {
-    spdlog::error("[Preferences.{}]: {} is kept for this run only: {}", what, file_.string(),
-                  sqlite3_errmsg(db_));
-  }
-  lastFailure_ = rc;
-  return false;
-}
+// ---- damage ----
 
-bool Preferences::writeValue(std::string_view key, const Value& value) {
-  if (!upsert_) return file_.empty();
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (auto* i = std::get_if<int>(&value)) {
-    sqlite3_bind_int(upsert_, 2, kIntType);
-    sqlite3_bind_int(upsert_, 3, *i);
-  } else if (auto* f = std::get_if<float>(&value)) {
-    sqlite3_bind_int(upsert_, 2, kFloatType);
-    sqlite3_bind_double(upsert_, 3, *f);
-  } else {
-    const std::string& s = std::get<std::string>(value);
-    sqlite3_bind_int(upsert_, 2, kStringType);
-    sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-  }
-  return runStatement(upsert_, "set");
-}
-
-bool Preferences::write(std::string_view key, Value value) {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
-  it->second = std::move(value);
-  return writeValue(it->first, it->second);
-}
-
-bool Preferences::recoverFromCorruption() {
+bool Preferences::recoverFromCorruption(bool atOpen, const std::string& cause) {
   fs::path file = file_;
   disconnect();
+  store_rows::Values salvaged;
+  store_rows::Keys salvagedUnreadable;
+  std::string how = "the values of this run";
+  if (atOpen) store_rows::salvage(file, &salvaged, &salvagedUnreadable, &how);
   std::string error;
   fs::path aside = moveAside(file, &error);
   if (aside.empty()) {
     spdlog::error(
-        "[Preferences.recover]: {} is damaged and could not be moved aside ({}); "
-        "preferences are kept in memory for this run only",
-        file.string(), error);
-    file_.clear();
+        "[Preferences.recover]: {} is damaged ({}) and could not be moved aside ({}); nothing is "
+        "written to it",
+        file.string(), cause, error);
+    file_ = file;
+    if (atOpen) {
+      values_ = std::move(salvaged);
+      unreadable_ = std::move(salvagedUnreadable);
+    }
     return false;
   }
   movedAside_ = aside;
-  if (!connect(file, sync_, &error)) {
-    spdlog::error(
-        "[Preferences.recover]: no fresh store at {} ({}); preferences are kept in "
-        "memory for this run only",
-        file.string(), error);
+  if (atOpen) {
+    values_ = std::move(salvaged);
+    unreadable_ = std::move(salvagedUnreadable);
+  }
+  // connect() reads the fresh (empty) file into the maps: keep what is known meanwhile.
+  store_rows::Values known = values_;
+  store_rows::Keys knownUnreadable = unreadable_;
+  int rc = connect(file, &error);
+  values_ = std::move(known);
+  unreadable_ = std::move(knownUnreadable);
+  if (rc != SQLITE_OK) {
+    spdlog::error("[Preferences.recover]: no fresh store at {} ({})", file.string(), error);
     disconnect();
-    file_.clear();
+    file_ = file;
     return false;
   }
-  // Everything this run knows goes into the fresh file in one transaction.
+  // Everything known goes into the fresh file in one transaction. A value that fits no type is
+  // left out: it reads as its default here, and as absent from now on.
   recovering_ = true;
   bool ok = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-  for (auto& [key, value] : values_) ok = ok && writeValue(key, value);
+  int written = 0;
+  for (auto& [key, value] : values_) {
+    if (unreadable_.count(key)) continue;
+    ok = ok && writeOne(key, value);
+    ++written;
+  }
   ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   recovering_ = false;
+  if (atOpen) recoveredRows_ = written;
   spdlog::error(
-      "[Preferences.recover]: {} was damaged; kept it as {} and wrote the {} values of "
-      "this run to a fresh store{}",
-      file.string(), aside.string(), values_.size(), ok ? "" : " (which failed)");
-  return ok;
+      "[Preferences.recover]: {} was damaged ({}); kept it as {} and wrote {} values ({}) to a "
+      "fresh store{}",
+      file.string(), cause, aside.string(), written, how, ok ? "" : ", which failed");
+  tell(StoreNotice::Recovered);
+  if (!ok) {
+    for (auto& [key, value] : values_) owed_[key] = value;
+    startFailing(sqlite3_extended_errcode(db_), "writing the recovered values");
+  }
+  return true;
 }
+
+// ---- writing ----
+
+void Preferences::tell(StoreNotice notice) {
+  if (told_.insert(notice).second) notices_.push_back(notice);
+}
+
+std::optional<StoreNotice> Preferences::takeNotice() {
+  std::lock_guard lock(mutex_);
+  if (notices_.empty()) return std::nullopt;
+  StoreNotice notice = notices_.front();
+  notices_.erase(notices_.begin());
+  return notice;
+}
+
+void Preferences::startFailing(int rc, const std::string& cause) {
+  if (rc != lastFailure_ || !failing_) {
+    spdlog::error(
+        "[Preferences]: progress cannot be saved to {} for now ({}); the game plays on "
+        "and tries again every {} ms",
+        file_.string(), cause, kRetryMillis);
+  }
+  lastFailure_ = rc;
+  failing_ = true;
+  tell(StoreNotice::CannotSave);
+  if (!retrier_.joinable() && !file_.empty()) {
+    stopping_ = false;
+    retrier_ = std::thread([this] { retryLoop(); });
+  }
+}
+
+bool Preferences::writeOne(std::string_view key, const std::optional<Value>& value) {
+  sqlite3_stmt* stmt = value ? upsert_ : remove_;
+  if (!stmt) return false;
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (value) {
+    if (auto* i = std::get_if<int>(&*value)) {
+      sqlite3_bind_int(stmt, 2, kIntType);
+      sqlite3_bind_int(stmt, 3, *i);
+    } else if (auto* f = std::get_if<float>(&*value)) {
+      sqlite3_bind_int(stmt, 2, kFloatType);
+      sqlite3_bind_double(stmt, 3, *f);
+    } else {
+      const std::string& s = std::get<std::string>(*value);
+      sqlite3_bind_int(stmt, 2, kStringType);
+      sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+  }
+  int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return rc == SQLITE_DONE;
+}
+
+// Everything owed, in one transaction. Under the mutex.
+bool Preferences::flushOwed() {
+  if (!failing_) return true;
+  if (file_.empty()) return false;
+  std::string error;
+  if (!db_) {
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    bool ready = rc == SQLITE_OK;
+    if (ready) {
+      sqlite3_extended_result_codes(db_, 1);
+      sqlite3_busy_timeout(db_, kBusyTimeoutMillis);
+      const char* syncPragma =
+          sync_ == SyncLevel::PowerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+      ready =
+          sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+          sqlite3_exec(db_, syncPragma, nullptr, nullptr, nullptr) == SQLITE_OK &&
+          sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
+          prepareStatements(&error) == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 0;
+    }
+    if (!ready) {
+      lastFailure_ = db_ ? sqlite3_extended_errcode(db_) : rc;
+      disconnect();
+      return false;
+    }
+  }
+  bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (ok && owedDeleteAll_) {
+    ok = sqlite3_step(removeAll_) == SQLITE_DONE;
+    sqlite3_reset(removeAll_);
+  }
+  for (auto& [key, value] : owed_) ok = ok && writeOne(key, value);
+  ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    int rc = sqlite3_extended_errcode(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (isCorruption(rc)) {
+      // The file went bad under us: the values of this run go to a fresh one.
+      recoverFromCorruption(false, sqlite3_errstr(rc));
+      if (!db_) return false;
+      owed_.clear();
+      owedDeleteAll_ = false;
+      failing_ = false;
+      return true;
+    }
+    lastFailure_ = rc;
+    // The next try starts from a fresh connection: this one may be read-only for good.
+    disconnect();
+    return false;
+  }
+  spdlog::info("[Preferences]: saving to {} works again; {} changes written", file_.string(),
+               owed_.size());
+  owed_.clear();
+  owedDeleteAll_ = false;
+  failing_ = false;
+  lastFailure_ = SQLITE_OK;
+  return true;
+}
+
+bool Preferences::retryNow() {
+  std::lock_guard lock(mutex_);
+  return flushOwed();
+}
+
+void Preferences::retryLoop() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    wake_.wait_for(lock, std::chrono::milliseconds(kRetryMillis));
+    if (stopping_) break;
+    if (failing_ && batchDepth_ == 0) flushOwed();
+  }
+}
+
+void Preferences::stopRetrying() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (retrier_.joinable()) retrier_.join();
+}
+
+bool Preferences::write(std::string_view key, std::optional<Value> value) {
+  std::lock_guard lock(mutex_);
+  if (value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
+    it->second = *value;
+  } else {
+    auto it = values_.find(key);
+    if (it == values_.end()) return true;
+    values_.erase(it);
+    mismatchLogged_.erase(std::string(key));
+  }
+  unreadable_.erase(std::string(key));
+  if (file_.empty()) return true;
+  if (batchDepth_ > 0) batchKeys_.insert(std::string(key));
+  // While the file fails, a set only records what is owed: the retry thread writes it.
+  if (failing_) {
+    owed_[std::string(key)] = std::move(value);
+    if (batchDepth_ > 0) batchFailed_ = true;
+    return false;
+  }
+  if (writeOne(key, value)) {
+    lastFailure_ = SQLITE_OK;
+    return true;
+  }
+  int rc = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
+  if (batchDepth_ > 0) {
+    // The whole batch is owed: its transaction is rolled back when it ends.
+    owed_[std::string(key)] = std::move(value);
+    batchFailed_ = true;
+    return false;
+  }
+  if (isCorruption(rc) && !recovering_) {
+    spdlog::error("[Preferences.set]: {}", sqlite3_errstr(rc));
+    if (recoverFromCorruption(false, sqlite3_errstr(rc)) && !failing_) return true;
+  }
+  owed_[std::string(key)] = std::move(value);
+  startFailing(
+      rc, std::string(sqlite3_errstr(rc)) + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : ""));
+  return false;
+}
+
+Preferences::Batch::Batch(Preferences& prefs) : prefs_(prefs) {
+  std::lock_guard lock(prefs_.mutex_);
+  if (prefs_.batchDepth_++ > 0) return;
+  prefs_.batchFailed_ = false;
+  if (prefs_.failing_ || !prefs_.db_ || prefs_.file_.empty()) return;
+  if (sqlite3_exec(prefs_.db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    prefs_.batchFailed_ = true;
+  }
+}
+
+Preferences::Batch::~Batch() {
+  std::lock_guard lock(prefs_.mutex_);
+  if (--prefs_.batchDepth_ > 0) return;
+  Preferences& p = prefs_;
+  if (p.file_.empty() || !p.db_) {
+    p.batchKeys_.clear();
+    return;
+  }
+  const bool inTransaction = !sqlite3_get_autocommit(p.db_);
+  if (inTransaction && !p.batchFailed_ &&
+      sqlite3_exec(p.db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    p.batchKeys_.clear();
+    return;
+  }
+  int rc = sqlite3_extended_errcode(p.db_);
+  if (!sqlite3_get_autocommit(p.db_)) sqlite3_exec(p.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  std::set<std::string, std::less<>> keys = std::move(p.batchKeys_);
+  p.batchKeys_.clear();
+  if (p.failing_ && !inTransaction) return;  // its changes are owed already
+  // The batch's changes are all owed together; the retry writes them in one transaction.
+  for (const std::string& key : keys) {
+    auto it = p.values_.find(key);
+    p.owed_[key] = it == p.values_.end() ? std::nullopt : std::optional<Value>(it->second);
+  }
+  spdlog::error("[Preferences.batch]: a group of changes could not be saved to {} ({})",
+                p.file_.string(), sqlite3_errmsg(p.db_));
+  p.startFailing(rc, std::string("a group of changes: ") + sqlite3_errmsg(p.db_));
+}
+
+// ---- reading ----
 
 void Preferences::logMismatchOnce(std::string_view key, const char* wanted) {
   if (mismatchLogged_.count(key)) return;
@@ -315,7 +583,7 @@ int Preferences::getInt(std::string_view key, int def) {
   std::lock_guard lock(mutex_);
   auto it = values_.find(key);
   if (it == values_.end()) return def;
-  if (auto* i = std::get_if<int>(&it->second)) return *i;
+  if (auto* i = std::get_if<int>(&it->second); i && !unreadable_.count(key)) return *i;
   logMismatchOnce(key, "Int");
   return def;
 }
@@ -324,8 +592,10 @@ float Preferences::getFloat(std::string_view key, float def) {
   std::lock_guard lock(mutex_);
   auto it = values_.find(key);
   if (it == values_.end()) return def;
-  if (auto* f = std::get_if<float>(&it->second)) return *f;
-  if (auto* i = std::get_if<int>(&it->second)) return static_cast<float>(*i);
+  if (!unreadable_.count(key)) {
+    if (auto* f = std::get_if<float>(&it->second)) return *f;
+    if (auto* i = std::get_if<int>(&it->second)) return static_cast<float>(*i);
+  }
   logMismatchOnce(key, "Float");
   return def;
 }
@@ -334,7 +604,7 @@ std::string Preferences::getString(std::string_view key, std::string_view def) {
   std::lock_guard lock(mutex_);
   auto it = values_.find(key);
   if (it == values_.end()) return std::string(def);
-  if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+  if (auto* s = std::get_if<std::string>(&it->second); s && !unreadable_.count(key)) return *s;
   logMismatchOnce(key, "String");
   return std::string(def);
 }
@@ -366,28 +636,33 @@ bool Preferences::hasKey(std::string_view key) {
   return values_.find(key) != values_.end();
 }
 
-bool Preferences::deleteKey(std::string_view key) {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end()) return true;
-  values_.erase(it);
-  mismatchLogged_.erase(std::string(key));
-  if (!remove_) return file_.empty();
-  sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  return runStatement(remove_, "deleteKey");
-}
+bool Preferences::deleteKey(std::string_view key) { return write(key, std::nullopt); }
 
 bool Preferences::deleteAll() {
   std::lock_guard lock(mutex_);
   values_.clear();
+  unreadable_.clear();
   mismatchLogged_.clear();
-  if (!removeAll_) return file_.empty();
-  return runStatement(removeAll_, "deleteAll");
+  if (file_.empty()) return true;
+  if (!failing_ && removeAll_) {
+    int rc = sqlite3_step(removeAll_);
+    sqlite3_reset(removeAll_);
+    if (rc == SQLITE_DONE) return true;
+    rc = sqlite3_extended_errcode(db_);
+    owed_.clear();
+    owedDeleteAll_ = true;
+    startFailing(rc, std::string("delete all: ") + sqlite3_errmsg(db_));
+    return false;
+  }
+  owed_.clear();
+  owedDeleteAll_ = true;
+  if (!failing_) startFailing(SQLITE_CANTOPEN, "delete all: no connection");
+  return false;
 }
 
 void Preferences::save() {
   std::lock_guard lock(mutex_);
-  if (!db_ || file_.empty()) return;
+  if (!db_ || file_.empty() || failing_) return;
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (rc != SQLITE_OK) spdlog::warn("[Preferences.save]: checkpoint: {}", sqlite3_errmsg(db_));
 }

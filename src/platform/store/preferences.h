@@ -2,26 +2,37 @@
 // The game's persistent key-value store: typed values (int, float, string) by key, kept in one
 // SQLite file in the data folder. Game code saves progress the moment it changes ("TotalCoin",
 // "FinishLevel", "FinishWord"...), and the game has no shutdown step, so every set is its own
-// committed transaction: once a set returns, killing the process cannot lose it.
+// committed transaction: once a set returns true, killing the process cannot lose it. A Batch
+// groups several sets into one transaction where a kill between them would leave a state the game
+// never meant (the two saves of a level's last word).
 //
 // Reading follows the semantics of the engine the game was written for:
 //  - a missing key reads as the given default (int 0, float 0, string "" unless told otherwise);
 //  - a key stored with another type also reads as the default (an int key read as a string gives
 //    the string default), with one widening: getFloat of a key stored as an int gives that int,
 //    since a whole number has an exact float meaning and nothing is guessed;
+//  - a stored value that fits no type it claims (a 64-bit number in an int, text in a float, a
+//    type the game never wrote) reads as the default too, and is logged when the store opens;
 //  - hasKey is true whatever the stored type; several of the game's flags are the presence of a
-//  key.
+//    key.
+// Keys are matched by their text whatever SQLite storage class a row's key has; rows whose key is
+// not stored as text (one flipped byte away from a real store) are repaired once at open.
 //
-// A file that is not a database, or is damaged, is never deleted: it is renamed aside with a
-// timestamp suffix ("prefs.db.corrupt-20261222-233000"), the fact is logged, and a fresh store is
-// started in its place. Damage a set runs into later is handled the same way, and the fresh file
-// then receives every value this run holds, so nothing the game saved is lost. If even a fresh
-// file cannot be made, the store runs in memory for this run and says so in the log, so the game
-// still plays.
+// The file is the player's whole game, so it is moved aside only when it is really damaged:
+// SQLite says it is not a database or is malformed, and a quick_check agrees. Then the rows that
+// can still be read are recovered into a fresh file (also from a file whose header alone is
+// damaged), the damaged file is kept under a timestamped name ("prefs.db.corrupt-20261222-233000")
+// and the player is told once (takeNotice). Any other failure (a full disk, a read-only file or
+// folder, a folder in the file's place, a lock held by another program) leaves the file
+// untouched: the game plays from what could be read, the player is told once that progress
+// cannot be saved, and the writes of this run are kept and retried every second on a thread of
+// the store's own, never on a frame: while the store is failing, a set only records the value.
+// The busy time-out is a few milliseconds, so a lock held elsewhere never stalls a frame.
 //
 // Values are also held in memory, so reads never touch the disk. One store is used from the main
-// thread; calls are serialised by a mutex all the same, so a stray call from another thread is
-// safe.
+// thread; calls are serialised by a mutex, which the retry thread takes too.
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -30,7 +41,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -48,17 +61,31 @@ enum class SyncLevel {
   PowerLoss,
 };
 
+// Something about the store the player should hear of, once per run.
+enum class StoreNotice {
+  // The file was damaged; what could be read was kept (movedAside() says where the old file is).
+  Recovered,
+  // Progress cannot be saved for now (the cause and the path are in the log); the game retries.
+  CannotSave,
+};
+
 class Preferences {
  public:
   using Value = std::variant<int, float, std::string>;
 
-  // Opens (or creates) the store in `file`; the folder must exist. Never fails: see the class
-  // comment for what happens with a damaged or unwritable file.
+  // How long a write waits for a lock held by another connection before it is retried later.
+  static constexpr int kBusyTimeoutMillis = 5;
+  // How often writes that failed are tried again.
+  static constexpr int kRetryMillis = 1000;
+
+  // Opens (or creates) the store in `file`. Never fails: see the class comment for what happens
+  // with a damaged or unwritable file.
   static std::unique_ptr<Preferences> open(std::filesystem::path file,
                                            SyncLevel sync = SyncLevel::Process);
   // A store that lives only as long as the object (tests, or the fallback when no file works).
   static std::unique_ptr<Preferences> inMemory();
 
+  // Tries the writes still owed one last time before closing.
   ~Preferences();
   Preferences(const Preferences&) = delete;
   Preferences& operator=(const Preferences&) = delete;
@@ -67,8 +94,9 @@ class Preferences {
   float getFloat(std::string_view key, float def = 0);
   std::string getString(std::string_view key, std::string_view def = "");
 
-  // Each returns true when the value is committed to the file (always true in memory). On a write
-  // failure the value still holds for this run and the cause is logged.
+  // Each returns true when the value is committed to the file (always true in memory; inside a
+  // Batch, when the batch's transaction took it). On a write failure the value still holds for
+  // this run, is retried later, and the cause is logged.
   bool setInt(std::string_view key, int value);
   bool setFloat(std::string_view key, float value);
   bool setString(std::string_view key, std::string_view value);
@@ -81,25 +109,55 @@ class Preferences {
   // keeps the WAL small. Called when the app goes to the background.
   void save();
 
-  // The stored value with its type, or nullopt when absent (for printing keys in scenarios).
+  // The sets and deletes made while a Batch lives reach the file in one transaction: all of them
+  // or none. Batches nest; the outermost one commits when it ends.
+  class Batch {
+   public:
+    explicit Batch(Preferences& prefs);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Preferences& prefs_;
+  };
+
+  // The stored value with its type, or nullopt when absent (for printing keys in scenarios). A
+  // value that fits no type reads as the text SQLite gives for it.
   std::optional<Value> get(std::string_view key);
 
   // The database file, empty for an in-memory store (or after falling back to memory).
   const std::filesystem::path& file() const { return file_; }
   bool inMemoryOnly() const { return file_.empty(); }
-  // The name a damaged file was moved to at open, empty when none was.
+  // The name a damaged file was moved to, empty when none was.
   const std::filesystem::path& movedAside() const { return movedAside_; }
+  // Rows recovered from a damaged file into the fresh one.
+  int recoveredRows() const { return recoveredRows_; }
+  // True while writes are failing and owed to the file.
+  bool failing() const { return failing_; }
+  // What the player should be told, handed out once each; nullopt when nothing (more).
+  std::optional<StoreNotice> takeNotice();
+
+  // Writes what is owed to the file now, as the retry thread does; true when nothing is owed.
+  bool retryNow();
 
  private:
   Preferences() = default;
-  bool connect(const std::filesystem::path& file, SyncLevel sync, std::string* error);
-  bool loadAll(std::string* error);
+  // Opens `file` read-write, checks it and loads its rows. SQLite's code on failure.
+  int connect(const std::filesystem::path& file, std::string* error);
+  int prepareStatements(std::string* error);
+  void repairKeyTypes();
   void disconnect();
-  bool write(std::string_view key, Value value);
-  bool writeValue(std::string_view key, const Value& value);
-  bool runStatement(sqlite3_stmt* stmt, std::string_view what);
-  bool recoverFromCorruption();
+  bool write(std::string_view key, std::optional<Value> value);
+  bool writeOne(std::string_view key, const std::optional<Value>& value);
+  bool flushOwed();
+  bool recoverFromCorruption(bool atOpen, const std::string& cause);
+  void startFailing(int rc, const std::string& cause);
   void logMismatchOnce(std::string_view key, const char* wanted);
+  bool readOnlyLoad(const std::filesystem::path& file, std::string* error);
+  void retryLoop();
+  void stopRetrying();
+  void tell(StoreNotice notice);
 
   std::mutex mutex_;
   sqlite3* db_ = nullptr;
@@ -109,10 +167,27 @@ class Preferences {
   std::filesystem::path file_;
   std::filesystem::path movedAside_;
   SyncLevel sync_ = SyncLevel::Process;
-  int lastFailure_ = 0;  // SQLite code of the last failed write, to log each cause once
+  int recoveredRows_ = 0;
   bool recovering_ = false;
+  int batchDepth_ = 0;
+  bool batchFailed_ = false;
+  std::set<std::string, std::less<>> batchKeys_;  // written in the open batch
+  std::atomic<bool> failing_{false};
+  int lastFailure_ = 0;  // SQLite code of the last failed write, to log each cause once
   std::map<std::string, Value, std::less<>> values_;
+  // Keys whose stored value fits no type: present, but every getter gives its default.
+  std::set<std::string, std::less<>> unreadable_;
+  // What the file still owes: the latest value of each key changed (nullopt: deleted), in memory
+  // since it failed. owedDeleteAll_ means every row not listed goes.
+  std::map<std::string, std::optional<Value>, std::less<>> owed_;
+  bool owedDeleteAll_ = false;
   std::set<std::string, std::less<>> mismatchLogged_;
+  std::set<StoreNotice> told_;
+  std::vector<StoreNotice> notices_;
+
+  std::thread retrier_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
 };
 
 }  // namespace lantern

@@ -207,7 +207,7 @@ TEST_F(PreferencesTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
     EXPECT_EQ(prefs->movedAside().parent_path(), dir_);
     EXPECT_EQ(prefs->movedAside().filename().string().rfind("prefs.db.corrupt-", 0), 0u);
     EXPECT_EQ(readFile(prefs->movedAside()), c.bytes) << "the damaged file is kept unchanged";
-    EXPECT_TRUE(log.contains(spdlog::level::err, "could not be read"));
+    EXPECT_TRUE(log.contains(spdlog::level::err, "was damaged"));
     EXPECT_TRUE(log.contains(prefs->movedAside().string()));
 
     EXPECT_FALSE(prefs->hasKey("key1"));
@@ -231,22 +231,29 @@ TEST_F(PreferencesTest, SecondDamagedFileGetsItsOwnName) {
   EXPECT_EQ(readFile(second), garbage() + "2");
 }
 
-TEST_F(PreferencesTest, UnusableFolderFallsBackToMemoryAndSaysSo) {
+TEST_F(PreferencesTest, UnusableFolderKeepsThisRunsValuesAndSaysSoOnce) {
   LogCapture log;
   auto prefs = Preferences::open(dir_ / "no such folder" / "prefs.db");
-  EXPECT_TRUE(prefs->inMemoryOnly());
-  EXPECT_TRUE(log.contains(spdlog::level::err, "kept in memory for this run only"));
-  EXPECT_TRUE(prefs->setInt("TotalCoin", 3));
+  EXPECT_TRUE(prefs->failing());
+  EXPECT_TRUE(log.contains(spdlog::level::err, "progress cannot be saved"));
+  EXPECT_TRUE(log.contains((dir_ / "no such folder" / "prefs.db").string()));
+  EXPECT_EQ(prefs->takeNotice(), StoreNotice::CannotSave);
+  EXPECT_EQ(prefs->takeNotice(), std::nullopt);
+  EXPECT_FALSE(prefs->setInt("TotalCoin", 3));
   EXPECT_EQ(prefs->getInt("TotalCoin"), 3);
+  EXPECT_EQ(prefs->takeNotice(), std::nullopt) << "the player is told once";
   EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
 }
 
 TEST_F(PreferencesTest, FolderInThePlaceOfTheFileIsLeftAlone) {
   fs::create_directories(file_ / "inside");
   auto prefs = Preferences::open(file_);
-  EXPECT_TRUE(prefs->inMemoryOnly());
+  EXPECT_TRUE(prefs->failing());
   EXPECT_TRUE(prefs->movedAside().empty());
+  EXPECT_FALSE(prefs->setInt("TotalCoin", 3));
+  EXPECT_EQ(prefs->getInt("TotalCoin"), 3);
   EXPECT_TRUE(fs::is_directory(file_ / "inside"));
+  EXPECT_EQ(prefs->takeNotice(), StoreNotice::CannotSave);
 }
 
 TEST_F(PreferencesTest, InMemoryStoreWritesNoFile) {
