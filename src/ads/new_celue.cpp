@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 
 #include "ads/ad.h"
 #include "ads/chelue.h"
@@ -623,8 +624,14 @@ std::string NewCelue::getNoticeContent(int day) {
 
 void NewCelue::initEnableEnglishLevels(int n) {
   Preferences& prefs = statePrefs();
-  if (prefs.hasKey("MaxEnglishLevels")) {
-    const int old = prefs.getInt("MaxEnglishLevels");
+  // A count that cannot be one (another type, negative) is no count the player has seen: it is
+  // treated as absent rather than remembered as the levels seen before.
+  const std::optional<int> stored = savedInt("MaxEnglishLevels");
+  if (prefs.hasKey("MaxEnglishLevels") && (!stored || *stored < 0)) {
+    spdlog::warn("[NewCelue]: \"MaxEnglishLevels\" holds {}, not a level count; set afresh",
+                 stored ? std::to_string(*stored) : "another type");
+  } else if (stored) {
+    const int old = *stored;
     if (old < n) {
       prefs.setInt("BeforeExtandMaxEnglishLevels", old);
       prefs.setInt("MaxEnglishLevels", n);

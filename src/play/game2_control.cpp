@@ -60,7 +60,7 @@ void Game2Control::initHintPrice() {
   if (!HintPriceText) return;
   int price = NewCelue::single.GethintPrice();
   Preferences& prefs = statePrefs();
-  if (ShareClass::level == prefs.getInt(ShareClass::FINISHNUM()) && prefs.hasKey("HintState")) {
+  if (ShareClass::level == ShareClass::frontierLevel() && prefs.hasKey("HintState")) {
     price = static_cast<int>(static_cast<float>(price) * kHintDiscount);
   }
   HintPriceText->setText(std::to_string(price));

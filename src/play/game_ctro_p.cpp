@@ -55,9 +55,7 @@ void gameCtroP::wakeinit() {
   single.reset(this);
   if (ShareClass::level == -1) {
     // Coming from the home screen (or a fresh start): resume the saved level, within reach.
-    ShareClass::level = statePrefs().getInt(ShareClass::NOWL());
-    const int max = ShareClass::MaxLevel();
-    if (ShareClass::level >= max) ShareClass::level = std::max(0, max - 1);
+    ShareClass::level = resumeLevel();
   }
   invoke("preload", kPreloadDelay, [] {
     PreLoading* preloader = PreLoading::instance();
@@ -66,6 +64,24 @@ void gameCtroP::wakeinit() {
     if (NewCelue::single.getRtype() != -1) preloader->ScenePreAdd("Rate");
     preloader->ScenePreAdd("VideoWatch");
   });
+}
+
+int gameCtroP::resumeLevel() {
+  const int frontier = ShareClass::frontierLevel();
+  std::optional<int> saved = savedInt(ShareClass::NOWL());
+  int level = saved.value_or(frontier);
+  // At most one past the frontier: the frontier level's last word was found and its completion
+  // not yet counted. Anything else out of range is damage, and the frontier is where to play.
+  if (!saved || *saved < 0 || *saved > frontier + 1) {
+    if (saved || statePrefs().hasKey(ShareClass::NOWL()))
+      spdlog::warn("[gameCtroP]: \"{}\" holds {}, not a level up to {}; resuming level {}",
+                   ShareClass::NOWL(), saved ? std::to_string(*saved) : "another type",
+                   frontier + 1, frontier + 1);
+    level = frontier;
+  }
+  const int max = ShareClass::MaxLevel();
+  if (level >= max) level = std::max(0, max - 1);
+  return level;
 }
 
 void gameCtroP::initguanword() {
@@ -276,7 +292,8 @@ void gameCtroP::GameReady() {
   spWnum = -1;
   initSpecal();
   initvf();
-  initGtj();
+  // A level restored complete is finishing: no start-up popups over its completion.
+  if (!sucflag) initGtj();
   GenxingTuisWord();
   hintPosition = Point(0, 0);
 }
@@ -285,7 +302,7 @@ void gameCtroP::initSpecal() {
   Preferences& prefs = statePrefs();
   const int level = ShareClass::level;
   if (prefs.getInt(ShareClass::SpecialWord.str()) >= level) return;
-  if (level < prefs.getInt(ShareClass::FINISHNUM())) return;
+  if (level < ShareClass::frontierLevel()) return;
   if (!ReadPuzzle::sW) return;
   const std::string& special = *ReadPuzzle::sW;
   for (std::size_t i = 0; i < wordStr.size(); ++i) {
@@ -319,6 +336,7 @@ void gameCtroP::initvf() {
     finishw(prefs.getString(ShareClass::FINISHWORD()));
   }
   prefs.setInt(ShareClass::NOWL(), level);
+  if (!wordStr.empty() && vstrF.size() == wordStr.size()) completeRestored();
 }
 
 void gameCtroP::initGtj() {
@@ -369,7 +387,7 @@ void gameCtroP::success(bool skip) {
 
   finishparent::pageFflag = false;
   const int level = ShareClass::level;
-  if (level == prefs.getInt(ShareClass::FINISHNUM())) {
+  if (level == ShareClass::frontierLevel()) {
     finishparent::levelCflag = true;
     prefs.setInt(ShareClass::FINISHNUM(), level + 1);
     StasticsReporter::levelComplete(level);

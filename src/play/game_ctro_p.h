@@ -86,6 +86,10 @@ class gameCtroP : public GameScene {
   // Opens the dictionary for word i with its hidden letters, unless a panel is open.
   void openDictionary(int i);
 
+  // The level to resume: "NowLevel" when it is a level the player can be at (up to one past the
+  // frontier), else the frontier level; within the playable levels either way.
+  static int resumeLevel();
+
   // The sweep's delay between diagonals for c = max(words, longest word).
   static double sweepDelay(int c);
 

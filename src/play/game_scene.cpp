@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/test_point.h"
 #include "platform/core/view.h"
 #include "platform/gfx/graphic.h"
 #include "platform/platform.h"
@@ -120,8 +121,8 @@ void GameScene::panduan() {
   }
   Preferences& prefs = statePrefs();
   // Only a guide that can open may take the miss's feedback: it is the one miss without a shake.
-  const bool hintGuideDue = hintyd::built && !prefs.hasKey("HintGuide1_0") &&
-                            prefs.getInt(ShareClass::FINISHNUM()) > 1;
+  const bool hintGuideDue =
+      hintyd::built && !prefs.hasKey("HintGuide1_0") && ShareClass::frontierLevel() > 1;
 
   bool accepted = false;
   bool miss = false;
@@ -140,15 +141,15 @@ void GameScene::panduan() {
   } else if (std::find(wordStr.begin(), wordStr.end(), w) != wordStr.end()) {
     for (int i = 0; i < static_cast<int>(wordStr.size()); ++i) {
       if (wordStr[i] != w) continue;
+      // The last word is saved twice: the record with every word, then the completion. They go
+      // to the store together, so no kill can leave the first without the second.
+      std::optional<Preferences::Batch> together;
+      if (vstrF.size() + 1 == wordStr.size()) together.emplace(prefs);
       vstrF.push_back(w);
       zhengque(i);
       if (vstrF.size() == wordStr.size()) {
-        sucflag = true;
-        if (View* mask = ShareClass::MaskPanel()) {
-          if (auto* image = mask->getComponent<Image>()) image->setColor(Color::clear());
-        }
-        ShareEvent::MaskPanelset(true);
-        jiluJINdu();
+        testPoint("last-word-saves");
+        lockCompleted();
       }
     }
     accepted = true;
@@ -178,6 +179,28 @@ void GameScene::panduan() {
   } else {
     hidePreview();
   }
+}
+
+void GameScene::lockCompleted() {
+  sucflag = true;
+  if (View* mask = ShareClass::MaskPanel()) {
+    if (auto* image = mask->getComponent<Image>()) image->setColor(Color::clear());
+  }
+  ShareEvent::MaskPanelset(true);
+  jiluJINdu();
+}
+
+void GameScene::completeRestored() {
+  spdlog::info("[GameScene]: the saved progress of level {} has every word; completing it",
+               ShareClass::level + 1);
+  lockCompleted();
+  startRoutine(restoredFilled());
+}
+
+Routine GameScene::restoredFilled() {
+  // As if the last word had just filled, once the level on screen has had its first frame.
+  co_await nextFrame();
+  allFilled();
 }
 
 void GameScene::havewords(const std::string& w) {

@@ -136,6 +136,15 @@ class GameScene : public Component {
   // word with unrevealed letters as "0" (empty for found words), each followed by ",".
   std::string progressRecord() const;
 
+  // Every word is found: sucflag set, the mask shown (clear) to block input, progress saved as
+  // complete.
+  void lockCompleted();
+  // A restored record held every word (the game stopped between finding the last word and
+  // saving the level as complete): the level completes as if its last word had just filled.
+  void completeRestored();
+  // The last word has filled: the level's bonus words and the hint discount go, BeforSuccess().
+  void allFilled();
+
   // Shakes the cells of a word found before.
   void havewords(const std::string& w);
   // Marks word n found: sound, praise, cells reserved, tiles fly, fill starts, progress saved.
@@ -149,6 +158,7 @@ class GameScene : public Component {
  private:
   Routine fillWord(int n, bool isHint);
   Routine nextFrameFinish();
+  Routine restoredFilled();
   // Empties the preview's word, puts its box back at the centre and hides it.
   void resetPreview();
   void hidePreview();

@@ -89,12 +89,14 @@ Routine GameScene::fillWord(int n, bool isHint) {
   }
   co_await seconds(0.2);
   ++vfnum;
-  if (vfnum == static_cast<int>(wordStr.size())) {
-    Preferences& prefs = statePrefs();
-    if (prefs.hasKey(ShareClass::EWKEY())) prefs.deleteKey(ShareClass::EWKEY());
-    if (prefs.hasKey("HintState")) prefs.deleteKey("HintState");
-    BeforSuccess();
-  }
+  if (vfnum == static_cast<int>(wordStr.size())) allFilled();
+}
+
+void GameScene::allFilled() {
+  Preferences& prefs = statePrefs();
+  if (prefs.hasKey(ShareClass::EWKEY())) prefs.deleteKey(ShareClass::EWKEY());
+  if (prefs.hasKey("HintState")) prefs.deleteKey("HintState");
+  BeforSuccess();
 }
 
 void GameScene::initSetvalue(int n, const std::string& word) {

@@ -27,7 +27,8 @@ void GameData::Start() {
     prefs.setInt("LaunchCount", 0);
   }
   ShareClass::FIVersions = prefs.getFloat("FirstInstallationVersions", kDataVersion);
-  prefs.setInt("LaunchCount", prefs.getInt("LaunchCount") + 1);
+  // A count at its largest stays there: wrapping would make it negative.
+  prefs.setInt("LaunchCount", countUp(prefs.getInt("LaunchCount"), 1));
   // Installations from before this layout never had the version key: their players know the
   // swipe already, so the tutorial is skipped.
   if (prefs.getFloat("CurrentVersion", 0) != kDataVersion) {

@@ -86,11 +86,22 @@ void ReadPuzzle::syncProgress() {
   Preferences& prefs = statePrefs();
   const std::string& finish = ShareClass::FINISHNUM();
   const std::string& now = ShareClass::NOWL();
+  // No level index may pass the levels there are: a damaged "NowLevel" must not become the
+  // player's progress for good.
+  const int count =
+      levelword.empty() ? ShareClass::MaxEnglishLevel : static_cast<int>(levelword.size());
   if (!prefs.hasKey(now)) prefs.setInt(now, prefs.getInt(finish));
-  if (prefs.getInt(finish) < prefs.getInt(now)) prefs.setInt(finish, prefs.getInt(now));
+  std::optional<int> resume = savedInt(now);
+  if (!resume || *resume < 0 || *resume > count) {
+    spdlog::warn("\"{}\" holds {}, not a level of 1..{}; \"{}\" is left as it is", now,
+                 resume ? std::to_string(*resume) : "another type", count, finish);
+    return;
+  }
+  if (prefs.getInt(finish) < *resume) prefs.setInt(finish, *resume);
 }
 
 void ReadPuzzle::initLanguage(int n) {
+  const bool synchronise = n == -1;
   if (n == -1) {
     int saved = statePrefs().getInt("Language");
     if (saved < 0 || saved >= END_Count) {
@@ -98,7 +109,6 @@ void ReadPuzzle::initLanguage(int n) {
       saved = English;
     }
     ShareClass::languageNow(static_cast<E_Language>(saved));
-    syncProgress();
     n = saved;
   }
   Dic.clear();
@@ -111,6 +121,8 @@ void ReadPuzzle::initLanguage(int n) {
   } else {
     note(problems_, "Language", 0, "language " + std::to_string(n) + " has no level content");
   }
+  // After the files: the sync bounds the progress keys by the levels really there.
+  if (synchronise) syncProgress();
 }
 
 void ReadPuzzle::loadEnglish() {

@@ -4,7 +4,9 @@
 #include <sys/utsname.h>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
+#include <optional>
 
 #include "build_config.h"
 #include "platform/core/engine.h"
@@ -112,6 +114,21 @@ int ShareClass::MaxLevel() {
   // no levels is the honest reading.
   int enabled = statePrefs().getInt("MaxEnglishLevels");
   return std::clamp(enabled, 0, MaxEnglishLevel);
+}
+
+int ShareClass::frontierLevel() {
+  std::optional<int> saved = savedInt(FINISHNUM());
+  const int frontier = saved ? std::clamp(*saved, 0, MaxEnglishLevel) : 0;
+  const bool bad = saved ? *saved != frontier : statePrefs().hasKey(FINISHNUM());
+  // Read at every swipe: one line per bad value, not one per read.
+  static std::optional<int> warned;
+  if (bad && warned != saved.value_or(INT_MIN)) {
+    warned = saved.value_or(INT_MIN);
+    spdlog::warn("[ShareClass]: \"{}\" holds {}, not a level count in 0..{}; read as {}",
+                 FINISHNUM(), saved ? std::to_string(*saved) : "another type", MaxEnglishLevel,
+                 frontier);
+  }
+  return frontier;
 }
 
 void ShareClass::resetRewardVideoType() {

@@ -89,6 +89,9 @@ class ShareClass {
   // Number of playable levels: "MaxEnglishLevels" (set by the remote strategies) bounded to
   // 0..MaxEnglishLevel.
   static int MaxLevel();
+  // "FinishLevel" as a level index: the frontier level. A value that cannot be one (another
+  // type, negative) reads 0, and one past the shipped levels reads their count.
+  static int frontierLevel();
 
   static const std::string& FINISHNUM() { return FinishLevel.str(); }
   static const std::string& NOWL() { return NowLevel.str(); }

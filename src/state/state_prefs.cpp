@@ -18,4 +18,11 @@ Preferences& statePrefs() {
   return *standIn;
 }
 
+std::optional<int> savedInt(std::string_view key) {
+  std::optional<Preferences::Value> stored = statePrefs().get(key);
+  if (!stored) return std::nullopt;
+  if (const int* i = std::get_if<int>(&*stored)) return *i;
+  return std::nullopt;
+}
+
 }  // namespace lantern

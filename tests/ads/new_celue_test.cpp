@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "platform/core/engine.h"
@@ -171,6 +172,25 @@ TEST_F(NewCelueTest, EnglishLevelCountOnFirstRunAndOnARelease) {
   EXPECT_EQ(prefs_->getInt("MaxEnglishLevels"), 2500);
   EXPECT_EQ(prefs_->getInt("BeforeExtandMaxEnglishLevels"), 2360);
   EXPECT_FALSE(prefs_->hasKey("NewLevelsNoticed"));
+}
+
+// A count that cannot be one is not remembered as the levels seen before: it counts as absent.
+TEST_F(NewCelueTest, ABadEnabledCountIsTreatedAsAbsent) {
+  struct Case {
+    const char* what;
+    std::function<void(Preferences&)> store;
+  } cases[] = {
+      {"negative", [](Preferences& p) { p.setInt("MaxEnglishLevels", -40); }},
+      {"a string", [](Preferences& p) { p.setString("MaxEnglishLevels", "2360"); }},
+      {"a float", [](Preferences& p) { p.setFloat("MaxEnglishLevels", 2360.5f); }},
+  };
+  for (const Case& c : cases) {
+    prefs_->deleteAll();
+    c.store(*prefs_);
+    NewCelue::initEnableEnglishLevels(2360);
+    EXPECT_EQ(prefs_->getInt("MaxEnglishLevels"), 2360) << c.what;
+    EXPECT_EQ(prefs_->getInt("BeforeExtandMaxEnglishLevels"), 1915) << c.what;
+  }
 }
 
 TEST_F(NewCelueTest, FirstRunWithoutAReleaseCountKeepsTheBaseCount) {

@@ -31,11 +31,23 @@ float scaleOf(const WordParent* cell) { return cell->view().rect().localScale().
 TEST_F(ControllerTest, ResumesTheSavedLevelWithinTheReleasedLevels) {
   content(kLevels);
   struct Case {
+    int finished;
     int saved;
     int expected;
-  } cases[] = {{2, 2}, {4, 3}, {99, 3}};
+  } cases[] = {
+      {4, 2, 2},
+      {4, 4, 3},
+      // Beyond the frontier: damage, and the frontier is played (here past the last level).
+      {4, 99, 3},
+      {1, 3, 1},
+      {1, -5, 1},
+      // One past the frontier: its last word was found before the game stopped.
+      {1, 2, 2},
+      {-7, 2, 0},
+  };
   for (const Case& c : cases) {
     ShareClass::level = -1;
+    prefs().setInt(ShareClass::FINISHNUM(), c.finished);
     prefs().setInt(ShareClass::NOWL(), c.saved);
     Game2Control& control = open();
     EXPECT_EQ(ShareClass::level, c.expected) << "saved " << c.saved;
@@ -127,6 +139,35 @@ TEST_F(ControllerTest, RestoresTheSavedRecordOnlyForTheLevelItWasSavedAt) {
   Game2Control& other = open();
   EXPECT_TRUE(other.vstrF.empty());
   EXPECT_EQ(prefs().getInt(ShareClass::NOWL()), 2);
+}
+
+// The game stopped after saving its last word's record and before saving the completion (as an
+// older game could be killed): the record lists every word. Restoring it completes the level as if
+// the last word had just filled, instead of leaving a board with nothing left to find.
+TEST_F(ControllerTest, ARecordWithEveryWordCompletesTheLevelOnRestore) {
+  content(kLevels);
+  prefs().setInt(ShareClass::FINISHNUM(), 0);
+  prefs().setInt(ShareClass::NOWL(), 0);
+  prefs().setString(ShareClass::FINISHWORD(), "ACT,CAT,TACT;,,,");
+  prefs().setString(ShareClass::EWKEY(), "TAX");
+  Game2Control& c = open();
+  EXPECT_TRUE(c.sucflag);
+  EXPECT_TRUE(screenView("MaskPanel")->activeSelf()) << "input is blocked";
+  EXPECT_EQ(prefs().getInt(ShareClass::NOWL()), 1);
+  EXPECT_FALSE(prefs().hasKey(ShareClass::FINISHWORD()));
+  run(2.0);  // the keys vanish, success
+  EXPECT_EQ(prefs().getInt(ShareClass::FINISHNUM()), 1);
+  EXPECT_FALSE(prefs().hasKey(ShareClass::EWKEY()));
+  EXPECT_TRUE(finishparent::levelCflag);
+  run(1.0);
+  finishparent* panel = finishparent::Instance.get();
+  ASSERT_NE(panel, nullptr) << "the level-complete panel opens";
+  ASSERT_TRUE(panel->nextflag);
+  panel->next();
+  run(0.5);
+  EXPECT_EQ(ShareClass::level, 1);
+  EXPECT_EQ(c.wordStr, (std::vector<std::string>{"DOG", "GOD"}));
+  EXPECT_FALSE(c.sucflag);
 }
 
 TEST_F(ControllerTest, SpecialWordStarsOnlyOnAFrontierLevelThatHasNotPaid) {

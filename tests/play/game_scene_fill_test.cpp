@@ -2,6 +2,8 @@
 // and the reset between levels.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ads/new_celue.h"
 #include "platform/core/view.h"
 #include "platform/gfx/particle_effect.h"
@@ -118,6 +120,26 @@ TEST_F(PlayTest, SpecialWordStarsPayCoinsAndDelayTheCombo) {
   EXPECT_EQ(s.vfnum, 0);
   frame();
   EXPECT_EQ(s.vfnum, 1);
+}
+
+// A balance read from the store near the largest int stays there when a star pays; it never
+// wraps to a debt.
+TEST_F(PlayTest, StarCoinsOnTopOfAHugeBalanceHoldAtTheLargest) {
+  buildScreen();
+  View& counterView = engine_.root().createChild("coins");
+  counterView.addComponent<scjinbi>();
+  prefs_->setInt("TotalCoin", INT_MAX - 1);
+  ShareClass::level = 7;
+  GameScene& s = *GameScene::single.get();
+  setUpBoard({"ACT", "CAT"});
+  ReadPuzzle::sW = "CAT";
+  for (WordParent* cell : s.valuearr[1]) {
+    cell->setxing();
+    cell->hasStar = true;
+  }
+  release("CAT");
+  frames(36);
+  EXPECT_EQ(prefs_->getInt("TotalCoin"), INT_MAX);
 }
 
 TEST(SpecialWordStars, CountsLowerCaseCharactersOrTheWholeWord) {

@@ -1,6 +1,7 @@
 #include "state/game_data.h"
 
 #include <chrono>
+#include <climits>
 
 #include "state/share_class.h"
 #include "state/wall_clock.h"
@@ -55,6 +56,14 @@ TEST_F(GameDataTest, LaterLaunchesOnlyCountAndKeepEverythingElse) {
   EXPECT_EQ(prefs().getInt("SoundState"), 0);
   EXPECT_EQ(prefs().getString("FirstInstallationDate"), "03/07/2026");
   EXPECT_FALSE(prefs().hasKey("PlayGuide"));
+}
+
+TEST_F(GameDataTest, TheLaunchCountStopsAtItsLargest) {
+  GameData::Start();
+  prefs().setInt("LaunchCount", INT_MAX - 1);
+  GameData::Start();
+  GameData::Start();
+  EXPECT_EQ(prefs().getInt("LaunchCount"), INT_MAX);
 }
 
 TEST_F(GameDataTest, AnOldInstallationWithoutTheVersionKeySkipsTheSwipeTutorialEveryLaunch) {

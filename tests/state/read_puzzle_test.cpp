@@ -101,8 +101,14 @@ TEST_F(ReadPuzzleTest, ProgressIsSynchronisedBeforeTheContentLoads) {
       {"FinishLevel behind", 12, 15, 15, 15},
       {"replaying an old level", 12, 3, 12, 3},
       {"fresh", std::nullopt, std::nullopt, std::nullopt, 0},
+      // A level index no level has is damage: it never becomes the player's progress.
+      {"NowLevel past the levels", 12, 999999, 12, 999999},
+      {"NowLevel negative", 12, -4, 12, -4},
+      {"NowLevel at the end", 12, 20, 20, 20},
   };
-  writeContent("ACT-CAT;ACT\n", "", "");
+  std::string levels;
+  for (int i = 0; i < 20; ++i) levels += "ACT-CAT;ACT\n";
+  writeContent(levels, "", "");
   for (const Case& c : cases) {
     prefs().deleteAll();
     if (c.finish) prefs().setInt("EnglishFinishLevel", *c.finish);
