@@ -10,6 +10,7 @@
 #include "platform/store/preferences.h"
 #include "platform/ui/button.h"
 #include "play/game_scene.h"
+#include "shell/home_screen.h"
 #include "shell/language_service.h"
 #include "shell/play_sound.h"
 #include "shell/pre_loading.h"
@@ -90,10 +91,12 @@ void finishparent::nextfunc() {
   if (movedOn_) return;
   movedOn_ = true;
   if (ShareClass::level < statePrefs().getInt(ShareClass::FINISHNUM())) ++ShareClass::level;
-  if (ShareClass::level < ShareClass::MaxLevel()) {
+  // After the last level the way on is the home screen; without one, the panel closes like any
+  // other and the level screen shows the finished-every-level card.
+  if (ShareClass::level < ShareClass::MaxLevel() || !HomeScreen::built) {
     backAction(view(), 0);
   } else if (PreLoading* preloader = PreLoading::instance()) {
-    preloader->loadScene(kHomeScreen);
+    preloader->loadScene(HomeScreen::kName);
   }
 }
 

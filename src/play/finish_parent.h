@@ -23,7 +23,6 @@ class View;
 class finishparent : public tanchuang {
  public:
   static constexpr const char* kTemplateName = "Next";
-  static constexpr const char* kHomeScreen = "Start_0";
   static constexpr double kNextDelay = 0.2;
   static constexpr double kNextDelayPage = 3.0;
   static constexpr double kNextAppearSeconds = 0.3;
@@ -50,7 +49,7 @@ class finishparent : public tanchuang {
   // The Next button and the back key, once nextflag.
   void next();
   // Moves on: the level index advances past a finished level, then the panel closes (the home
-  // screen opens instead after the last level of the game).
+  // screen opens instead after the last level of the game, once there is one).
   void nextfunc();
 
   void tyback() override;

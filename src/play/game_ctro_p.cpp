@@ -12,6 +12,7 @@
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
+#include "platform/ui/button.h"
 #include "platform/ui/templates.h"
 #include "play/aids_seams.h"
 #include "play/controller_seams.h"
@@ -93,11 +94,23 @@ void gameCtroP::initguanword() {
     if (!title.empty() && title.back() != ' ') title += ' ';
     LevelText->setText(title + std::to_string(level + 1));
   }
-  contentProblem = ReadPuzzle::readGuan(level) ? LevelProblem::None : ReadPuzzle::problemOf(level);
+  // Past the last released level, once all are finished, there is nothing to play (even when
+  // the file holds more lines): the done card stands where the level would be.
+  const bool done = everyLevelDone(level);
+  if (done) {
+    contentProblem = LevelProblem::OutOfRange;
+  } else {
+    contentProblem =
+        ReadPuzzle::readGuan(level) ? LevelProblem::None : ReadPuzzle::problemOf(level);
+  }
   showContentProblem(contentProblem);
   if (contentProblem != LevelProblem::None) {
-    spdlog::error("[gameCtroP.initguanword] level {}: {}", level + 1,
-                  ReadPuzzle::playerMessage(contentProblem));
+    if (done) {
+      spdlog::info("[gameCtroP.initguanword] every level is finished");
+    } else {
+      spdlog::error("[gameCtroP.initguanword] level {}: {}", level + 1,
+                    ReadPuzzle::playerMessage(contentProblem));
+    }
     // Nothing of a broken line is laid out: no cells, no keys, no words to find.
     stopRoutine(sweep_);
     wordStr.clear();
@@ -204,45 +217,92 @@ View* gameCtroP::problemCard() const {
   return card && card->activeSelf() ? card : nullptr;
 }
 
-void gameCtroP::showContentProblem(LevelProblem problem) {
-  if (problem == LevelProblem::None) {
-    if (View* card = problemCard_.get()) card->setActive(false);
-    for (const Weak<View>& hidden : hiddenForProblem_) {
-      if (View* v = hidden.get()) v->setActive(true);
-    }
-    hiddenForProblem_.clear();
-    return;
-  }
-  // The controller sits on the screen's root; the level's views are found from there.
+View* gameCtroP::doneCard() const {
+  View* card = doneCard_.get();
+  return card && card->activeSelf() ? card : nullptr;
+}
+
+bool gameCtroP::everyLevelDone(int level) {
+  const int max = ShareClass::MaxLevel();
+  return max > 0 && level >= max && statePrefs().getInt(ShareClass::FINISHNUM()) >= max;
+}
+
+void gameCtroP::playLastLevel() {
+  if (!doneCard() || tanchuang::ishaveNowPopup()) return;
+  PlaySound::Psound.playsound(0);
+  ShareClass::level = std::max(0, ShareClass::MaxLevel() - 1);
+  sucClear();
+}
+
+View* gameCtroP::showCard(Weak<View>& slot, const std::string& item) {
   View& root = view();
-  for (const std::string& path : levelViews) {
-    View* v = root.find(path);
-    if (!v || !v->activeSelf()) continue;  // what was hidden anyway stays as it was
-    v->setActive(false);
-    hiddenForProblem_.emplace_back(v);
-  }
-  View* card = problemCard_.get();
+  View* card = slot.get();
   if (!card) {
     TemplateLibrary* templates = platform().templates;
     std::string error = "no template library";
-    card = templates ? templates->instantiate(problemItem, root, &error) : nullptr;
+    card = templates ? templates->instantiate(item, root, &error) : nullptr;
     if (!card) {
-      spdlog::error("[gameCtroP.showContentProblem] cannot build \"{}\": {}", problemItem, error);
-      return;
+      spdlog::error("[gameCtroP.showContentProblem] cannot build \"{}\": {}", item, error);
+      return nullptr;
     }
-    problemCard_.reset(card);
+    slot.reset(card);
     // Below the panels' mask: the pause panel opened from here still covers the card.
     if (MaskPanel && MaskPanel->parent() == &root) card->setSiblingIndex(MaskPanel->siblingIndex());
   }
   card->setActive(true);
-  const std::string message = LanguageService::Instance().GetStringByKey(
-      problemTextKey(problem), ReadPuzzle::playerMessage(problem));
+  return card;
+}
+
+void gameCtroP::showContentProblem(LevelProblem problem) {
+  for (Weak<View>* slot : {&problemCard_, &doneCard_}) {
+    if (View* card = slot->get()) card->setActive(false);
+  }
+  for (const Weak<View>& hidden : hiddenForProblem_) {
+    if (View* v = hidden.get()) v->setActive(true);
+  }
+  hiddenForProblem_.clear();
+  if (problem == LevelProblem::None) return;
+
+  const bool done = everyLevelDone(ShareClass::level);
+  // The controller sits on the screen's root; the level's views are found from there.
+  View& root = view();
+  std::vector<View*> hide;
+  for (const std::string& path : levelViews) hide.push_back(root.find(path));
+  // Past the last level there is no level to name.
+  if (done && LevelText) hide.push_back(&LevelText->view());
+  for (View* v : hide) {
+    if (!v || !v->activeSelf()) continue;  // what was hidden anyway stays as it was
+    v->setActive(false);
+    hiddenForProblem_.emplace_back(v);
+  }
+  const bool fresh = done && !doneCard_.get();
+  View* card = done ? showCard(doneCard_, everyLevelDoneItem) : showCard(problemCard_, problemItem);
+  if (!card) return;
+  if (fresh) {
+    Button* back = nullptr;
+    if (View* v = card->find("card/back")) back = v->getComponent<Button>();
+    if (back) {
+      Weak<gameCtroP> self(this);
+      back->onClick.subscribe([self] {
+        if (auto* c = self.get()) c->playLastLevel();
+      });
+    } else {
+      spdlog::error("[gameCtroP.showContentProblem] \"{}\" has no card/back button",
+                    everyLevelDoneItem);
+    }
+  }
+  const std::string message =
+      done ? LanguageService::Instance().GetStringByKey("EveryLevelDone",
+                                                        "You have finished every level")
+           : LanguageService::Instance().GetStringByKey(problemTextKey(problem),
+                                                        ReadPuzzle::playerMessage(problem));
   Text* label = nullptr;
   if (View* v = card->find("card/message")) label = v->getComponent<Text>();
   if (label) {
     label->setText(message);
   } else {
-    spdlog::error("[gameCtroP.showContentProblem] \"{}\" has no card/message text", problemItem);
+    spdlog::error("[gameCtroP.showContentProblem] \"{}\" has no card/message text",
+                  done ? everyLevelDoneItem : problemItem);
   }
 }
 

@@ -51,6 +51,10 @@ class gameCtroP : public GameScene {
   std::string problemItem = "Prefabs\\play\\ContentProblem";
   std::vector<std::string> levelViews = {"board",           "wheel",        "preview",
                                          "buttons/shuffle", "buttons/hint", "buttons/bonus"};
+  // The card past the last level once every level is finished, where Next leads while there is
+  // no home screen (a template; "card/message" gets the text, the button "card/back" takes the
+  // player back to the last level). The title goes with the level's views there.
+  std::string everyLevelDoneItem = "Prefabs\\play\\EveryLevelDone";
 
   // ---- GameScene steps ----
   void wakeinit() override;
@@ -98,6 +102,12 @@ class gameCtroP : public GameScene {
   void showContentProblem(LevelProblem problem);
   // The card while it is shown, else null.
   View* problemCard() const;
+  // The finished-every-level card while it is shown, else null.
+  View* doneCard() const;
+  // Every level is finished and `level` is past the last one: nothing is wrong with the content.
+  static bool everyLevelDone(int level);
+  // The done card's button: the last level again.
+  void playLastLevel();
   // The text key of the player's message about a problem ("" for None).
   static const char* problemTextKey(LevelProblem problem);
 
@@ -107,7 +117,11 @@ class gameCtroP : public GameScene {
   void dimWord(int i, float alpha);
 
   RoutineHandle sweep_;
+  // Builds the card of `item` under the screen (once) or shows it again; null when it cannot be.
+  View* showCard(Weak<View>& slot, const std::string& item);
+
   Weak<View> problemCard_;
+  Weak<View> doneCard_;
   // The level's views the card hid, to be shown again when a playable level comes.
   std::vector<Weak<View>> hiddenForProblem_;
 };

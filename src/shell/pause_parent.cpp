@@ -3,6 +3,7 @@
 #include "platform/core/view.h"
 #include "platform/store/preferences.h"
 #include "shell/bgm_controller.h"
+#include "shell/home_screen.h"
 #include "shell/play_sound.h"
 #include "shell/pre_loading.h"
 #include "state/share_class.h"
@@ -61,7 +62,7 @@ void PauseParent::guan() {
 
 void PauseParent::Home() {
   PlaySound::Psound.playsound(0);
-  if (PreLoading* preloader = PreLoading::instance()) preloader->loadScene(kHomeScreen);
+  if (PreLoading* preloader = PreLoading::instance()) preloader->loadScene(HomeScreen::kName);
 }
 
 void PauseParent::rate() {

@@ -18,7 +18,6 @@ class View;
 class PauseParent : public tanchuang {
  public:
   static constexpr const char* kTemplateName = "Pause";
-  static constexpr const char* kHomeScreen = "Start_0";
 
   // Mirrors of "SoundState", "MusicState" and "NoticeState": 1 on, 0 off.
   int soundType = 0;
@@ -38,6 +37,7 @@ class PauseParent : public tanchuang {
   // Close button (guan: close): click, then the closing animation.
   void guan();
   // Home button: click, then the home screen replaces the level screen (and this panel with it).
+  // The look hides the button while there is no home screen (HomeScreen::built).
   void Home();
   // Rate, privacy and contact buttons. Contact takes the panel and the mask away at once, so the
   // mail's screenshot shows the game.

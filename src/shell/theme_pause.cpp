@@ -5,6 +5,7 @@
 #include "platform/core/view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/component_registry.h"
+#include "shell/home_screen.h"
 
 namespace lantern {
 
@@ -22,6 +23,18 @@ void theme_Pause::awake() {
   wire(rateButton, &PauseParent::rate);
   wire(PolicyButton, &PauseParent::Policy);
   wire(ConnectButton, &PauseParent::Connect);
+  // Without a home screen Home would lead to a title with no way back: the button goes, and
+  // Resume takes the middle of the two places.
+  if (!HomeScreen::built && HomeButton) {
+    View& home = HomeButton->view();
+    home.setActive(false);
+    if (ResumeButton) {
+      RectTransform& resume = ResumeButton->view().rect();
+      const Vec2 a = resume.anchoredPosition();
+      const Vec2 b = home.rect().anchoredPosition();
+      resume.setAnchoredPosition({a.x, (a.y + b.y) / 2});
+    }
+  }
 }
 
 void theme_Pause::showSwitch(int which, bool on) {

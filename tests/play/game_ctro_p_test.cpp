@@ -10,6 +10,7 @@
 #include "play/controller_test_support.h"
 #include "play/finish_parent.h"
 #include "play/game_slect.h"
+#include "shell/home_screen.h"
 #include "shell/tanchuang.h"
 
 namespace lantern::testing {
@@ -325,7 +326,58 @@ TEST_F(ControllerTest, ButtonsWaitWhileASwipeIsInProgress) {
 namespace lantern::testing {
 namespace {
 
-TEST_F(ControllerTest, NextAfterTheLastReleasedLevelGoesHome) {
+TEST_F(ControllerTest, NextAfterTheLastLevelSaysEveryLevelIsFinishedAndLeadsBackToIt) {
+  // The file holds a third line, not released: it is not played either.
+  content({"DOG-GOD;DOG", "RAW-WAR;RAW", "CAT-ACT;CAT"});
+  prefs().setInt("MaxEnglishLevels", 2);
+  prefs().setInt(ShareClass::FINISHNUM(), 1);
+  ShareClass::level = 1;
+  Game2Control& c = open();
+  run(0.5);
+  release("RAW");
+  release("WAR");
+  run(3);
+  finishparent* panel = finishparent::Instance.get();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->nextflag);
+  panel->next();
+  panel->next();  // a second press while leaving changes nothing
+  run(0.5);
+  EXPECT_EQ(ShareClass::level, 2);
+  EXPECT_EQ(screens_->currentScreen(), "Game_0") << "no home screen to go to yet";
+  EXPECT_EQ(prefs().getInt(ShareClass::FINISHNUM()), 2);
+  EXPECT_FALSE(tanchuang::ishaveNowPopup());
+  EXPECT_FALSE(screenView("MaskPanel")->activeSelf());
+
+  ASSERT_NE(c.doneCard(), nullptr);
+  EXPECT_EQ(c.problemCard(), nullptr);
+  Text* message = screenView("EveryLevelDone/card/message")->getComponent<Text>();
+  EXPECT_EQ(message->text(), "You have finished every level");
+  EXPECT_TRUE(c.wordStr.empty());
+  EXPECT_TRUE(c.keylist.empty());
+  for (const char* path : {"board", "wheel", "preview"}) {
+    EXPECT_FALSE(screenView(path)->activeInHierarchy()) << path;
+  }
+  EXPECT_FALSE(c.LevelText->view().activeInHierarchy()) << "no level to name";
+  EXPECT_TRUE(screenView("buttons/pause")->activeInHierarchy());
+
+  // Its button, tapped through the input like a player would: the last level again.
+  const Vec2 at = screenView("EveryLevelDone/card/back")->rect().worldPosition().xy();
+  input_.pointerDown(at);
+  frame();
+  input_.pointerUp(at);
+  frame();
+  run(0.5);
+  EXPECT_EQ(ShareClass::level, 1);
+  EXPECT_EQ(c.doneCard(), nullptr);
+  EXPECT_EQ(c.wordStr, (std::vector<std::string>{"RAW", "WAR"}));
+  EXPECT_TRUE(c.LevelText->view().activeInHierarchy());
+  EXPECT_EQ(c.LevelText->text(), "Level 2");
+  EXPECT_FALSE(c.sucflag);
+}
+
+TEST_F(ControllerTest, NextAfterTheLastLevelGoesHomeOnceThereIsAHomeScreen) {
+  HomeScreen::built = true;
   content({"DOG-GOD;DOG", "RAW-WAR;RAW"});
   prefs().setInt(ShareClass::FINISHNUM(), 1);
   ShareClass::level = 1;
@@ -338,11 +390,9 @@ TEST_F(ControllerTest, NextAfterTheLastReleasedLevelGoesHome) {
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->nextflag);
   panel->next();
-  panel->next();  // a second press while leaving changes nothing
   frame();
   EXPECT_EQ(ShareClass::level, 2);
   EXPECT_EQ(screens_->currentScreen(), "Start_0");
-  EXPECT_EQ(prefs().getInt(ShareClass::FINISHNUM()), 2);
 }
 
 }  // namespace

@@ -56,10 +56,10 @@ TEST_F(PauseLookTest, ThePanelSitsOnTheDimmedLevel) {
   // The card: night blue inside, its gold rim near the edge (canvas x -438 -> pixel 51).
   EXPECT_TRUE(navy(px.at(120, 500)));
   EXPECT_TRUE(gold(px.at(51, 480)));
-  // Resume, a gold button at canvas (0, -150): left of its label, canvas x -180 -> pixel 180.
-  EXPECT_TRUE(gold(px.at(180, 555)));
-  // Home, a blue one below it.
-  EXPECT_TRUE(navy(px.at(180, 640)));
+  // Resume, a gold button: with no home screen to go to, Home is hidden and Resume sits between
+  // the two places, canvas (0, -235); left of its label, canvas x -180 -> pixel 180.
+  EXPECT_TRUE(gold(px.at(180, 597)));
+  EXPECT_TRUE(gold(px.at(180, 615)));
   // Sound on (gold pill), music off (grey pill): the switches' centres, left of their knobs.
   // Switch centres: x = 380 - 100 = 280 canvas -> pixel 410; sound y 330 -> 315, music 190 -> 385.
   EXPECT_TRUE(near(px.at(400, 315), 0xE9, 0xB9, 0x49));

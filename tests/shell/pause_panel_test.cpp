@@ -3,6 +3,7 @@
 #include "panel_test_support.h"
 #include "platform/device/device.h"
 #include "platform/store/preferences.h"
+#include "shell/home_screen.h"
 #include "shell/pause_parent.h"
 #include "shell/theme_pause.h"
 
@@ -104,7 +105,24 @@ TEST_F(PausePanelTest, TheSwitchesShowTheSavedStateAndFlipIt) {
   EXPECT_TRUE(shown("notice/switch/on"));
 }
 
+TEST_F(PausePanelTest, WithoutAHomeScreenHomeIsHiddenAndResumeTakesTheMiddle) {
+  ASSERT_FALSE(HomeScreen::built);
+  View* panel = openAndWait();
+  EXPECT_FALSE(shown("Home"));
+  EXPECT_TRUE(shown("Resume"));
+  EXPECT_FLOAT_EQ(panel->find("Resume")->rect().anchoredPosition().y, (-150.0f - 320.0f) / 2);
+  // A tap where Home was reaches no button: the level stays.
+  const Vec2 at = panel->find("Home")->rect().worldPosition().xy();
+  input_->pointerDown(at);
+  frame();
+  input_->pointerUp(at);
+  frame();
+  EXPECT_EQ(screens_->currentScreen(), "");
+  EXPECT_TRUE(tanchuang::ishaveNowPopup());
+}
+
 TEST_F(PausePanelTest, HomeReplacesTheLevelWithTheHomeScreenAndTheStacksEmpty) {
+  HomeScreen::built = true;
   View* panel = openAndWait();
   tap(panel->find("Home"));
   frame();
