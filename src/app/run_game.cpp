@@ -68,6 +68,12 @@ extern "C" void onStopSignal(int) { gStopSignal = true; }
 
 }  // namespace
 
+bool isDisplayDriver(const char* driver) {
+  if (!driver || !*driver) return false;
+  const std::string name(driver);
+  return name != "offscreen" && name != "dummy";
+}
+
 std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* error) {
   std::unique_ptr<GameRun> run(new GameRun());
   run->headless_ = options.headless;
@@ -151,7 +157,15 @@ bool GameRun::chooseBackends(const Options& options, std::string* error) {
           std::string("cannot open a window (") + SDL_GetError() + "); --headless runs without one";
       return false;
     }
-    spdlog::info("[App]: window renderer, SDL audio when a device opens, network on");
+    // Without a desktop session SDL falls back to a driver that draws nowhere: the game would
+    // run unseen at full speed. Only --headless runs without a screen, and says so.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!isDisplayDriver(driver)) {
+      *error = "no display found: run under a desktop session or use --headless";
+      spdlog::info("[App]: the video driver that opened is \"{}\"", driver ? driver : "");
+      return false;
+    }
+    spdlog::info("[App]: window renderer ({}), SDL audio when a device opens, network on", driver);
     window_ = window.get();
     renderer_ = std::move(window);
   }

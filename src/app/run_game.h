@@ -39,6 +39,9 @@ class View;
 inline constexpr int kExitCannotStart = 3;
 inline constexpr int kExitUnexpectedError = 4;
 
+// SDL's video drivers that show nothing to anybody (offscreen, dummy) are no display.
+bool isDisplayDriver(const char* driver);
+
 class GameRun {
  public:
   // Opens the data folder, the log and the store, picks the backends and fills platform().

@@ -158,6 +158,34 @@ TEST_F(RunGameTest, UnusableDataFolderCannotStart) {
             std::string::npos);
 }
 
+TEST_F(RunGameTest, AWindowOnAVideoDriverThatShowsNothingCannotStart) {
+  EXPECT_FALSE(isDisplayDriver(nullptr));
+  EXPECT_FALSE(isDisplayDriver("offscreen"));
+  EXPECT_FALSE(isDisplayDriver("dummy"));
+  EXPECT_TRUE(isDisplayDriver("x11"));
+  EXPECT_TRUE(isDisplayDriver("wayland"));
+
+  // No desktop session: SDL opens its offscreen driver, and the game says so instead of running
+  // a game nobody sees.
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  options_.headless = false;
+  std::string error;
+  EXPECT_FALSE(GameRun::open(options_, &error));
+  EXPECT_EQ(error, "no display found: run under a desktop session or use --headless");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runGame(options_), kExitCannotStart);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                "no display found: run under a desktop session or use --headless"),
+            std::string::npos);
+  if (old) {
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
+}
+
 TEST_F(RunGameTest, ScenarioPrefsReachTheStoreAndItsExitCodeIsTheRunsExitCode) {
   EXPECT_EQ(runScript("setpref TotalCoin int 120\nframes 2\npref TotalCoin\n"
                       "expect pref TotalCoin == 120\n"),
