@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "app/level_start.h"
+#include "build_config.h"
 #include "app/play_commands.h"
 #include "app/scenario.h"
 #include "app/scenario_engine.h"
@@ -82,8 +84,22 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   initLogging(options.dataDir);
   spdlog::info("[App]: Lantern Letters starting, data folder {}", options.dataDir.string());
 
+  // Without its assets the game has nothing to show; say where they were looked for, once,
+  // rather than a warning for every picture, sound and text that is not there.
+  const fs::path assets = defaultResourceRoot();
+  if (!Resources(assets).resolve(ScreenManager::templatePath(kLevelScreen))) {
+    const char* env = std::getenv("LANTERN_ASSETS");
+    *error = "no game assets in " + assets.string();
+    if (env && *env) {
+      *error += " (LANTERN_ASSETS=" + std::string(env) + "; the build's own are in " +
+                (fs::path(LANTERN_SOURCE_ASSETS) / "Resources").string() + ")";
+    } else {
+      *error += " (the build's assets folder; LANTERN_ASSETS=DIR reads DIR/Resources instead)";
+    }
+    return nullptr;
+  }
   run->prefs_ = Preferences::open(options.dataDir / kPreferencesFile);
-  run->resources_ = std::make_unique<Resources>(defaultResourceRoot());
+  run->resources_ = std::make_unique<Resources>(assets);
   if (!run->chooseBackends(options, error)) return nullptr;
 
   if (run->headless_) {
@@ -209,20 +225,22 @@ GameRun::~GameRun() {
   if (ours) platform() = Platform{};
 }
 
-void GameRun::startGame() {
+bool GameRun::startGame() {
   if (!resources_->resolve(ScreenManager::templatePath(kStartScreen))) {
     // Until the start-up screen exists the game opens on the level screen, resuming the saved
     // level, after the start-up steps that screen needs.
     spdlog::info("[App]: no {} screen yet; opening {}", kStartScreen, kLevelScreen);
     prepareLevelStart(*engine_);
-    if (screens_->load(kLevelScreen)) return;
+    if (screens_->load(kLevelScreen)) return true;
     spdlog::error("[App]: the {} screen is broken; opening {}", kLevelScreen, kHomeScreen);
   } else if (screens_->load(kStartScreen)) {
-    return;
+    return true;
   } else {
     spdlog::error("[App]: the {} screen is broken; opening {}", kStartScreen, kHomeScreen);
   }
-  if (!screens_->load(kHomeScreen)) spdlog::error("[App]: no screen could be opened");
+  if (screens_->load(kHomeScreen)) return true;
+  spdlog::error("[App]: no screen could be opened");
+  return false;
 }
 
 bool GameRun::captureScreen(const fs::path& png, std::string* error) {
@@ -381,7 +399,10 @@ int runGame(const Options& options) {
     spdlog::info("[App]: scenario {} ended with {}", options.script, code);
     return code;
   }
-  run->startGame();
+  if (!run->startGame()) {
+    std::fprintf(stderr, "lantern-letters: no screen could be opened (see the log)\n");
+    return kExitCannotStart;
+  }
   run->loop();
   return 0;
 }

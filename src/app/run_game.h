@@ -53,8 +53,9 @@ class GameRun {
   GameRun(const GameRun&) = delete;
   GameRun& operator=(const GameRun&) = delete;
 
-  // Loads the first screen; the game is running from here on.
-  void startGame();
+  // Loads the first screen; the game is running from here on. False (logged) when no screen
+  // could be opened.
+  bool startGame();
   // Headless: steps the fake clock and runs one frame (none while the app is paused: a phone runs
   // no frames in the background, though its time passes). False once the game asked to quit.
   bool frame(double seconds);

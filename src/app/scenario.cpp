@@ -174,7 +174,11 @@ int ScenarioRunner::run(std::string_view scriptText) {
     } else {
       if (line.rule->needsGame && !context_.gameStarted()) {
         context_.markStarted();
-        context_.host().startGame();
+        if (!context_.host().startGame()) {
+          out_.flush();
+          err_ << "scenario: line " << line.number << ": no screen could be opened\n";
+          return 2;
+        }
       }
       result = line.rule->run(context_, line.args);
     }

@@ -22,7 +22,7 @@ void collect(const View& view, int depth, std::vector<ScenarioTreeLine>& out) {
 
 }  // namespace
 
-void EngineScenarioHost::startGame() { run_.startGame(); }
+bool EngineScenarioHost::startGame() { return run_.startGame(); }
 
 bool EngineScenarioHost::frame(double seconds) { return run_.frame(seconds); }
 

@@ -12,7 +12,7 @@ class EngineScenarioHost : public ScenarioHost {
  public:
   explicit EngineScenarioHost(GameRun& run) : run_(run) {}
 
-  void startGame() override;
+  bool startGame() override;
   bool frame(double seconds) override;
   std::optional<ScenarioView> findView(std::string_view path) override;
   std::vector<ScenarioTreeLine> tree(std::string_view path) override;

@@ -32,8 +32,9 @@ class ScenarioHost {
  public:
   virtual ~ScenarioHost() = default;
 
-  // Loads the start screen; called once, before the first command that needs the game.
-  virtual void startGame() = 0;
+  // Loads the start screen; called once, before the first command that needs the game. False
+  // when no screen could be opened (the script cannot run against nothing).
+  virtual bool startGame() = 0;
   // Steps the clock by `seconds` and runs one frame. False once the game has asked to quit.
   virtual bool frame(double seconds) = 0;
 

@@ -186,6 +186,31 @@ TEST_F(RunGameTest, AWindowOnAVideoDriverThatShowsNothingCannotStart) {
   }
 }
 
+TEST_F(RunGameTest, WithoutItsAssetsTheGameSaysWhereItLookedAndCannotStart) {
+  const char* old = std::getenv("LANTERN_ASSETS");
+  const std::string saved = old ? old : "";
+  const fs::path nowhere = dir_ / "no-assets";
+  setenv("LANTERN_ASSETS", nowhere.c_str(), 1);
+  std::string error;
+  EXPECT_FALSE(GameRun::open(options_, &error));
+  EXPECT_NE(error.find("no game assets in " + (nowhere / "Resources").string()), std::string::npos)
+      << error;
+  EXPECT_NE(error.find("LANTERN_ASSETS=" + nowhere.string()), std::string::npos) << error;
+  // A scenario does not run against nothing either, and the log has the one line, not a
+  // warning per missing picture, sound and text.
+  LogCapture log;
+  EXPECT_EQ(runScript("frames 5\n"), kExitCannotStart);
+  EXPECT_NE(err_.find("no game assets"), std::string::npos) << err_;
+  int warnings = 0;
+  for (const LogCapture::Entry& e : log.entries()) warnings += e.level >= spdlog::level::warn;
+  EXPECT_EQ(warnings, 1) << ::testing::PrintToString(log.lines());
+  if (old) {
+    setenv("LANTERN_ASSETS", saved.c_str(), 1);
+  } else {
+    unsetenv("LANTERN_ASSETS");
+  }
+}
+
 TEST_F(RunGameTest, ScenarioPrefsReachTheStoreAndItsExitCodeIsTheRunsExitCode) {
   EXPECT_EQ(runScript("setpref TotalCoin int 120\nframes 2\npref TotalCoin\n"
                       "expect pref TotalCoin == 120\n"),

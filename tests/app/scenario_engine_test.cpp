@@ -35,8 +35,11 @@ class TestHost : public EngineScenarioHost {
   explicit TestHost(GameRun& run) : EngineScenarioHost(run), run_(run) {}
 
   // The home screen, whichever screen the game itself opens on.
-  void startGame() override {
-    ASSERT_TRUE(run_.screens().load("Start_0"));
+  bool startGame() override {
+    if (!run_.screens().load("Start_0")) {
+      ADD_FAILURE() << "no Start_0 screen";
+      return false;
+    }
     View& panel = run_.screenRoot().createChild("panel");
     panel.rect().setSizeDelta({1080, 1920});
     View& ok = panel.createChild("ok");
@@ -51,6 +54,7 @@ class TestHost : public EngineScenarioHost {
     hidden.createChild("button").addComponent<Image>();
     pauses = &panel.addComponent<PauseRecorder>();
     run_.input().backKey.subscribe([this] { ++backs; });
+    return true;
   }
 
   GameRun& run_;

@@ -15,8 +15,9 @@ class FakeHost : public ScenarioHost {
  public:
   explicit FakeHost(Preferences& prefs) : prefs_(prefs) {}
 
-  void startGame() override {
+  bool startGame() override {
     events.push_back("start TotalCoin=" + std::to_string(prefs_.getInt("TotalCoin", -1)));
+    return screenOpens;
   }
   bool frame(double seconds) override {
     ++frameCount;
@@ -66,6 +67,7 @@ class FakeHost : public ScenarioHost {
   int framesInARow = 0;
   int quitAtFrame = -1;
   double lastStep = 0;
+  bool screenOpens = true;  // what startGame answers
 
  private:
   Preferences& prefs_;
@@ -117,6 +119,13 @@ TEST(ScenarioLineTest, SplitsWordsQuotesAndComments) {
     EXPECT_FALSE(splitScenarioLine(bad, &error)) << bad;
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST_F(ScenarioTest, AGameWhoseScreenDidNotOpenExitsTwoAtTheFirstCommandThatNeedsIt) {
+  host_.screenOpens = false;
+  EXPECT_EQ(run("setpref TotalCoin int 5\nframes 3\nexpect pref TotalCoin == 5\n"), 2);
+  EXPECT_EQ(err_.str(), "scenario: line 2: no screen could be opened\n");
+  EXPECT_EQ(host_.frameCount, 0) << "nothing is played against no screen";
 }
 
 TEST_F(ScenarioTest, MalformedScriptExitsTwoBeforeAnythingRuns) {
