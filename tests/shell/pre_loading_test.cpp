@@ -44,8 +44,11 @@ TEST_F(PreLoadingTest, APreloadWaitsAFrameThenParsesInTheBackground) {
   EXPECT_EQ(pre().Scenearr, Names{"A"});
   EXPECT_EQ(pre().needtoload, Names{"A"});
   EXPECT_FALSE(pre().isLoadOver());
+  // Nothing is read before the first frame; after it the parse runs on the worker, which may
+  // finish within that same frame on a fast machine, so only the end is waited for.
+  EXPECT_FALSE(templates_->isCached("Prefabs/theme/Theme_A"));
+  EXPECT_EQ(pre().pretran.count("A"), 0u);
   frame();
-  EXPECT_FALSE(pre().isLoadOver());
   ASSERT_TRUE(runUntilLoaded());
   ASSERT_EQ(pre().pretran.count("A"), 1u);
   ASSERT_NE(pre().pretran["A"], nullptr);
