@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <sstream>
 
 #include "build_config.h"
@@ -22,6 +23,16 @@ std::string scriptExists(const std::string& value) {
 
 std::string notEmpty(const std::string& value) {
   return value.empty() ? std::string("a folder is needed") : std::string();
+}
+
+// Two letters, or nothing (a phone with no network country).
+std::string countryCode(const std::string& value) {
+  if (value.empty()) return {};
+  if (value.size() == 2 && std::isalpha(static_cast<unsigned char>(value[0])) &&
+      std::isalpha(static_cast<unsigned char>(value[1]))) {
+    return {};
+  }
+  return "a country code is two letters (us, de): " + value;
 }
 
 }  // namespace
@@ -49,6 +60,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       ->type_name("FILE")
       ->check(CLI::Validator(scriptExists, ""))
       ->needs(headless);
+
+  std::string configUrl;
+  app.add_option("--config-url", configUrl,
+                 "Base address of the configuration server (https; \"\" for no download; "
+                 "default: " LANTERN_CONFIG_URL ")")
+      ->type_name("URL");
+  app.add_option("--config-ca", options.configCa,
+                 "CA bundle that signs a self-hosted configuration server's certificate")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);
+  std::string country;
+  app.add_option("--country", country,
+                 "Two-letter country code of the player (default: the locale's territory)")
+      ->type_name("CC")
+      ->check(CLI::Validator(countryCode, ""));
 
   std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
   std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments last-first
@@ -81,6 +107,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     return result;
   }
 
+  if (app.count("--config-url")) options.configUrl = configUrl;
+  if (app.count("--country")) options.country = country;
   options.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::absolute(dataDir);
   CommandLine result;
   result.options = options;

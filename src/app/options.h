@@ -13,6 +13,11 @@ struct Options {
   bool headless = false;          // no window, no audio device, fake clock
   std::optional<uint64_t> seed;   // the one random generator's seed; random when absent
   std::string script;             // --script FILE, "-" for standard input; empty for none
+  // --config-url URL: the configuration server's base address (the build's when absent; empty
+  // means no download).
+  std::optional<std::string> configUrl;
+  std::string configCa;                // --config-ca FILE: a CA bundle to trust for it
+  std::optional<std::string> country;  // --country CC: the player's country code
 };
 
 // The outcome of reading the command line: either options to run with, or something to print

@@ -4,24 +4,31 @@
 #include <spdlog/spdlog.h>
 
 #include <atomic>
-#include <cstdlib>
+#include <cctype>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
 
+#include "ads/splash.h"
 #include "app/level_start.h"
-#include "build_config.h"
 #include "app/play_commands.h"
 #include "app/scenario.h"
 #include "app/scenario_engine.h"
+#include "app/strategy_command.h"
+#include "build_config.h"
 #include "platform/anim/tween_runner.h"
 #include "platform/audio/audio.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
+#include "platform/device/device.h"
 #include "platform/device/sdl_device.h"
 #include "platform/gfx/graphics_assets.h"
 #include "platform/gfx/renderer.h"
@@ -55,6 +62,8 @@ constexpr const char* kHomeScreen = "Start_0";
 // Headless pictures are drawn at half the reference size: the same layout, a quarter the pixels.
 constexpr int kHeadlessWidth = 540;
 constexpr int kHeadlessHeight = 960;
+// How long a scripted run waits for the configuration step: past the download's own time-out.
+constexpr int kConfigWaitFrames = 60 * 8;
 
 std::atomic<bool> gStopSignal{false};
 
@@ -188,10 +197,26 @@ bool GameRun::chooseBackends(const Options& options, std::string* error) {
   // createAudio logs which one it made.
   audio_ = createAudio(!headless_);
   // Headless runs are tests and reproductions: they must not depend on the network, so the
-  // remote configuration falls back to its cached or shipped copy.
-  http_ = createHttpClient(!headless_);
+  // remote configuration falls back to its cached or shipped copy, unless the run names a
+  // configuration server itself.
+  const bool network = !headless_ || options.configUrl.has_value();
+  if (headless_ && network) spdlog::info("[App]: headless with --config-url: network on");
+  http_ = createHttpClient(network);
+  configSource_.baseUrl =
+      options.configUrl ? *options.configUrl : (headless_ ? std::string() : LANTERN_CONFIG_URL);
+  configSource_.caBundle = options.configCa;
+  configSource_.dataDir = options.dataDir;
 
   device_ = std::make_unique<SdlDeviceServices>(options.dataDir);
+  // The desktop stands in for the phone's network country.
+  std::string country = options.country
+                            ? *options.country
+                            : countryFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                                std::getenv("LANG"));
+  for (char& c : country) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  spdlog::info("[App]: country \"{}\" ({})", country,
+               options.country ? "--country" : "the locale's territory");
+  device_->setCountryCode(country);
   device_->setCaptureHandler([this](const fs::path& png) { return captureScreen(png, nullptr); });
   device_->setQuitHandler([this] {
     spdlog::info("[App]: the game asked to quit");
@@ -231,8 +256,28 @@ bool GameRun::startGame() {
     // level, after the start-up steps that screen needs.
     spdlog::info("[App]: no {} screen yet; opening {}", kStartScreen, kLevelScreen);
     prepareLevelStart(*engine_);
-    if (screens_->load(kLevelScreen)) return true;
-    spdlog::error("[App]: the {} screen is broken; opening {}", kLevelScreen, kHomeScreen);
+    auto open = [this] {
+      finishLevelStart();
+      if (screens_->load(kLevelScreen)) return true;
+      spdlog::error("[App]: the {} screen is broken; opening {}", kLevelScreen, kHomeScreen);
+      if (screens_->load(kHomeScreen)) return true;
+      spdlog::error("[App]: no screen could be opened");
+      return false;
+    };
+    const bool done = startConfigStep(*engine_, configSource_, [this, open] {
+      opened_ = open();
+      // Opened after a download in the window: a start without any screen ends the run.
+      if (!*opened_ && !headless_) quit_ = true;
+    });
+    if (done) return opened_.value_or(false);
+    if (!headless_) return true;  // the window runs; the level screen opens after the download
+    // A scripted run starts where a player would: on the level screen, after the download.
+    // Its frames run at the pace of real time so the transfer gets the time it is given.
+    for (int i = 0; i < kConfigWaitFrames && !configStepDone(); ++i) {
+      frame(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+    return opened_.value_or(false);
   } else if (screens_->load(kStartScreen)) {
     return true;
   } else {
@@ -395,6 +440,7 @@ int runGame(const Options& options) {
     EngineScenarioHost host(*run);
     ScenarioRunner runner(host, run->prefs(), std::cout, std::cerr);
     addPlayScenarioCommands(runner.commands());
+    addStrategyScenarioCommands(runner.commands());
     int code = runner.run(script);
     spdlog::info("[App]: scenario {} ended with {}", options.script, code);
     return code;

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "ads/splash.h"
 #include "app/options.h"
 
 namespace lantern {
@@ -89,6 +91,9 @@ class GameRun {
 
   bool headless_ = false;
   bool quit_ = false;
+  ConfigSource configSource_;
+  // Whether the first screen opened; unset while the configuration step still runs.
+  std::optional<bool> opened_;
   std::uint64_t seed_ = 0;
 
   // Declared in the order they are made; destroyed in reverse, so the engine (and every

@@ -68,6 +68,26 @@ TEST_F(OptionsTest, HelpAndVersionPrintAndExitZero) {
   }
 }
 
+TEST_F(OptionsTest, ConfigurationServerCaAndCountry) {
+  CommandLine none = parse({});
+  ASSERT_TRUE(none.options);
+  EXPECT_FALSE(none.options->configUrl) << "the build's address";
+  EXPECT_FALSE(none.options->country) << "the locale's territory";
+  EXPECT_EQ(none.options->configCa, "");
+
+  CommandLine set = parse({"--config-url", "https://cfg.example/app/", "--config-ca",
+                           script_.string(), "--country", "DE"});
+  ASSERT_TRUE(set.options) << set.err;
+  EXPECT_EQ(set.options->configUrl, "https://cfg.example/app/");
+  EXPECT_EQ(set.options->configCa, script_.string());
+  EXPECT_EQ(set.options->country, "DE");
+
+  CommandLine off = parse({"--config-url", "", "--country", ""});
+  ASSERT_TRUE(off.options) << off.err;
+  EXPECT_EQ(off.options->configUrl, "") << "empty: no download";
+  EXPECT_EQ(off.options->country, "") << "a phone without a network country";
+}
+
 TEST_F(OptionsTest, BadValuesExitTwoSayingWhatIsWrong) {
   struct Case {
     std::vector<std::string> args;
@@ -84,6 +104,9 @@ TEST_F(OptionsTest, BadValuesExitTwoSayingWhatIsWrong) {
       {{"--script", "-"}, "--headless"},
       {{"--volume", "3"}, "--volume"},
       {{"stray"}, "stray"},
+      {{"--country", "usa"}, "usa"},
+      {{"--country", "1x"}, "1x"},
+      {{"--config-ca", "/no/such/ca.pem"}, "/no/such/ca.pem"},
   };
   for (const auto& c : cases) {
     CommandLine cl = parse(c.args);

@@ -1,5 +1,6 @@
 #include "platform/device/device.h"
 
+#include <cctype>
 #include <fstream>
 
 namespace lantern {
@@ -92,6 +93,29 @@ bool RecordingDeviceServices::captureScreen(const std::filesystem::path& png) {
 void RecordingDeviceServices::quit() {
   ++quitCount;
   calls.push_back("quit");
+}
+
+std::string countryFromLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+  const char* chosen = nullptr;
+  for (const char* v : {lcAll, lcMessages, lang}) {
+    if (v && *v) {
+      chosen = v;
+      break;
+    }
+  }
+  if (!chosen) return {};
+  std::string_view locale(chosen);
+  const std::size_t underscore = locale.find('_');
+  if (underscore == std::string_view::npos) return {};
+  std::string_view territory = locale.substr(underscore + 1);
+  territory = territory.substr(0, territory.find_first_of(".@"));
+  if (territory.size() != 2 || !std::isalpha(static_cast<unsigned char>(territory[0])) ||
+      !std::isalpha(static_cast<unsigned char>(territory[1]))) {
+    return {};
+  }
+  std::string out;
+  for (char c : territory) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
 
 }  // namespace lantern

@@ -54,6 +54,11 @@ std::string mailtoAddress(std::string_view to);
 // "mailto:TO?subject=...&body=..." with subject and body percent-encoded. The address keeps '@'.
 std::string buildMailtoUrl(std::string_view to, std::string_view subject, std::string_view body);
 
+// The desktop's stand-in for a phone's network country: the territory of the first locale set
+// among LC_ALL, LC_MESSAGES and LANG ("en_US.UTF-8" -> "us"), lower case; "" when the first one
+// set names none ("C", "POSIX", "en") or none is set. Null or empty values count as unset.
+std::string countryFromLocale(const char* lcAll, const char* lcMessages, const char* lang);
+
 // Test double: records every call in order and answers with settable values. openUrl answers with
 // the same scheme rule as the real service, so a game test sees what the player would.
 class RecordingDeviceServices : public DeviceServices {

@@ -30,6 +30,10 @@ class SdlDeviceServices : public DeviceServices {
   void setMailHelper(std::filesystem::path program) { mailHelper_ = std::move(program); }
   const std::filesystem::path& mailHelper() const { return mailHelper_; }
 
+  // The country the desktop answers for the phone's network (--country, or the locale's).
+  void setCountryCode(std::string code) { country_ = std::move(code); }
+  std::string networkCountryCode() const override { return country_; }
+
   bool openUrl(const std::string& url) override;
   bool composeMail(const std::string& to, const std::string& subject, const std::string& body,
                    const std::filesystem::path& attachment) override;
@@ -42,6 +46,7 @@ class SdlDeviceServices : public DeviceServices {
   CaptureHandler capture_;
   std::function<void()> quit_;
   UrlOpener opener_;
+  std::string country_;
 };
 
 }  // namespace lantern

@@ -26,6 +26,7 @@ struct HttpOptions {
   std::size_t maxBody = 1024 * 1024;  // a longer body fails the request
   bool verifyTls = true;              // peer certificate and host name
   std::string caBundle;               // empty: the system's default CA bundle
+  bool httpsOnly = false;             // refuse plain http, redirects included
 };
 
 struct HttpResponse {

@@ -119,5 +119,25 @@ TEST(RecordingDeviceServices, CanWriteAPlaceholderScreenshot) {
   std::filesystem::remove(file);
 }
 
+TEST(DesktopCountry, TheFirstLocaleSetNamesTheTerritory) {
+  const struct {
+    const char *all, *messages, *lang, *country;
+  } cases[] = {
+      {nullptr, nullptr, "en_US.UTF-8", "us"},
+      {"", "", "de_AT@euro", "at"},
+      {"fr_CA.UTF-8", "en_GB.UTF-8", "en_US.UTF-8", "ca"},  // LC_ALL wins
+      {nullptr, "pt_BR", "en_US.UTF-8", "br"},
+      {"C", nullptr, "en_US.UTF-8", ""},  // the first one set names no territory
+      {nullptr, nullptr, "POSIX", ""},
+      {nullptr, nullptr, "en", ""},
+      {nullptr, nullptr, "en_USA.UTF-8", ""},
+      {nullptr, nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(countryFromLocale(c.all, c.messages, c.lang), c.country)
+        << (c.lang ? c.lang : "(null)");
+  }
+}
+
 }  // namespace
 }  // namespace lantern
