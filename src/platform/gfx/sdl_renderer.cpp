@@ -193,7 +193,7 @@ const SdlRendererBase::TextureEntry* SdlRendererBase::spriteTexture(const Sprite
   if (it == sprites_.end()) {
     TextureEntry e;
     if (src.kind == SpriteSource::Kind::Png) {
-      e = makeTexture(src.surface);
+      e = makeTexture(src.pixels());
     } else {
       SDL_RWops* rw =
           SDL_RWFromConstMem(src.svgBytes.data(), static_cast<int>(src.svgBytes.size()));

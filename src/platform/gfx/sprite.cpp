@@ -16,7 +16,164 @@
 namespace lantern {
 
 SpriteSource::~SpriteSource() {
-  if (surface) SDL_FreeSurface(surface);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+namespace {
+
+// Sizes beyond this are not believed from a header: the full decoder gets to judge the file.
+constexpr int kMaxHeaderSide = 16384;
+
+// Decodes PNG (or any SDL_image format) bytes into RGBA pixels; null with *error.
+SDL_Surface* decodePixels(const std::vector<std::uint8_t>& bytes, std::string* error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* raw = IMG_Load_RW(rw, 1);
+  if (!raw) {
+    *error = std::string("unreadable picture: ") + IMG_GetError();
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (!rgba) *error = std::string("picture conversion failed: ") + SDL_GetError();
+  return rgba;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A whole number of pixels: digits, optionally "px", optionally surrounded by spaces.
+bool wholePixels(std::string_view v, int* out) {
+  while (!v.empty() && isSpace(v.front())) v.remove_prefix(1);
+  while (!v.empty() && isSpace(v.back())) v.remove_suffix(1);
+  if (v.size() > 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
+  if (v.empty() || v.size() > 6) return false;
+  int n = 0;
+  for (char c : v) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > kMaxHeaderSide) return false;
+  *out = n;
+  return true;
+}
+
+// "min-x min-y width height", separated by spaces and/or commas; whole width and height only.
+bool viewBoxSize(std::string_view v, int* w, int* h) {
+  std::vector<std::string_view> parts;
+  std::size_t i = 0;
+  while (i < v.size()) {
+    while (i < v.size() && (isSpace(v[i]) || v[i] == ',')) ++i;
+    std::size_t start = i;
+    while (i < v.size() && !isSpace(v[i]) && v[i] != ',') ++i;
+    if (i > start) parts.push_back(v.substr(start, i - start));
+  }
+  if (parts.size() != 4) return false;
+  return parts[2].find("px") == std::string_view::npos &&
+         parts[3].find("px") == std::string_view::npos && wholePixels(parts[2], w) &&
+         wholePixels(parts[3], h);
+}
+
+}  // namespace
+
+bool svgDeclaredSize(std::string_view text, int* width, int* height) {
+  std::size_t i = 0;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") i = 3;  // byte-order mark
+  // Past the prolog: the XML declaration, processing instructions, comments and a doctype.
+  for (;;) {
+    while (i < text.size() && isSpace(text[i])) ++i;
+    std::string_view rest = text.substr(i);
+    std::size_t end = std::string_view::npos;
+    if (rest.substr(0, 2) == "<?") {
+      end = rest.find("?>");
+      if (end != std::string_view::npos) end += 2;
+    } else if (rest.substr(0, 4) == "<!--") {
+      end = rest.find("-->");
+      if (end != std::string_view::npos) end += 3;
+    } else if (rest.substr(0, 2) == "<!") {
+      if (rest.find('[') < rest.find('>'))
+        return false;  // an internal subset could define anything
+      end = rest.find('>');
+      if (end != std::string_view::npos) end += 1;
+    } else {
+      break;
+    }
+    if (end == std::string_view::npos) return false;
+    i += end;
+  }
+  std::string_view rest = text.substr(i);
+  if (rest.substr(0, 4) != "<svg" || rest.size() < 5 || !(isSpace(rest[4]) || rest[4] == '>')) {
+    return false;
+  }
+  const std::size_t close = rest.find('>');
+  if (close == std::string_view::npos) return false;
+  std::string_view attrs = rest.substr(4, close - 4);
+  std::string_view w, h, box;
+  bool haveW = false, haveH = false, haveBox = false;
+  std::size_t k = 0;
+  while (k < attrs.size()) {
+    while (k < attrs.size() && isSpace(attrs[k])) ++k;
+    std::size_t nameStart = k;
+    while (k < attrs.size() && attrs[k] != '=' && !isSpace(attrs[k])) ++k;
+    std::string_view name = attrs.substr(nameStart, k - nameStart);
+    while (k < attrs.size() && isSpace(attrs[k])) ++k;
+    if (k >= attrs.size() || attrs[k] != '=') break;
+    ++k;
+    while (k < attrs.size() && isSpace(attrs[k])) ++k;
+    if (k >= attrs.size() || (attrs[k] != '"' && attrs[k] != '\'')) return false;
+    const char quote = attrs[k++];
+    const std::size_t valueEnd = attrs.find(quote, k);
+    if (valueEnd == std::string_view::npos) return false;
+    std::string_view value = attrs.substr(k, valueEnd - k);
+    k = valueEnd + 1;
+    if (name == "width") w = value, haveW = true;
+    if (name == "height") h = value, haveH = true;
+    if (name == "viewBox") box = value, haveBox = true;
+  }
+  if (haveW || haveH) {
+    // Both given plainly, or the rasteriser decides (it scales one from the other and the box).
+    return haveW && haveH && wholePixels(w, width) && wholePixels(h, height);
+  }
+  return haveBox && viewBoxSize(box, width, height);
+}
+
+bool pngHeaderSize(const std::vector<std::uint8_t>& b, int* width, int* height) {
+  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (b.size() < 24 || !std::equal(kSignature, kSignature + 8, b.begin())) return false;
+  if (!(b[12] == 'I' && b[13] == 'H' && b[14] == 'D' && b[15] == 'R')) return false;
+  auto be32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
+           static_cast<std::uint32_t>(b[at + 2]) << 8 | static_cast<std::uint32_t>(b[at + 3]);
+  };
+  const std::uint32_t w = be32(16), h = be32(20);
+  if (w < 1 || h < 1 || w > kMaxHeaderSide || h > kMaxHeaderSide) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
+SDL_Surface* SpriteSource::pixels() const {
+  if (kind != Kind::Png) return nullptr;
+  std::lock_guard<std::mutex> lock(pixelsMutex_);
+  if (!decodeTried_) {
+    decodeTried_ = true;
+    std::string error;
+    surface_ = decodePixels(pngBytes_, &error);
+    if (!surface_) {
+      spdlog::warn("[Sprite] {}: {}", resourcePath, error);
+    } else if (surface_->w != width || surface_->h != height) {
+      // The header promised another size than the pixels have: the layout would be wrong.
+      spdlog::warn("[Sprite] {}: header says {}x{}, pixels are {}x{}; not drawn", resourcePath,
+                   width, height, surface_->w, surface_->h);
+      SDL_FreeSurface(surface_);
+      surface_ = nullptr;
+    }
+    pngBytes_ = {};
+  }
+  return surface_;
+}
+
+bool SpriteSource::decoded() const {
+  std::lock_guard<std::mutex> lock(pixelsMutex_);
+  return decodeTried_;
 }
 
 const Sprite* PictureCollection::find(std::string_view name) const {
@@ -46,35 +203,39 @@ const SpriteSource* SpriteLibrary::decode(const std::string& key,
                                           const std::vector<std::uint8_t>& bytes, bool svg) {
   auto source = std::make_unique<SpriteSource>();
   source->resourcePath = key;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (svg) {
-    // Rasterised once only to learn the declared size; renderers rasterise at the drawn size.
-    SDL_Surface* probe = IMG_LoadSVG_RW(rw);
-    SDL_RWclose(rw);
-    if (!probe) {
-      logMissOnce(key, std::string("unreadable SVG: ") + IMG_GetError());
-      return nullptr;
-    }
     source->kind = SpriteSource::Kind::Svg;
-    source->width = probe->w;
-    source->height = probe->h;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!svgDeclaredSize(text, &source->width, &source->height)) {
+      // A size said in another way: rasterised once to learn it, as the renderers will.
+      SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      SDL_Surface* probe = IMG_LoadSVG_RW(rw);
+      SDL_RWclose(rw);
+      if (!probe) {
+        logMissOnce(key, std::string("unreadable SVG: ") + IMG_GetError());
+        return nullptr;
+      }
+      source->width = probe->w;
+      source->height = probe->h;
+      SDL_FreeSurface(probe);
+    }
     source->svgBytes = bytes;
-    SDL_FreeSurface(probe);
   } else {
-    SDL_Surface* raw = IMG_Load_RW(rw, 1);
-    if (!raw) {
-      logMissOnce(key, std::string("unreadable picture: ") + IMG_GetError());
-      return nullptr;
-    }
-    source->surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!source->surface) {
-      logMissOnce(key, std::string("picture conversion failed: ") + SDL_GetError());
-      return nullptr;
-    }
     source->kind = SpriteSource::Kind::Png;
-    source->width = source->surface->w;
-    source->height = source->surface->h;
+    if (pngHeaderSize(bytes, &source->width, &source->height)) {
+      source->pngBytes_ = bytes;  // decoded when first drawn
+    } else {
+      // Not a PNG header we can read: the decoder judges it now (it may be another format).
+      std::string error;
+      source->surface_ = decodePixels(bytes, &error);
+      source->decodeTried_ = true;
+      if (!source->surface_) {
+        logMissOnce(key, error);
+        return nullptr;
+      }
+      source->width = source->surface_->w;
+      source->height = source->surface_->h;
+    }
   }
   // Ids are unique in the process, not per library: a renderer may outlive a library it drew.
   static std::atomic<std::uint64_t> nextId{1};
@@ -198,8 +359,8 @@ const PictureCollection* SpriteLibrary::loadCollection(const std::string& path) 
       }
       const std::string name = entry["name"].get<std::string>();
       if (wrong) {
-        logMissOnce(at + "/" + wrong, "atlas entry \"" + name + "\": \"" + wrong +
-                                          "\" is not a number, skipped");
+        logMissOnce(at + "/" + wrong,
+                    "atlas entry \"" + name + "\": \"" + wrong + "\" is not a number, skipped");
         continue;
       }
       const bool inside = r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 &&

@@ -30,21 +30,43 @@ namespace lantern {
 
 class Resources;
 
-// One picture file, decoded (PNG) or kept as source text (SVG).
+// One picture file. Its size comes from the file's header (a PNG's IHDR, an SVG's width, height
+// or viewBox), so loading a screen's pictures reads no pixels: a PNG is decoded the first time a
+// renderer asks for its pixels, an SVG is rasterised by each renderer at the size it is drawn. A
+// file whose body turns out broken then draws nothing and is logged once.
 struct SpriteSource {
   enum class Kind { Png, Svg };
   std::uint64_t id = 0;  // unique per library; renderers key their textures by it
   Kind kind = Kind::Png;
   std::string resourcePath;
-  int width = 0, height = 0;       // natural size in pixels (SVG: its declared size)
-  SDL_Surface* surface = nullptr;  // PNG pixels (RGBA)
+  int width = 0, height = 0;  // natural size in pixels (SVG: its declared size)
   std::vector<std::uint8_t> svgBytes;
 
   SpriteSource() = default;
   SpriteSource(const SpriteSource&) = delete;
   SpriteSource& operator=(const SpriteSource&) = delete;
   ~SpriteSource();
+
+  // A PNG's pixels (RGBA), decoded on the first call; null for an SVG or a PNG that does not
+  // decode. Safe from any thread.
+  SDL_Surface* pixels() const;
+  // Whether pixels() has decoded them (loading alone never does).
+  bool decoded() const;
+
+ private:
+  friend class SpriteLibrary;
+  mutable std::mutex pixelsMutex_;
+  mutable std::vector<std::uint8_t> pngBytes_;  // until decoded
+  mutable SDL_Surface* surface_ = nullptr;
+  mutable bool decodeTried_ = false;
 };
+
+// The size an SVG declares on its root element: width and height in whole pixels (plain numbers
+// or "px"), or else the viewBox's. False when the text does not say it that simply (other units,
+// percentages, fractions, no root element found); the caller then asks the rasteriser.
+bool svgDeclaredSize(std::string_view text, int* width, int* height);
+// A PNG's size from its header; false when the bytes do not start like a PNG.
+bool pngHeaderSize(const std::vector<std::uint8_t>& bytes, int* width, int* height);
 
 class Sprite {
  public:

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "gfx_test_support.h"
@@ -42,6 +44,27 @@ class OffscreenTest : public ::testing::Test {
   OffscreenRenderer renderer{108, 192};
   SpriteLibrary sprites{&fixtureResources()};
 };
+
+// A picture that loaded by its header but whose pixels do not decode draws nothing, frame after
+// frame, and the rest of the frame still draws.
+TEST_F(OffscreenTest, APictureWhosePixelsDoNotDecodeDrawsNothing) {
+  std::ifstream in("tests/fixtures/gfx/quadrants.png", std::ios::binary);
+  std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+  png.resize(60);
+  const Sprite* broken = sprites.addPicture("broken_pixels", png, false);
+  ASSERT_NE(broken, nullptr);
+  for (int frame = 0; frame < 2; ++frame) {
+    DrawList list;
+    QuadCommand q = square(400);
+    q.sprite = broken;
+    list.quad(q);
+    QuadCommand after = square(200, Color{0, 1, 0, 1});
+    list.quad(after);
+    const PixelBuffer px = draw(list);
+    EXPECT_TRUE(near(px.at(54, 96), 0, 255, 0)) << frame;  // the plain quad drawn after it
+    EXPECT_TRUE(near(px.at(20, 96), 0, 0, 0)) << frame;    // nothing where the picture was
+  }
+}
 
 TEST_F(OffscreenTest, ColouredQuadAtHalfHorizontalFillCoversOnlyItsLeftHalf) {
   DrawList list;

@@ -1,7 +1,12 @@
 #include "platform/gfx/sprite.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -102,6 +107,120 @@ TEST(SpriteLibrary, ThreadsAskingAtOnceShareOnePicture) {
   EXPECT_NE(got[0], nullptr);
   EXPECT_NE(got[1], nullptr);
   EXPECT_EQ(lib.sourceCount(), 1u);  // the atlas and the whole picture share one file
+}
+
+TEST(SvgDeclaredSize, ReadsPlainPixelSizesAndLeavesTheRestToTheRasteriser) {
+  struct Case {
+    const char* text;
+    int w, h;  // 0: not read from the header
+  } cases[] = {
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="90" viewBox="0 0 10 10">)",
+       160, 90},
+      {"<?xml version=\"1.0\"?>\n<!-- tile -->\n<!DOCTYPE svg>\n<svg width='40px' height=' 20 '>",
+       40, 20},
+      {"\xEF\xBB\xBF<svg\n  viewBox=\"0,0 , 33 17\">", 33, 17},
+      {R"(<svg viewBox="-5 -5 64 32"/>)", 64, 32},
+      {R"(<svg width="40.5" height="20">)", 0, 0},  // fractions round as the rasteriser says
+      {R"(<svg width="10mm" height="20pt">)", 0, 0},
+      {R"(<svg width="50%" height="20" viewBox="0 0 30 10">)", 0, 0},
+      {R"(<svg height="20" viewBox="0 0 30 10">)", 0, 0},  // one side scales from the box
+      {R"(<svg viewBox="0 0 30.5 10">)", 0, 0},
+      {R"(<svg width="0" height="20">)", 0, 0},
+      {R"(<svg width="99999999" height="20">)", 0, 0},
+      {R"(<svg width="-4" height="20">)", 0, 0},
+      {R"(<svg width="40" height="20")", 0, 0},  // the tag never closes
+      {R"(<svg width="40 height="20">)", 0, 0},
+      {"<!-- <svg width=\"1\" height=\"1\"> --><svg width=\"8\" height=\"9\">", 8, 9},
+      {"<!DOCTYPE svg [ <!ENTITY w \"4\"> ]><svg width=\"40\" height=\"20\">", 0, 0},
+      {"<svgx width=\"40\" height=\"20\">", 0, 0},
+      {"<html><svg width=\"40\" height=\"20\">", 0, 0},
+      {"not a picture", 0, 0},
+      {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    int w = -1, h = -1;
+    const bool read = svgDeclaredSize(c.text, &w, &h);
+    EXPECT_EQ(read, c.w > 0) << c.text;
+    if (read && c.w > 0) {
+      EXPECT_EQ(w, c.w) << c.text;
+      EXPECT_EQ(h, c.h) << c.text;
+    }
+  }
+}
+
+// Every shipped picture's size is read from its header, and it is the size the rasteriser gives
+// it, so layouts and screenshots are exactly what they were when each SVG was rasterised to learn
+// its size.
+TEST(SvgDeclaredSize, EveryShippedSvgDeclaresTheSizeTheRasteriserGivesIt) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator("assets/Resources")) {
+    if (entry.path().extension() != ".svg") continue;
+    ++count;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    int w = 0, h = 0;
+    ASSERT_TRUE(svgDeclaredSize(text, &w, &h)) << entry.path();
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* probe = IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    ASSERT_NE(probe, nullptr) << entry.path();
+    EXPECT_EQ(w, probe->w) << entry.path();
+    EXPECT_EQ(h, probe->h) << entry.path();
+    SDL_FreeSurface(probe);
+  }
+  EXPECT_GT(count, 100);
+}
+
+TEST(PngHeaderSize, ReadsTheHeaderAndRefusesWhatIsNotAPng) {
+  std::ifstream in("tests/fixtures/gfx/quadrants.png", std::ios::binary);
+  const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+  int w = 0, h = 0;
+  ASSERT_TRUE(pngHeaderSize(png, &w, &h));
+  EXPECT_EQ(w, 64);
+  EXPECT_EQ(h, 64);
+  std::vector<std::uint8_t> cut(png.begin(), png.begin() + 20);
+  EXPECT_FALSE(pngHeaderSize(cut, &w, &h));
+  std::vector<std::uint8_t> wrongSignature = png;
+  wrongSignature[1] = 'J';
+  EXPECT_FALSE(pngHeaderSize(wrongSignature, &w, &h));
+  std::vector<std::uint8_t> huge = png;
+  huge[16] = 0x7F;  // a width of two thousand million pixels
+  EXPECT_FALSE(pngHeaderSize(huge, &w, &h));
+}
+
+// Loading a collection reads no pixels; the first renderer to ask decodes them. A picture whose
+// header is fine and whose body is broken loads with its size and draws nothing (logged once).
+TEST(SpriteLibrary, PixelsAreDecodedWhenFirstAskedForAndABrokenBodyOnlyThen) {
+  SpriteLibrary lib(&fixtureResources());
+  const PictureCollection* letters = lib.collection("letters");
+  ASSERT_NE(letters, nullptr);
+  for (const Sprite* s : letters->list()) EXPECT_FALSE(s->source().decoded()) << s->name();
+  const Sprite* whole = lib.sprite("quadrants");
+  ASSERT_NE(whole, nullptr);
+  EXPECT_FALSE(whole->source().decoded());
+  SDL_Surface* px = whole->source().pixels();
+  ASSERT_NE(px, nullptr);
+  EXPECT_EQ(px->w, 64);
+  EXPECT_TRUE(whole->source().decoded());
+  EXPECT_EQ(whole->source().pixels(), px);  // once
+
+  std::ifstream in("tests/fixtures/gfx/quadrants.png", std::ios::binary);
+  std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+  png.resize(60);  // the header and a little of the pixel data
+  LogCapture log;
+  const Sprite* broken = lib.addPicture("broken_body", png, false);
+  ASSERT_NE(broken, nullptr);
+  EXPECT_EQ(broken->size(), (Vec2{64, 64}));
+  EXPECT_FALSE(log.contains("broken_body"));
+  EXPECT_EQ(broken->source().pixels(), nullptr);
+  EXPECT_EQ(broken->source().pixels(), nullptr);
+  int lines = 0;
+  for (const std::string& l : log.lines()) lines += l.find("broken_body") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+
+  // Without a readable header the decoder judges the file at once.
+  EXPECT_EQ(lib.addPicture("not_a_png", {'G', 'I', 'F', '8'}, false), nullptr);
+  EXPECT_TRUE(log.contains("not_a_png"));
 }
 
 TEST(SvgSizeBucket, HalfOctaveStepsCoverTheDrawnSize) {
