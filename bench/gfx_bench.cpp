@@ -103,6 +103,7 @@ void BM_GfxOffscreenFrame540x960(benchmark::State& state) {
   state.counters["textures"] = static_cast<double>(renderer.cachedTextures());
 }
 BENCHMARK(BM_GfxOffscreenFrame540x960)->Unit(benchmark::kMillisecond);
-LANTERN_BUDGET(BM_GfxOffscreenFrame540x960, 0);
+// A frame of a busy screen under the software renderer, with room for slower machines.
+LANTERN_BUDGET(BM_GfxOffscreenFrame540x960, 3e6);
 
 }  // namespace

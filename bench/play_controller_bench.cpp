@@ -170,7 +170,8 @@ void BM_BusyLevelFrameOffscreen540x960(benchmark::State& state) {
   busyFrames(state, renderer);
 }
 BENCHMARK(BM_BusyLevelFrameOffscreen540x960)->Unit(benchmark::kMicrosecond);
-LANTERN_BUDGET(BM_BusyLevelFrameOffscreen540x960, 0);
+// Half a 60 Hz frame for the whole busy level, drawn by the software renderer.
+LANTERN_BUDGET(BM_BusyLevelFrameOffscreen540x960, 8e6);
 
 // The set-up of the next level on a screen that has played one: the last level's animations run
 // out and the pools take back their cells and keys (untimed), then initGame builds the board and

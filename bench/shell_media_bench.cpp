@@ -8,6 +8,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/gfx/graphics_assets.h"
+#include "platform/gfx/sprite.h"
 #include "platform/platform.h"
 #include "platform/res/resources.h"
 #include "platform/store/preferences.h"
@@ -58,6 +59,31 @@ void BM_LevelPicturesFirstLoad(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LevelPicturesFirstLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Sizes come from the files' headers: loading decodes nothing, drawing decodes what it shows.
+LANTERN_BUDGET(BM_LevelPicturesFirstLoad, 20e6);
+
+// The same load, then every PNG's pixels decoded, as if every picture were drawn once: where
+// the decoding went. Reported only.
+void BM_LevelPicturesLoadAndDecodeAll(benchmark::State& state) {
+  ShippedAssets assets;
+  int decoded = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    resetGraphicsAssets(&assets.resources);
+    MySprite::reset();
+    state.ResumeTiming();
+    MySprite::initScenSprite("key");
+    decoded = 0;
+    for (const auto& [name, sprite] : MySprite::ScenSpritedir) {
+      if (sprite && sprite->source().kind == SpriteSource::Kind::Png) {
+        decoded += sprite->source().pixels() != nullptr;
+      }
+    }
+  }
+  state.counters["pngPictures"] = decoded;
+}
+BENCHMARK(BM_LevelPicturesLoadAndDecodeAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+LANTERN_BUDGET(BM_LevelPicturesLoadAndDecodeAll, 0);
 
 void BM_SoundPlayersInstalled(benchmark::State& state) {
   ShippedAssets assets;

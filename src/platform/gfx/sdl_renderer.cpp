@@ -64,8 +64,12 @@ void SdlRendererBase::dropTextures() {
     if (e.fill.texture) SDL_DestroyTexture(e.fill.texture);
     if (e.outline.texture) SDL_DestroyTexture(e.outline.texture);
   }
+  for (auto& [key, e] : scaled_) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  }
   sprites_.clear();
   texts_.clear();
+  scaled_.clear();
 }
 
 void SdlRendererBase::endFrameHousekeeping() {
@@ -75,6 +79,14 @@ void SdlRendererBase::endFrameHousekeeping() {
     if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = sprites_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = scaled_.erase(it);
     } else {
       ++it;
     }
@@ -233,6 +245,13 @@ void SdlRendererBase::drawQuad(const QuadCommand& q, const CanvasMapping& m) {
       vs = r.h / src.height;
     }
   }
+  if (tex && softwareRaster_ && !q.fill.enabled) {
+    const SDL_Rect region{static_cast<int>(std::lround(u0 * tex->width)),
+                          static_cast<int>(std::lround(v0 * tex->height)),
+                          static_cast<int>(std::lround(us * tex->width)),
+                          static_cast<int>(std::lround(vs * tex->height))};
+    if (copyUpright(q, *tex, region, m)) return;
+  }
   // SDL's software path samples a large textured triangle wrongly (and outside the texture): a
   // picture stretched over the whole canvas came out half garbage. Quartering textured triangles
   // until no edge is longer than kMaxTexturedEdge pixels keeps every one small; the mapping is
@@ -289,6 +308,76 @@ void SdlRendererBase::drawQuad(const QuadCommand& q, const CanvasMapping& m) {
   }
   SDL_RenderGeometry(renderer_, tex ? tex->texture : nullptr, verts.data(),
                      static_cast<int>(verts.size()), nullptr, 0);
+}
+
+bool SdlRendererBase::copyUpright(const QuadCommand& q, const TextureEntry& tex,
+                                  const SDL_Rect& region, const CanvasMapping& m) {
+  // corners: bottom-left, top-left, top-right, bottom-right; the texture's top-left is corner 1.
+  const Vec2 bl = m.canvasToPixel(q.corners[0]), tl = m.canvasToPixel(q.corners[1]);
+  const Vec2 tr = m.canvasToPixel(q.corners[2]), br = m.canvasToPixel(q.corners[3]);
+  constexpr float kEps = 0.01f;
+  if (std::fabs(bl.x - tl.x) > kEps || std::fabs(tr.x - br.x) > kEps ||
+      std::fabs(tl.y - tr.y) > kEps || std::fabs(bl.y - br.y) > kEps) {
+    return false;  // turned
+  }
+  if (!(tl.x < tr.x && tl.y < bl.y)) return false;  // mirrored or upside down
+  const int x0 = static_cast<int>(std::lround(tl.x)), y0 = static_cast<int>(std::lround(tl.y));
+  const int w = static_cast<int>(std::lround(tr.x)) - x0;
+  const int h = static_cast<int>(std::lround(bl.y)) - y0;
+  constexpr int kMaxSide = 4096;
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || region.w <= 0 || region.h <= 0) {
+    return false;
+  }
+  SDL_Texture* from = tex.texture;
+  SDL_Rect src = region;
+  if (region.w != w || region.h != h) {
+    std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(tex.texture));
+    key += '/' + std::to_string(region.x) + ',' + std::to_string(region.y) + ',' +
+           std::to_string(region.w) + ',' + std::to_string(region.h);
+    ScaledEntry& e = scaled_[key];
+    e.lastUsed = frame_;
+    if (e.width != w || e.height != h) {
+      if (e.pendingWidth != w || e.pendingHeight != h || e.pendingSince >= frame_) {
+        if (e.pendingWidth != w || e.pendingHeight != h) {
+          e.pendingWidth = w;
+          e.pendingHeight = h;
+          e.pendingSince = frame_;
+        }
+        return false;
+      }
+      if (e.texture) SDL_DestroyTexture(e.texture);
+      e.texture = nullptr;
+      e.width = e.height = 0;
+      Uint32 format = 0;
+      SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr);
+      SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+      if (!t) return false;
+      // The same linear stretch SDL does on every scaled draw, done once into the texture.
+      SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex.texture, 255);
+      SDL_SetRenderTarget(renderer_, t);
+      SDL_RenderCopy(renderer_, tex.texture, &region, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+      applyClip();  // the window's clip comes back with its target; ours is set again
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      e.texture = t;
+      e.width = w;
+      e.height = h;
+    }
+    from = e.texture;
+    src = SDL_Rect{0, 0, w, h};
+  }
+  const SDL_Color c = sdlColor(q.color);
+  SDL_SetTextureColorMod(from, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(from, c.a);
+  const SDL_Rect dst{x0, y0, w, h};
+  SDL_RenderCopy(renderer_, from, &src, &dst);
+  // The copy took its tint when queued; the triangle path tints by vertex and expects none.
+  SDL_SetTextureColorMod(from, 255, 255, 255);
+  SDL_SetTextureAlphaMod(from, 255);
+  return true;
 }
 
 void SdlRendererBase::drawPolyline(const PolylineCommand& p, const CanvasMapping& m) {
@@ -399,7 +488,7 @@ OffscreenRenderer::~OffscreenRenderer() {
 
 void OffscreenRenderer::create(int width, int height) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                            SDL_PIXELFORMAT_RGBA32);
+                                            SDL_PIXELFORMAT_ARGB8888);
   if (!surface_) {
     spdlog::error("[Renderer] offscreen surface {}x{}: {}", width, height, SDL_GetError());
     return;

@@ -11,6 +11,7 @@
 
 #include "platform/gfx/renderer.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -50,8 +51,22 @@ class SdlRendererBase : public Renderer {
   struct TextEntry {
     TextureEntry fill, outline;
   };
+  // A picture region already scaled to the pixel size it is drawn at, so SDL's software path
+  // blends it 1:1 instead of scaling it through temporary surfaces on every draw. A size is
+  // taken once it has been asked for in two frames running (a size tween keeps the plain path).
+  struct ScaledEntry {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    int pendingWidth = 0, pendingHeight = 0;
+    std::uint64_t pendingSince = 0;
+    std::uint64_t lastUsed = 0;
+  };
 
   void drawQuad(const QuadCommand& q, const CanvasMapping& m);
+  // An upright, unfilled, unmirrored picture quad drawn as a copy from a pre-scaled texture;
+  // false when the quad is not one or its size is still moving.
+  bool copyUpright(const QuadCommand& q, const TextureEntry& tex, const SDL_Rect& region,
+                   const CanvasMapping& m);
   void drawPolyline(const PolylineCommand& p, const CanvasMapping& m);
   void drawText(const TextCommand& t, const CanvasMapping& m);
   void pushClip(const ClipPushCommand& c, const CanvasMapping& m);
@@ -65,6 +80,7 @@ class SdlRendererBase : public Renderer {
   bool softwareRaster_ = true;  // SDL's software rasteriser, which needs smaller triangles
   std::unordered_map<std::string, TextureEntry> sprites_;
   std::unordered_map<std::string, TextEntry> texts_;
+  std::unordered_map<std::string, ScaledEntry> scaled_;
   struct ClipRect {
     int x, y, w, h;
   };

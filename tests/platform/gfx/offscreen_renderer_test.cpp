@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -103,6 +104,54 @@ TEST_F(OffscreenTest, SpriteKeepsItsOrientationAndTurnsWithTheQuad) {
   EXPECT_TRUE(near(px.at(34, 76), 0, 255, 0));
   EXPECT_TRUE(near(px.at(74, 116), 0, 0, 255));
   EXPECT_TRUE(near(px.at(74, 76), 255, 255, 255));
+}
+
+// A picture that keeps its upright size is drawn from a copy scaled once to that size (from its
+// second frame on); it must look as the frame that scaled it on the fly: the same place, the same
+// corners, tint, alpha, atlas region and clip, to within rounding.
+TEST_F(OffscreenTest, UprightPicturesLookTheSameOnceTheirScaledCopyIsUsed) {
+  const PictureCollection* atlas = sprites.collection("quadrants_atlas");
+  ASSERT_NE(atlas, nullptr);
+  auto rect = [](float x0, float y0, float x1, float y1) {
+    return std::array<Vec2, 4>{Vec2{x0, y0}, Vec2{x0, y1}, Vec2{x1, y1}, Vec2{x1, y0}};
+  };
+  DrawList list;
+  QuadCommand whole;
+  whole.sprite = sprites.sprite("quadrants");
+  whole.corners = rect(-430, -330, -57, 204);  // shrunk, not to whole pixels
+  list.quad(whole);
+  QuadCommand tinted = whole;
+  tinted.corners = rect(60, 100, 530, 920);  // stretched, partly off the top and the right
+  tinted.color = Color{1, 0.5f, 0.2f, 0.6f};
+  list.quad(tinted);
+  QuadCommand region;
+  region.sprite = atlas->find("green");
+  region.corners = rect(-300, -900, 200, -420);
+  list.pushClip(Vec2{-200, -800}, Vec2{400, -500});
+  list.quad(region);
+  list.popClip();
+  QuadCommand svg;
+  svg.sprite = sprites.sprite("badge");
+  svg.corners = rect(100, -300, 500, -100);
+  list.quad(svg);
+
+  const PixelBuffer first = draw(list, Color{0.1f, 0.2f, 0.3f, 1});
+  draw(list, Color{0.1f, 0.2f, 0.3f, 1});
+  const PixelBuffer later = draw(list, Color{0.1f, 0.2f, 0.3f, 1});
+  ASSERT_EQ(later.rgba.size(), first.rgba.size());
+  int off = 0, inked = 0;
+  for (int y = 0; y < first.height; ++y) {
+    for (int x = 0; x < first.width; ++x) {
+      const auto a = first.at(x, y), b = later.at(x, y);
+      inked += !near(a, 26, 51, 76, 2);
+      // Edges may move by a rounding step; inside, the colours agree.
+      off += !near(a, b.r, b.g, b.b, 24);
+    }
+  }
+  EXPECT_GT(inked, first.width * first.height / 8);
+  // A picture's edge moved by a pixel would already be more than this.
+  EXPECT_LT(off, first.width * first.height / 150) << "pixels that differ";
+  EXPECT_TRUE(near(later.at(30, 70), first.at(30, 70).r, first.at(30, 70).g, first.at(30, 70).b));
 }
 
 TEST_F(OffscreenTest, AtlasRegionAndTintAreApplied) {
