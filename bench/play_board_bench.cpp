@@ -11,6 +11,7 @@
 #include "platform/gfx/graphic.h"
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
+#include "aids/hintshake_p.h"
 #include "play/aids_seams.h"
 #include "play/board_layout.h"
 #include "play/game_scene.h"

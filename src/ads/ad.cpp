@@ -1,5 +1,7 @@
 #include "ads/ad.h"
 
+#include <spdlog/spdlog.h>
+
 #include "platform/core/engine.h"
 
 namespace lantern {
@@ -13,6 +15,11 @@ namespace {
 bool AD::guangao() {
   ++guangaoRequests;
   return false;
+}
+
+void AD::jili() {
+  ++jiliRequests;
+  spdlog::info("[AD.jili]: no rewarded video without the ad service");
 }
 
 }  // namespace lantern

@@ -18,6 +18,13 @@ class AD {
   void init() { ++inits; }
   int inits = 0;
 
+  // A rewarded video may be offered now. Without the ad service there is never one, so every
+  // offer of a video stays hidden and the plain rewards remain.
+  bool Hascash(bool /*isopen*/) const { return false; }
+  // Shows a rewarded video; without the ad service the request is only counted and logged.
+  void jili();
+  int jiliRequests = 0;
+
   // Level-end interstitials asked for since the start.
   int guangaoRequests = 0;
 

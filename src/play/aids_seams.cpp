@@ -8,8 +8,6 @@ namespace lantern {
 
 namespace {
 [[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] {
-  HintshakeP::timenum = 12;
-  HintshakeP::cuowunum = 0;
   huaciYd::syd = false;
   hintyd::requests = 0;
   hintyd::lastType = -1;
@@ -22,7 +20,5 @@ void hintyd::yd(int type) {
   lastType = type;
   spdlog::info("[hintyd.yd] hint tutorial {} requested; the tutorials are not in this build", type);
 }
-
-int Epanl::containtype(const std::string&) { return 0; }
 
 }  // namespace lantern

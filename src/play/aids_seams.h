@@ -1,28 +1,10 @@
 #pragma once
-// The level aids the judge and the board already call, as they stand until the hints, bonus
-// words, praise and tutorials are built. Each says what it does now and what it will do; none of
-// them invents a result (a word off the board is no bonus word while there is no bonus list).
-#include <string>
-#include <string_view>
-
+// The level aids the judge and the board already call, as they stand until the praise and the
+// tutorials are built. Each says what it does now and what it will do; none of them invents a
+// result.
 #include "platform/core/component.h"
 
 namespace lantern {
-
-// The hint button's attention logic (shake after idle time or after unproductive words).
-class HintshakeP {
- public:
-  // Idle-second countdown before the lamp shakes.
-  static inline int timenum = 12;
-  // Consecutive unproductive words; the judge keeps it.
-  static inline int cuowunum = 0;
-  // A level is ready, or the lamp just shook.
-  static void clear() {
-    timenum = 12;
-    cuowunum = 0;
-  }
-  // The shake itself comes with the hint button's look.
-};
 
 // The swipe tutorial (huaci: swipe, yd: guide).
 class huaciYd {
@@ -44,25 +26,6 @@ class hintyd {
   static void yd(int type);
   static inline int requests = 0;
   static inline int lastType = -1;
-};
-
-// The bonus panel of the level screen. The bonus word list and its reward are not built yet, so it
-// knows no bonus word: containtype says 0 (not a bonus word) for every word.
-class Epanl : public Component {
- public:
-  // 1 a new bonus word, 2 a bonus word found before, 0 not a bonus word.
-  virtual int containtype(const std::string& word);
-  // The bonus words of the next level are prepared / the level's found bonus words are forgotten.
-  virtual void init() {}
-  virtual void clear() {}
-};
-
-class BonusRewardManager {
- public:
-  // A bonus reward is waiting to be collected: none can be before bonus words are counted.
-  static bool isLastStage() { return false; }
-  // Counts a new bonus word toward the reward; the count comes with the bonus reward.
-  static void AddFoundBonus() {}
 };
 
 // The praise shown for found words (guli: encourage). The praise pictures and their streak rules

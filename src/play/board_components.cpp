@@ -4,6 +4,8 @@
 #include "platform/gfx/particle_effect.h"
 #include "platform/gfx/text.h"
 #include "platform/ui/component_registry.h"
+#include "aids/aids_components.h"
+#include "aids/epanl.h"
 #include "play/aids_seams.h"
 #include "play/controller_components.h"
 #include "play/game_scene.h"
@@ -44,7 +46,6 @@ void registerBoardComponents(ComponentRegistry& registry) {
       .field("WordItem", &valueKeyarry::WordItem);
 
   registry.add<tishi>("tishi").field("text", &tishi::text).field("group", &tishi::group);
-  registry.add<Epanl>("Epanl");
   registry.add<Encourage>("Encourage");
 }
 
@@ -52,6 +53,7 @@ void registerPlayComponents(ComponentRegistry& registry) {
   registerBoardComponents(registry);
   // The level screen carries the coin counter.
   registerRewardsComponents(registry);
+  registerAidsComponents(registry);
   registerWheelComponents(registry);
   registerControllerComponents(registry);
 }

@@ -24,7 +24,8 @@ void registerControllerComponents(ComponentRegistry& registry) {
       .field("shuffleButton", &GameSlect::shuffleButton)
       .field("hintButton", &GameSlect::hintButton)
       .field("pauseButton", &GameSlect::pauseButton)
-      .field("buykeyButton", &GameSlect::buykeyButton);
+      .field("buykeyButton", &GameSlect::buykeyButton)
+      .field("bonusButton", &GameSlect::bonusButton);
   registry.add<finishparent>("finishparent")
       .field("nextbtn", &finishparent::nextbtn)
       .field("nextButton", &finishparent::nextButton)

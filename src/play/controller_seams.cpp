@@ -10,10 +10,6 @@ namespace {
 [[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] { resetControllerSeams(); });
 }  // namespace
 
-void Mulhint::init(bool) { ++offers; }
-
-void Mulhint::fhKuang() { ++highlightEnds; }
-
 void buyKeyYd::startYd() { ++starts; }
 
 void rate::isRate() { ++checks; }
@@ -33,9 +29,6 @@ void StasticsReporter::levelComplete(int level) { completions.push_back(level); 
 void StasticsReporter::attributionWin(int count) { wins.push_back(count); }
 
 void resetControllerSeams() {
-  Mulhint::isyd = false;
-  Mulhint::offers = 0;
-  Mulhint::highlightEnds = 0;
   buyKeyYd::flag = false;
   buyKeyYd::starts = 0;
   rate::willrate = false;
@@ -44,8 +37,9 @@ void resetControllerSeams() {
   DictionaryBuy::opened.clear();
   Genesis::currentLine = 0;
   Genesis::opens = 0;
-  themeHint::size = 0;
   StasticsReporter::completions.clear();
+  StasticsReporter::bonusRewards.clear();
+  StasticsReporter::videos.clear();
   StasticsReporter::wins.clear();
 }
 

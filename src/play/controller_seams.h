@@ -1,28 +1,14 @@
 #pragma once
-// What the level controller calls in parts of the game that are not built yet: the letter hint,
-// the key tool's tutorial, the rating request, the dictionary, the Bible page, the reminders'
-// word, the hint's flying letter, the chapter view and the analytics reports. Each one does what
-// can honestly be done without its part — it remembers what it was asked, so the controller's
-// flow is real and testable — and nothing more. None of them invents a result: no tutorial opens,
+// What the level controller calls in parts of the game that are not built yet: the key tool's
+// tutorial, the rating request, the dictionary, the Bible page, the reminders' word, the chapter
+// view and the analytics reports. Each one does what can honestly be done without its part — it
+// remembers what it was asked, so the controller's flow is real and testable — and nothing more. None of them invents a result: no tutorial opens,
 // no page is ever complete, no rating is asked.
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace lantern {
-
-// The letter hint (multi-hint). Its offer at level start opens a tutorial the first time.
-class Mulhint {
- public:
-  // Offers the letter hint; `fromButton` false at level start.
-  static void init(bool fromButton);
-  // Its tutorial opened (yd: guide).
-  static inline bool isyd = false;
-  // Ends the highlight of a letter hint's cells (fh kuang: frame back).
-  static void fhKuang();
-  static inline int offers = 0;
-  static inline int highlightEnds = 0;
-};
 
 // The key tool's tutorial.
 class buyKeyYd {
@@ -76,12 +62,6 @@ class Genesis {
   static inline int opens = 0;
 };
 
-// The hint's flying letter, sized like a cell of the board.
-class themeHint {
- public:
-  static inline float size = 0;
-};
-
 // Analytics (statistics reporter) and attribution reports of a first completion.
 class StasticsReporter {
  public:
@@ -89,6 +69,11 @@ class StasticsReporter {
   static void levelComplete(int level);
   // Win count to the attribution service (level number).
   static void attributionWin(int wins);
+  // The bonus panel's plain reward was collected / a rewarded video was asked for (entry 0).
+  static void ReportNewRewardVideoEntryBonusWordReport(int entry) { bonusRewards.push_back(entry); }
+  static void reportVideo(int entry) { videos.push_back(entry); }
+  static inline std::vector<int> bonusRewards;
+  static inline std::vector<int> videos;
   static inline std::vector<int> completions;
   static inline std::vector<int> wins;
 };

@@ -10,6 +10,8 @@
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
+#include "aids/hint_order.h"
+#include "aids/mulhint.h"
 #include "play/aids_seams.h"
 #include "play/controller_seams.h"
 #include "play/kthemes.h"
@@ -58,12 +60,8 @@ void Game2Control::fitBoardWithoutBanner() {
 
 void Game2Control::initHintPrice() {
   if (!HintPriceText) return;
-  int price = NewCelue::single.GethintPrice();
-  Preferences& prefs = statePrefs();
-  if (ShareClass::level == ShareClass::frontierLevel() && prefs.hasKey("HintState")) {
-    price = static_cast<int>(static_cast<float>(price) * kHintDiscount);
-  }
-  HintPriceText->setText(std::to_string(price));
+  // The same number the hint charges, discount included.
+  HintPriceText->setText(std::to_string(hintPriceNow()));
 }
 
 void Game2Control::OpenGenesis() {

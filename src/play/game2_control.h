@@ -35,8 +35,6 @@ class Game2Control : public gameCtroP {
   static constexpr double kVanishGrowSeconds = 0.2;
   static constexpr double kVanishShrinkSeconds = 0.1;
   static constexpr double kAfterVanishSeconds = 0.5;
-  // The hint discount's share of the price.
-  static constexpr float kHintDiscount = 0.7f;
   // Without a banner the board area is 1000 / 1920 of the canvas height; the layout gets 94 % of
   // the canvas width and 75 % of that height.
   static constexpr float kBoardAreaShare = 1000.0f / 1920.0f;

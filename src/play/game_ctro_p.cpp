@@ -14,6 +14,9 @@
 #include "platform/store/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/templates.h"
+#include "aids/epanl.h"
+#include "aids/hintshake_p.h"
+#include "aids/mulhint.h"
 #include "play/aids_seams.h"
 #include "play/controller_seams.h"
 #include "play/finish_parent.h"
@@ -401,7 +404,7 @@ void gameCtroP::initvf() {
 
 void gameCtroP::initGtj() {
   Mulhint::init(false);
-  if (Mulhint::isyd) return;
+  if (Mulhint::Isyd()) return;
   buyKeyYd::startYd();
   if (buyKeyYd::flag) return;
   rate::isRate();

@@ -11,6 +11,9 @@
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/input.h"
+#include "aids/bonus_reward_manager.h"
+#include "aids/epanl.h"
+#include "aids/hintshake_p.h"
 #include "play/aids_seams.h"
 #include "play/key_parent.h"
 #include "play/tishi.h"
@@ -36,7 +39,7 @@ namespace {
 void GameScene::awake() {
   if (MaskPanel) ShareClass::MaskPanel(MaskPanel);
   // The preview is a template of its own and cannot name the bonus button; the screen can.
-  if (xText && !xText->Ewposition && ep) xText->Ewposition = &ep->view();
+  if (xText && !xText->Ewposition && ep && ep->eBtn) xText->Ewposition = ep->eBtn;
   single.reset(this);
   wakeinit();
   Weak<GameScene> self(this);

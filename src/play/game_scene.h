@@ -117,6 +117,10 @@ class GameScene : public Component {
 
   // Judges the released swipe: the preview's word.
   void panduan();
+  // The hint button: charges the hint's price and reveals the next cell in column order (the
+  // first empty letter of every word before any second letter). Nothing is charged when every
+  // cell is revealed; with a panel open (the hint tutorial) the hint is free and closes it.
+  void hintbtn();
   // Fills word n's cells as a timed sequence.
   void setValue(int n, bool isHint);
   // Opens the level-complete panel, once per level, in the next frame.

@@ -7,7 +7,7 @@
 #include "ads/new_celue.h"
 #include "platform/core/view.h"
 #include "platform/store/preferences.h"
-#include "play/aids_seams.h"
+#include "aids/epanl.h"
 #include "play/game_scene.h"
 #include "play/key_parent.h"
 #include "play/value_keyarry.h"

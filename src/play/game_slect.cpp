@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/ui/button.h"
+#include "aids/epanl.h"
 #include "play/game_scene.h"
 #include "play/key_parent.h"
 
@@ -13,6 +14,7 @@ void GameSlect::awake() {
   bind(hintButton, &GameSlect::hintbtn);
   bind(pauseButton, &GameSlect::pausebtn);
   bind(buykeyButton, &GameSlect::Buykeybtn);
+  bind(bonusButton, &GameSlect::bonusbtn);
 }
 
 void GameSlect::bind(Button* button, void (GameSlect::*action)()) {
@@ -31,12 +33,16 @@ void GameSlect::shuffle() {
 
 void GameSlect::hintbtn() {
   if (!KeyParent::keys.empty()) return;
-  // The hint itself (price, letter, flight) comes with the hint button's part of the game.
-  if (GameScene::single.get()) spdlog::info("[GameSlect.hintbtn]: hints are not available yet");
+  if (auto* scene = GameScene::single.get()) scene->hintbtn();
 }
 
 void GameSlect::pausebtn() {
   if (auto* scene = GameScene::single.get()) scene->Pausebtn();
+}
+
+void GameSlect::bonusbtn() {
+  GameScene* scene = GameScene::single.get();
+  if (scene && scene->ep) scene->ep->dianji(true);
 }
 
 void GameSlect::Buykeybtn() {

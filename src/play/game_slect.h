@@ -1,10 +1,10 @@
 #pragma once
-// The level screen's buttons (game select): shuffle, hint, pause and the key tool, forwarded to
-// the level in play. Shuffle, hint and the key tool wait while a swipe is in progress; pause has
-// its own rule (GameScene::Pausebtn).
+// The level screen's buttons (game select): shuffle, hint, pause, the key tool and the bonus
+// panel, forwarded to the level in play. Shuffle, hint and the key tool wait while a swipe is in
+// progress; pause has its own rule (GameScene::Pausebtn).
 //
-// Template type "GameSlect"; the fields "shuffleButton", "hintButton", "pauseButton" and
-// "buykeyButton" name the buttons it listens to (any may be left out).
+// Template type "GameSlect"; the fields "shuffleButton", "hintButton", "pauseButton",
+// "buykeyButton" and "bonusButton" name the buttons it listens to (any may be left out).
 #include "platform/core/component.h"
 
 namespace lantern {
@@ -17,11 +17,14 @@ class GameSlect : public Component {
   Button* hintButton = nullptr;
   Button* pauseButton = nullptr;
   Button* buykeyButton = nullptr;
+  Button* bonusButton = nullptr;
 
   void shuffle();
   void hintbtn();
   void pausebtn();
   void Buykeybtn();
+  // Opens the bonus panel.
+  void bonusbtn();
 
   void awake() override;
 

@@ -9,7 +9,8 @@
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
 #include "platform/ui/templates.h"
-#include "play/aids_seams.h"
+#include "aids/bonus_reward_manager.h"
+#include "play/game_ctro_p.h"
 #include "play/key_parent.h"
 #include "shell/play_sound.h"
 #include "state/letters.h"
@@ -129,7 +130,8 @@ void xsTextP::zhenque(const std::vector<Vec3>& worldPositions, float vSize) {
 }
 
 void xsTextP::Eword() {
-  BonusRewardManager::AddFoundBonus();
+  // The lifetime count grows in normal levels only.
+  if (dynamic_cast<gameCtroP*>(GameScene::single.get())) BonusRewardManager::AddFoundBonus();
   moveRedy();
   if (!Ewposition) {
     spdlog::warn("[xsTextP.Eword]: no bonus button to fly to");

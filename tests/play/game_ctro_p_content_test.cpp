@@ -117,6 +117,8 @@ TEST_F(ControllerTest, APlayableLevelAfterABrokenOneBringsTheBoardBack) {
   content(kLevels);
   ShareClass::level = -1;
   prefs().setInt(ShareClass::NOWL(), 1);
+  // Level 2 is the frontier level, so it shows its bonus button too.
+  prefs().setInt(ShareClass::FINISHNUM(), 2);
   Game2Control& c = open();
   ASSERT_NE(c.problemCard(), nullptr);
 

@@ -5,6 +5,7 @@
 #include "ads/ad.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
+#include "aids/mulhint.h"
 #include "play/aids_seams.h"
 #include "play/controller_seams.h"
 #include "play/controller_test_support.h"
@@ -272,7 +273,8 @@ TEST_F(ControllerTest, HintPriceShowsTheDiscountOnlyOnTheFrontierLevel) {
   prefs().setInt("HintPrice", 90);
   prefs().setInt("HintState", 1);
   Game2Control& c = open();
-  EXPECT_EQ(c.HintPriceText->text(), "63");
+  // 70 % of 90 is 62 as the hint charges it; the label shows the same coins, not a rounded 63.
+  EXPECT_EQ(c.HintPriceText->text(), "62");
   prefs().setInt(ShareClass::FINISHNUM(), 2);
   c.initHintPrice();
   EXPECT_EQ(c.HintPriceText->text(), "90");
@@ -412,7 +414,8 @@ TEST_F(ControllerTest, BeforeAWordFillsTheReminderWordMovesOnAndATutorialPanelCl
   release("ACT");
   run(0.5);
   EXPECT_EQ(tuisong::tui_word, "CAT") << "ACT's cells are reserved now";
-  EXPECT_EQ(Mulhint::highlightEnds, 1);
+  ASSERT_NE(Mulhint::single.get(), nullptr);
+  EXPECT_EQ(Mulhint::single->fhactionflag, 1) << "the letter hint heard that a word fills";
   EXPECT_FALSE(tanchuang::ishaveNowPopup());
   huaciYd::syd = false;
 }

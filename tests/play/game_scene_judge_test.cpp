@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/tween.h"
+#include "aids/hintshake_p.h"
 #include "play/aids_seams.h"
 #include "play/key_parent.h"
 #include "play_test_support.h"

@@ -21,6 +21,8 @@
 #include "platform/ui/component_registry.h"
 #include "platform/ui/input.h"
 #include "platform/ui/templates.h"
+#include "aids/epanl.h"
+#include "aids/hintshake_p.h"
 #include "play/aids_seams.h"
 #include "play/board_components.h"
 #include "play/game_scene.h"
@@ -51,6 +53,7 @@ class PlayTest : public ::testing::Test {
     // Pictures and fonts read through this test's resources, and are dropped with them.
     resetGraphicsAssets(&resources_);
     registerBuiltinComponents(registry_);
+    registerShellComponents(registry_);
     registerPlayComponents(registry_);
     // The shipped panels (the pause panel) open for real: a panel that cannot be built leaves
     // nothing on the stack.
@@ -104,7 +107,11 @@ class PlayTest : public ::testing::Test {
     auto& toast = toastView.addComponent<tishi>();
     toast.text = &toastText.addComponent<Text>();
     toast.group = &toastView.addComponent<CanvasGroup>();
-    epanl_ = &bonus.addComponent<FakeEpanl>();
+    // The bonus panel is hidden until opened; the button it opens from is `bonus`.
+    View& bonusPanel = root.createChild("BonusPanel");
+    bonusPanel.setActive(false);
+    epanl_ = &bonusPanel.addComponent<FakeEpanl>();
+    epanl_->eBtn = &bonus;
     auto& scene = root.addComponent<CountingScene>();
     scene.MaskPanel = &mask;
     scene.xText = &text;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/graphic.h"
+#include "aids/hintshake_p.h"
 #include "play/aids_seams.h"
 #include "play/wheel_fixture.h"
 

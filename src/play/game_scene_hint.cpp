@@ -1,0 +1,44 @@
+// GameScene: the hint button.
+#include <spdlog/spdlog.h>
+
+#include "aids/hint_order.h"
+#include "aids/mulhint.h"
+#include "platform/platform.h"
+#include "platform/store/preferences.h"
+#include "platform/ui/input.h"
+#include "rewards/scjinbi.h"
+#include "play/game_scene.h"
+#include "shell/play_sound.h"
+#include "shell/tanchuang.h"
+#include "state/state_prefs.h"
+
+namespace lantern {
+
+void GameScene::hintbtn() {
+  const int price = hintPriceNow();
+  if (platform().input && platform().input->touchCount() > 1) return;
+  PlaySound::Psound.playsound(0);
+  scjinbi* wallet = scjinbi::single.get();
+  const int coins = wallet ? wallet->coin : 0;
+  if (coins < price && !tanchuang::ishaveNowPopup()) return;
+  PlaySound::Psound.playsound(10);
+  statePrefs().setInt("HintGuide1_0", 1);
+
+  const std::optional<Point> cell =
+      nextHintCell(valuearr, static_cast<int>(keylist.size()), hintPosition);
+  if (!cell) return;  // every cell is revealed: nothing to show, nothing charged
+  Mulhint* aids = Mulhint::single.get();
+  if (!aids) {
+    spdlog::error("[GameScene.hintbtn]: the screen has no Mulhint to reveal the cell; no charge");
+    return;
+  }
+  if (tanchuang::ishaveNowPopup()) {
+    // The hint tutorial asked for this hint: it is free and the tutorial closes.
+    if (tanchuang* top = tanchuang::nowPopup()) top->tyback();
+  } else if (wallet) {
+    wallet->addcoin(-price);
+  }
+  aids->hint(Point(cell->y, cell->x));
+}
+
+}  // namespace lantern
