@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "aids/hintshake_p.h"
 #include "budget.h"
 #include "platform/anim/tween_runner.h"
 #include "platform/core/engine.h"
 #include "platform/gfx/graphic.h"
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
-#include "aids/hintshake_p.h"
 #include "play/aids_seams.h"
 #include "play/board_layout.h"
 #include "play/game_scene.h"

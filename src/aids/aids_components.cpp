@@ -40,7 +40,9 @@ void Epanl::registerType(ComponentRegistry& registry) {
       .field("spelizi", &Epanl::spelizi)
       .field("ADlizi", &Epanl::ADlizi)
       .field("isMoreVideoTestUser", &Epanl::isMoreVideoTestUser);
-  registry.add<Etextps>("Etextps").field("text", &Etextps::text).field("jibText", &Etextps::jibText);
+  registry.add<Etextps>("Etextps")
+      .field("text", &Etextps::text)
+      .field("jibText", &Etextps::jibText);
   registry.add<Evaluepanl>("Evaluepanl")
       .field("epBG", &Evaluepanl::epBG)
       .field("bgImage", &Evaluepanl::bgImage)

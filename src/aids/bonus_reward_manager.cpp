@@ -37,9 +37,13 @@ int capped(long long value) { return value > INT_MAX ? INT_MAX : static_cast<int
 
 }  // namespace
 
-int BonusRewardManager::GetCollectedBonusNum() { return savedCount(ShareClass::BonusAcquired.str()); }
+int BonusRewardManager::GetCollectedBonusNum() {
+  return savedCount(ShareClass::BonusAcquired.str());
+}
 
-int BonusRewardManager::GetReachedBonusStage() { return savedCount(ShareClass::BonusInterval.str()); }
+int BonusRewardManager::GetReachedBonusStage() {
+  return savedCount(ShareClass::BonusInterval.str());
+}
 
 long long BonusRewardManager::stageThreshold(int s) {
   const long long k = s;

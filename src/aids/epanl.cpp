@@ -18,9 +18,9 @@
 #include "platform/ui/input.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/templates.h"
-#include "rewards/scjinbi.h"
 #include "play/controller_seams.h"
 #include "play/game_ctro_p.h"
+#include "rewards/scjinbi.h"
 #include "shell/play_sound.h"
 #include "state/read_puzzle.h"
 #include "state/share_class.h"
@@ -333,6 +333,7 @@ void Epanl::showRewardArea() {
 }
 
 void Epanl::CollectBounsReward() {
+  if (!BonusRewardManager::isLastStage()) return;  // nothing earned to collect
   PlaySound::Psound.playsound(0);
   StasticsReporter::ReportNewRewardVideoEntryBonusWordReport(0);
   payFrom(BonusRewardManager::EnableRewordCoinNum(), coinPos);
@@ -342,6 +343,7 @@ void Epanl::CollectBounsReward() {
 }
 
 void Epanl::RewardCollectBounsReward() {
+  if (!BonusRewardManager::isLastStage()) return;
   PlaySound::Psound.playsound(0);
   payFrom(BonusRewardManager::EnableRewordCoinNum(), rewardcoinPos);
   setInteractable(VideocollectBounsBtn, false);
@@ -379,9 +381,7 @@ void Epanl::onRewardSuccess() {
 
 void Epanl::RewardBtnAnimPlay(double delay) {
   if (!VideoBtn || tweener_.isActive()) return;
-  tweener_ = tweenScale(VideoBtn->view(), 1.1f, 0.5)
-                 .setLoops(-1, LoopType::Yoyo)
-                 .setDelay(delay);
+  tweener_ = tweenScale(VideoBtn->view(), 1.1f, 0.5).setLoops(-1, LoopType::Yoyo).setDelay(delay);
 }
 
 void Epanl::RewardBtnAnimStop() {
@@ -435,6 +435,11 @@ void Epanl::playCollect(CanvasGroup* fading) {
     setAlpha(jindu, 0);
     setActive(jinDuObj, true);
     setText(BounsjinduText, pending ? progress(goal, goal) : progress(0, goal));
+    if (!pending) {
+      // Faded out and nothing more to collect: the buttons go until the next reward.
+      setActive(collectBounsBtn, false);
+      setActive(rewardAndVideoGroup, false);
+    }
   });
   if (jindu) t_.append(tweenFade(*jindu, 1, kFadeSeconds));
   t_.appendCallback([this, rate] {
@@ -445,6 +450,9 @@ void Epanl::playCollect(CanvasGroup* fading) {
   });
   if (jinduBar) t_.append(tweenFill(*jinduBar, rate, kFadeSeconds));
   if (pending && jindu) t_.append(tweenFade(*jindu, 0, kFadeSeconds).setDelay(0.5));
+  // The next reward's buttons only when there is one: shown without it, a collect would pay
+  // a reward never earned and count a stage beyond the words found.
+  if (!pending) return;
   t_.appendCallback([this, video, coins] {
     if (video) {
       setActive(collectBounsBtn, false);
@@ -488,6 +496,8 @@ Routine Epanl::changeJindu(float rate) {
 void Evaluepanl::onEnable() {
   flag = false;
   pressSeen_ = false;
+  // The body's template cannot name the panel it is put under; the panel is above it.
+  if (!e) e = view().getComponentInParent<Epanl>();
   RectTransform& r = view().rect();
   if (bgImage && epBG) {
     r.setSizeDelta({r.sizeDelta().x, kBodyHeight});

@@ -10,8 +10,8 @@
 
 namespace lantern {
 
-std::optional<Point> nextHintCell(const std::vector<std::vector<WordParent*>>& cells,
-                                  int keyCount, Point& cursor) {
+std::optional<Point> nextHintCell(const std::vector<std::vector<WordParent*>>& cells, int keyCount,
+                                  Point& cursor) {
   std::vector<int> lengths;
   lengths.reserve(cells.size());
   for (const auto& word : cells) lengths.push_back(static_cast<int>(word.size()));

@@ -38,8 +38,8 @@ std::optional<Point> nextHintCell(const std::vector<int>& wordLengths, int keyCo
 }
 
 // The same over the board's cells (a missing cell counts as revealed: nothing to show there).
-std::optional<Point> nextHintCell(const std::vector<std::vector<WordParent*>>& cells,
-                                  int keyCount, Point& cursor);
+std::optional<Point> nextHintCell(const std::vector<std::vector<WordParent*>>& cells, int keyCount,
+                                  Point& cursor);
 
 // A hint's price with the discount: 70 % of it, truncated. Shown and charged alike, so the
 // label never promises a coin the hint does not take.

@@ -1,7 +1,7 @@
 #include "aids/hintshake_p.h"
 
-#include "aids/hint_order.h"
 #include "ads/new_celue.h"
+#include "aids/hint_order.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
@@ -71,7 +71,9 @@ void HintshakeP::Flicker() {
       .append(tweenFade(*glow, 0.3f, 1.5))
       .setLoops(-1, LoopType::Restart)
       .setTarget(*glow)
-      .onPause([glow] { glow->setColor({1, 1, 1, 0.3f}); });
+      .onPause([glow] {
+        glow->setColor({1, 1, 1, 0.3f});
+      });
   if (maskShown()) ying.pause();
 }
 

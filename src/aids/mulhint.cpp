@@ -15,10 +15,10 @@
 #include "platform/ui/component_registry.h"
 #include "platform/ui/templates.h"
 #include "play/aids_seams.h"
-#include "rewards/scjinbi.h"
 #include "play/game_scene.h"
 #include "play/key_parent.h"
 #include "play/word_parent.h"
+#include "rewards/scjinbi.h"
 #include "shell/my_sprite.h"
 #include "shell/play_sound.h"
 #include "shell/tanchuang.h"
@@ -124,10 +124,9 @@ void Mulhint::initOffer(bool flag) {
   replaceText(1);
   setButtonShown(true);
   btncanUse = true;
-  seletkey = candidates.size() == 1
-                 ? candidates[0]
-                 : candidates[static_cast<std::size_t>(
-                       engine().randomRange(0, static_cast<int>(candidates.size())))];
+  seletkey = candidates.size() == 1 ? candidates[0]
+                                    : candidates[static_cast<std::size_t>(engine().randomRange(
+                                          0, static_cast<int>(candidates.size())))];
   if (mulText) mulText->setText(std::string(1, seletkey));
   prefs.setInt(kMulHintKey, -1);
   if (!everOffered) {
@@ -252,7 +251,8 @@ void Mulhint::hintaction(Point p, View* from) {
   if (token) {
     token->rect().setLocalScale({1, 1, 1});
     token->rect().setLocalPosition({0, 0, 0});
-    if (auto* mover = token->getComponent<ArcMove>()) mover->end = cell->view().rect().worldPosition();
+    if (auto* mover = token->getComponent<ArcMove>())
+      mover->end = cell->view().rect().worldPosition();
   } else {
     // The letter still shows; only its flight is missing.
     spdlog::error("[Mulhint.hintaction]: cannot build \"{}\": {}", hintobj, error);

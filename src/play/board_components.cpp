@@ -1,11 +1,11 @@
 #include "play/board_components.h"
 
+#include "aids/aids_components.h"
+#include "aids/epanl.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/particle_effect.h"
 #include "platform/gfx/text.h"
 #include "platform/ui/component_registry.h"
-#include "aids/aids_components.h"
-#include "aids/epanl.h"
 #include "play/aids_seams.h"
 #include "play/controller_components.h"
 #include "play/game_scene.h"

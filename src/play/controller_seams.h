@@ -2,8 +2,8 @@
 // What the level controller calls in parts of the game that are not built yet: the key tool's
 // tutorial, the rating request, the dictionary, the Bible page, the reminders' word, the chapter
 // view and the analytics reports. Each one does what can honestly be done without its part — it
-// remembers what it was asked, so the controller's flow is real and testable — and nothing more. None of them invents a result: no tutorial opens,
-// no page is ever complete, no rating is asked.
+// remembers what it was asked, so the controller's flow is real and testable — and nothing more.
+// None of them invents a result: no tutorial opens, no page is ever complete, no rating is asked.
 #include <optional>
 #include <string>
 #include <vector>

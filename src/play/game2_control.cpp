@@ -3,6 +3,8 @@
 #include <string>
 
 #include "ads/new_celue.h"
+#include "aids/hint_order.h"
+#include "aids/mulhint.h"
 #include "platform/anim/tween.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
@@ -10,8 +12,6 @@
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
-#include "aids/hint_order.h"
-#include "aids/mulhint.h"
 #include "play/aids_seams.h"
 #include "play/controller_seams.h"
 #include "play/kthemes.h"

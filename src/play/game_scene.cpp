@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "aids/bonus_reward_manager.h"
+#include "aids/epanl.h"
+#include "aids/hintshake_p.h"
 #include "platform/core/engine.h"
 #include "platform/core/test_point.h"
 #include "platform/core/view.h"
@@ -11,9 +14,6 @@
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/input.h"
-#include "aids/bonus_reward_manager.h"
-#include "aids/epanl.h"
-#include "aids/hintshake_p.h"
 #include "play/aids_seams.h"
 #include "play/key_parent.h"
 #include "play/tishi.h"

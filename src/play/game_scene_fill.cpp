@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "ads/new_celue.h"
+#include "aids/epanl.h"
 #include "platform/core/view.h"
 #include "platform/store/preferences.h"
-#include "aids/epanl.h"
 #include "play/game_scene.h"
 #include "play/key_parent.h"
 #include "play/value_keyarry.h"

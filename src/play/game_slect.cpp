@@ -2,8 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/ui/button.h"
 #include "aids/epanl.h"
+#include "platform/ui/button.h"
 #include "play/game_scene.h"
 #include "play/key_parent.h"
 

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "aids/bonus_reward_manager.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/view.h"
 #include "platform/gfx/gfx_tweens.h"
@@ -9,7 +10,6 @@
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
 #include "platform/ui/templates.h"
-#include "aids/bonus_reward_manager.h"
 #include "play/game_ctro_p.h"
 #include "play/key_parent.h"
 #include "shell/play_sound.h"

@@ -86,11 +86,13 @@ class ControllerTest : public ::testing::Test {
 
   // The level file (one line per level) and the special-word file, then the shipped strategies,
   // the content and the released level count, as start-up reads them.
-  void content(const std::vector<std::string>& levels, const std::string& special = "") {
+  // The bonus-word file's lines ("LETTERS-WORD;WORD") come last.
+  void content(const std::vector<std::string>& levels, const std::string& special = "",
+               const std::string& bonus = "") {
     std::string text;
     for (const std::string& l : levels) text += l + "\n";
     write("English/en_level.zip", text);
-    write("English/en_bonus.zip", "");
+    write("English/en_bonus.zip", bonus);
     write("English/en_special.zip", special);
     // Accepting the strategies reads the content; the playable count is what the file holds.
     ASSERT_TRUE(NewCelue::single.readShipped());

@@ -1,5 +1,6 @@
 // Playing on from level to level on the real level screen: what a player meets on the second and
 // third level that the first one does not show.
+#include "aids/hintshake_p.h"
 #include "platform/gfx/text.h"
 #include "play/aids_seams.h"
 #include "play/controller_test_support.h"

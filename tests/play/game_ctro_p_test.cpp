@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "ads/ad.h"
+#include "aids/mulhint.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
-#include "aids/mulhint.h"
 #include "play/aids_seams.h"
 #include "play/controller_seams.h"
 #include "play/controller_test_support.h"

@@ -1,8 +1,8 @@
 // Judging released swipes: each outcome's sounds, toast, shakes and miss count, in one table.
 #include <gtest/gtest.h>
 
-#include "platform/anim/tween.h"
 #include "aids/hintshake_p.h"
+#include "platform/anim/tween.h"
 #include "play/aids_seams.h"
 #include "play/key_parent.h"
 #include "play_test_support.h"

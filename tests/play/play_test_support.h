@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "aids/epanl.h"
+#include "aids/hintshake_p.h"
 #include "platform/anim/tween_runner.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
@@ -21,8 +23,6 @@
 #include "platform/ui/component_registry.h"
 #include "platform/ui/input.h"
 #include "platform/ui/templates.h"
-#include "aids/epanl.h"
-#include "aids/hintshake_p.h"
 #include "play/aids_seams.h"
 #include "play/board_components.h"
 #include "play/game_scene.h"

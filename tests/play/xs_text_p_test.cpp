@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/gfx/graphic.h"
 #include "aids/hintshake_p.h"
+#include "platform/gfx/graphic.h"
 #include "play/aids_seams.h"
 #include "play/wheel_fixture.h"
 
