@@ -134,6 +134,8 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   run->input_->setCanvasMapping(run->renderer_->mapping());
   run->engine_->addPhaseHook(Phase::Update, [r = run.get()] { r->http_->poll(); });
   run->scene_ = std::make_unique<SceneRenderer>(*run->engine_, *run->renderer_);
+  // Headless, no one looks at a frame but a screenshot, and that records the scene itself.
+  if (run->headless_) run->scene_->setDrawEveryFrame(false);
   // Going to the background may be the last thing a phone lets the app do: fold the store's
   // log into its file while there is time.
   run->engine_->onAppPause([r = run.get()](bool paused) {

@@ -3,13 +3,17 @@
 
 Each level: every board word swiped, the Next panel tapped. Every 100 levels the game prints its
 resident set; at the end this prints the table, the growth per level and the game seconds run per
-wall-clock second. Run by hand or through `make perf`; it takes about a minute.
+wall-clock second. A second run leaves the level screen at rest for --idle game seconds: the frame
+loop's own speed, without the saves of play (each one waits for the disk). Run by hand or through
+`make perf`; it takes about a minute.
 
   tests/perf/headless_levels.py [--binary build/lantern-letters] [--levels 2360] [--every 100]
+                                [--idle 10000]
 """
 import argparse
 import os
 import re
+import resource
 import subprocess
 import sys
 import tempfile
@@ -36,6 +40,23 @@ def scenario(levels, every):
     return "\n".join(lines) + "\n"
 
 
+def play(binary, root, script_text):
+    """Runs one scenario on a fresh data folder: (completed process, wall seconds, CPU seconds)."""
+    with tempfile.TemporaryDirectory(prefix="lantern_perf_") as data:
+        script = os.path.join(data, "script.txt")
+        with open(script, "w") as f:
+            f.write(script_text)
+        start = time.monotonic()
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        run = subprocess.run(
+            [binary, "--headless", "--seed", "1", "--data-dir", data, "--script", script],
+            cwd=root, capture_output=True, text=True)
+        wall = time.monotonic() - start
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return run, wall, cpu
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.dirname(os.path.dirname(here))
@@ -43,17 +64,10 @@ def main():
     ap.add_argument("--binary", default=os.path.join(root, "build", "lantern-letters"))
     ap.add_argument("--levels", type=int, default=2360)
     ap.add_argument("--every", type=int, default=100)
+    ap.add_argument("--idle", type=float, default=10000)
     args = ap.parse_args()
 
-    with tempfile.TemporaryDirectory(prefix="lantern_perf_") as data:
-        script = os.path.join(data, "levels.txt")
-        with open(script, "w") as f:
-            f.write(scenario(args.levels, args.every))
-        start = time.monotonic()
-        run = subprocess.run(
-            [args.binary, "--headless", "--seed", "1", "--data-dir", data, "--script", script],
-            cwd=root, capture_output=True, text=True)
-        wall = time.monotonic() - start
+    run, wall, cpu = play(args.binary, root, scenario(args.levels, args.every))
     samples = [(float(s), int(kb)) for kb, s in
                re.findall(r"^rss (\d+) kB after ([\d.]+) game seconds$", run.stdout, re.M)]
     if run.returncode != 0 or not samples:
@@ -71,8 +85,18 @@ def main():
     print(f"RSS {first / 1024:.1f} -> {last / 1024:.1f} MB; "
           f"{(last - base) / max(span, 1):+.1f} kB a level after the first {args.every}")
     game = samples[-1][0]
-    print(f"{game:.0f} game seconds in {wall:.1f} s wall: {game / wall:.0f} game seconds per "
-          f"wall-second (goal 10000)")
+    print(f"{game:.0f} game seconds in {wall:.1f} s wall ({cpu:.1f} s CPU): {game / wall:.0f} "
+          f"game seconds per wall-second (goal 10000), {game / max(cpu, 1e-9):.0f} per CPU-second")
+
+    # At rest: start-up is timed alone and taken off, so the figure is the frames' own.
+    base, base_wall, base_cpu = play(args.binary, root, "level\nwait 1\n")
+    rest, rest_wall, rest_cpu = play(args.binary, root, f"level\nwait 1\nwait {args.idle}\n")
+    if base.returncode != 0 or rest.returncode != 0:
+        sys.exit("the run at rest failed:\n" + rest.stderr[-2000:])
+    wall = max(rest_wall - base_wall, 1e-9)
+    cpu = max(rest_cpu - base_cpu, 1e-9)
+    print(f"level screen at rest: {args.idle:.0f} game seconds in {wall:.2f} s wall "
+          f"({cpu:.2f} s CPU): {args.idle / wall:.0f} game seconds per wall-second (goal 10000)")
 
 
 if __name__ == "__main__":

@@ -44,7 +44,13 @@ void recordScene(const View& root, DrawList& out) {
 
 SceneRenderer::SceneRenderer(Engine& engine, Renderer& renderer)
     : engine_(engine), renderer_(renderer) {
-  hook_ = engine_.addPhaseHook(Phase::Render, [this] { renderNow(); });
+  hook_ = engine_.addPhaseHook(Phase::Render, [this] {
+    if (drawEveryFrame_) {
+      renderNow();
+    } else {
+      fitCanvas();
+    }
+  });
   fitCanvas();  // layouts built before the first frame already see the screen's canvas
 }
 

@@ -39,6 +39,11 @@ class SceneRenderer {
   // hook calls this; tests and the screenshot command may call it directly.
   void renderNow();
 
+  // On by default. Off, the Render phase only fits the canvas: for a headless run, where nothing
+  // looks at a frame but a screenshot, and that records the scene itself.
+  void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+  bool drawEveryFrame() const { return drawEveryFrame_; }
+
   // Sizes the root view to the canvas of the renderer's current output (the window may have
   // been resized). Done on construction and before every frame.
   void fitCanvas();
@@ -53,6 +58,7 @@ class SceneRenderer {
   SubscriptionId hook_ = 0;
   Color clear_ = Color::black();
   DrawList list_;
+  bool drawEveryFrame_ = true;
 };
 
 }  // namespace lantern

@@ -271,6 +271,16 @@ TEST_F(SceneTest, SceneRendererSizesTheCanvasAndDrawsEveryFrame) {
   EXPECT_EQ(engine.root().rect().rectSize(), (Vec2{1080, 2400}));  // match width by default
   engine.frame();
   EXPECT_EQ(renderer.framesEnded(), 2);
+
+  // A headless run draws only when asked: frames still fit the canvas to the output.
+  scene.setDrawEveryFrame(false);
+  renderer.setOutputSize(Vec2{1080, 1920});
+  engine.frame();
+  EXPECT_EQ(renderer.framesBegun(), 2);
+  EXPECT_EQ(engine.root().rect().rectSize(), (Vec2{1080, 1920}));
+  scene.renderNow();
+  EXPECT_EQ(renderer.framesEnded(), 3);
+  EXPECT_EQ(scene.lastDrawList().size(), 1u);
 }
 
 }  // namespace
