@@ -22,6 +22,7 @@
 #include "app/play_commands.h"
 #include "app/scenario.h"
 #include "app/scenario_engine.h"
+#include "app/store_notice.h"
 #include "app/strategy_command.h"
 #include "build_config.h"
 #include "platform/anim/tween_runner.h"
@@ -90,6 +91,9 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   run->headless_ = options.headless;
 
   if (!ensureDir(options.dataDir, error)) return nullptr;
+  // Before the log: a second copy must not write into the first one's log either.
+  run->dataLock_ = DataDirLock::acquire(options.dataDir, error);
+  if (!run->dataLock_) return nullptr;
   initLogging(options.dataDir);
   spdlog::info("[App]: Lantern Letters starting, data folder {}", options.dataDir.string());
 
@@ -150,6 +154,7 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
                                                       &graphicsAssets().sprites());
   run->screens_ = std::make_unique<ScreenManager>(*run->engine_, *run->templates_);
   run->screens_->attachInput(*run->input_);
+  installStoreNotices(*run->engine_, *run->prefs_, *run->screens_, *run->templates_);
 
   Platform& p = platform();
   p.engine = run->engine_.get();

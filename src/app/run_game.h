@@ -21,6 +21,7 @@ class AudioService;
 class BackgroundReader;
 class Clock;
 class ComponentRegistry;
+class DataDirLock;
 class DeviceServices;
 class Engine;
 class FakeClock;
@@ -98,6 +99,7 @@ class GameRun {
 
   // Declared in the order they are made; destroyed in reverse, so the engine (and every
   // component) goes before the services components use.
+  std::unique_ptr<DataDirLock> dataLock_;  // held until everything that writes the folder is gone
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Renderer> renderer_;   // draws every frame: the window, or null when headless

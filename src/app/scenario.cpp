@@ -182,8 +182,9 @@ int ScenarioRunner::run(std::string_view scriptText) {
       }
       result = line.rule->run(context_, line.args);
     }
-    if (result.kind == CommandResult::Ok) continue;
+    // What a command printed is out before the next one runs, even if the game dies in it.
     out_.flush();
+    if (result.kind == CommandResult::Ok) continue;
     if (result.kind == CommandResult::Fail) {
       err_ << "FAIL line " << line.number << ": " << result.message << "\n";
       return 1;

@@ -2,6 +2,7 @@
 // Where the game keeps its files on this machine: the preferences store, the log, the cached remote
 // configuration, analytics and notification records.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace lantern {
@@ -13,5 +14,29 @@ std::filesystem::path defaultDataDir();
 // Creates the folder and its parents when missing. Returns false with a sentence naming the folder
 // and the cause in *error (when given) if it cannot, or if the path exists but is not a folder.
 bool ensureDir(const std::filesystem::path& dir, std::string* error = nullptr);
+
+}  // namespace lantern
+
+namespace lantern {
+
+// This process's hold on a data folder. Two copies of the game on one folder would fight over the
+// store's write lock and each overwrite the other's progress, so the second is refused at start.
+// The hold is an advisory lock on "lantern-letters.lock" in the folder (holding the owner's process
+// id, for the message); it ends when the object goes or the process dies, however it dies.
+class DataDirLock {
+ public:
+  static constexpr const char* kFileName = "lantern-letters.lock";
+
+  // Null, with a sentence for the player in *error, when another process holds the folder (or
+  // the lock file cannot be made).
+  static std::unique_ptr<DataDirLock> acquire(const std::filesystem::path& dir, std::string* error);
+  ~DataDirLock();
+  DataDirLock(const DataDirLock&) = delete;
+  DataDirLock& operator=(const DataDirLock&) = delete;
+
+ private:
+  explicit DataDirLock(int fd) : fd_(fd) {}
+  int fd_;
+};
 
 }  // namespace lantern

@@ -151,9 +151,7 @@ Preferences::~Preferences() {
   stopRetrying();
   std::lock_guard lock(mutex_);
   if (failing_) {
-    if (flushOwed()) {
-      spdlog::info("[Preferences]: the changes owed to {} are saved", file_.string());
-    } else {
+    if (!flushOwed()) {
       spdlog::error("[Preferences]: {} changes of this run could not be saved to {}", owed_.size(),
                     file_.string());
     }

@@ -1,6 +1,9 @@
 #include "platform/store/data_dir.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -79,6 +82,45 @@ TEST(DataDirTest, EnsureDirNamesTheFolderWhenItCannot) {
     EXPECT_NE(error.find(c.cause), std::string::npos) << error;
   }
   fs::remove_all(root);
+}
+
+// One copy of the game per data folder: the second is refused with a sentence naming the folder
+// and the first copy's process; the folder is free again when the first lets go or dies.
+TEST(DataDirLockTest, ASecondHolderIsRefusedUntilTheFirstIsGone) {
+  fs::path dir = testing::freshTestDir("lock");
+  std::string error;
+  auto first = DataDirLock::acquire(dir, &error);
+  ASSERT_NE(first, nullptr) << error;
+  EXPECT_EQ(DataDirLock::acquire(dir, &error), nullptr);
+  EXPECT_NE(error.find("another copy of Lantern Letters"), std::string::npos) << error;
+  EXPECT_NE(error.find(dir.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("process " + std::to_string(::getpid())), std::string::npos) << error;
+  first.reset();
+  EXPECT_NE(DataDirLock::acquire(dir, &error), nullptr) << error;
+
+  // A holder killed outright leaves nothing behind that keeps the folder.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string e;
+    auto held = DataDirLock::acquire(dir, &e);
+    char c = held ? 'y' : 'n';
+    (void)!::write(ready[1], &c, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  EXPECT_EQ(DataDirLock::acquire(dir, &error), nullptr);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_NE(DataDirLock::acquire(dir, &error), nullptr) << error;
+  ::close(ready[0]);
+  ::close(ready[1]);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,344 @@
+// The game killed at random moments while it solves levels, as a phone's system, a flat battery
+// or a player's swipe in the task list would: after every kill the store passes integrity_check,
+// progress never goes back, no saved record lists every word of its level, and the next start
+// resumes a level that plays. Some kills are aimed between the two saves of a level's last word
+// (the game kills itself there through its test point); the rest land anywhere, start-up
+// included. Four chains of runs share the work, each on its own data folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+#include "platform/core/engine.h"
+#include "platform/platform.h"
+#include "platform/res/resources.h"
+#include "platform/store/data_dir.h"
+#include "platform/store/preferences.h"
+#include "state/read_puzzle.h"
+#include "state/text_lines.h"
+
+namespace lantern::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+#if LANTERN_SANITIZED
+// The sanitizers make every start several times slower; fewer kills keep CI in its minutes.
+constexpr int kKillsPerChain = 12;
+#else
+constexpr int kKillsPerChain = 55;
+#endif
+constexpr int kChains = 4;
+// Levels one run tries to solve; more than a run lives to see.
+constexpr int kLevelsPerRun = 150;
+constexpr int kKnownLevels = 1500;
+
+// Every board word of the first levels, with repeats, as the game reads them.
+std::vector<std::vector<std::string>> boardWords(int count) {
+  auto prefs = Preferences::inMemory();
+  Resources resources(defaultResourceRoot());
+  platform() = Platform{};
+  platform().prefs = prefs.get();
+  platform().resources = &resources;
+  Engine::resetStatics();
+  ReadPuzzle::initLanguage(0);
+  std::vector<std::vector<std::string>> levels;
+  for (int i = 0; i < count && ReadPuzzle::readGuan(i); ++i) {
+    std::vector<std::string> words;
+    std::string_view field = secondField(ReadPuzzle::puzzleW);
+    std::size_t start = 0;
+    while (start <= field.size()) {
+      std::size_t end = std::min(field.find(';', start), field.size());
+      if (end > start) words.emplace_back(field.substr(start, end - start));
+      start = end + 1;
+    }
+    levels.push_back(words);
+  }
+  Engine::resetStatics();
+  platform() = Platform{};
+  return levels;
+}
+
+// What a killed run left, read without changing the file.
+struct Saved {
+  std::string integrity;
+  std::optional<long long> finish, now;
+  std::optional<std::string> record;
+};
+
+Saved readSaved(const fs::path& file) {
+  Saved s;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    s.integrity = "cannot open";
+    sqlite3_close(db);
+    return s;
+  }
+  auto query = [&](const char* sql, auto&& onRow) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) onRow(stmt);
+    }
+    sqlite3_finalize(stmt);
+  };
+  s.integrity = "no answer";
+  query("PRAGMA integrity_check", [&](sqlite3_stmt* st) {
+    s.integrity = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  });
+  query("SELECT key, value FROM prefs", [&](sqlite3_stmt* st) {
+    std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    if (key == "EnglishFinishLevel") s.finish = sqlite3_column_int64(st, 1);
+    if (key == "EnglishNowLevel") s.now = sqlite3_column_int64(st, 1);
+    if (key == "EnglishFinishWord") {
+      auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+      s.record = text ? text : "";
+    }
+  });
+  sqlite3_close(db);
+  return s;
+}
+
+std::size_t foundInRecord(const std::string& record) {
+  const std::string found = record.substr(0, record.find(';'));
+  if (found.empty()) return 0;
+  return static_cast<std::size_t>(std::count(found.begin(), found.end(), ',')) + 1;
+}
+
+struct Run {
+  pid_t pid = -1;
+  fs::path out;
+};
+
+// The game on `script`, with LANTERN_TEST_KILL_AT when `killAt` is not empty.
+Run start(const fs::path& work, const fs::path& script, const std::string& killAt, int serial) {
+  Run run;
+  run.out = work / ("run" + std::to_string(serial) + ".out");
+  std::vector<std::string> args = {
+      LANTERN_GAME_BINARY,      "--headless", "--seed",       std::to_string(serial), "--data-dir",
+      (work / "data").string(), "--script",   script.string()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    if (std::string_view(*e).rfind("LANTERN_TEST_KILL_AT=", 0) != 0) env.emplace_back(*e);
+  }
+  if (!killAt.empty()) env.push_back("LANTERN_TEST_KILL_AT=" + killAt);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, run.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (posix_spawn(&run.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+    run.pid = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return run;
+}
+
+struct Figures {
+  int kills = 0;        // runs ended by SIGKILL, aimed or not
+  int aimed = 0;        // of those, at the last word's saves
+  int beforeLevel = 0;  // killed before the first level was on screen
+  int resumesChecked = 0;
+  long long levelReached = 0;
+};
+
+class Chain {
+ public:
+  Chain(fs::path work, const std::vector<std::vector<std::string>>& levels, unsigned seed)
+      : work_(std::move(work)), levels_(levels), random_(seed) {}
+
+  // The runs of one chain; failures are collected, not asserted, as chains run on threads.
+  void play(int kills) {
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+    const fs::path script = work_ / "solve.txt";
+    {
+      std::ofstream out(script);
+      out << "level\n";
+      for (int i = 0; i < kLevelsPerRun; ++i) {
+        out << "solve\nwait 3.5\ntap MaskPanel/Theme_Next/nextbtn/button\nwait 1\n";
+      }
+    }
+    std::optional<long long> resumeExpected;
+    for (int k = 0; k < kills; ++k) {
+      // One kill in three is aimed between the last word's two saves of the n-th level solved.
+      const bool aimed = k % 3 == 1;
+      const std::string killAt =
+          aimed ? "last-word-saves:" + std::to_string(std::uniform_int_distribution(1, 6)(random_))
+                : "";
+      Run run = start(work_, script, killAt, k);
+      if (run.pid < 0) return fail("cannot start the game");
+      int status = 0;
+      if (!aimed) {
+        // Anywhere from the first instruction to well into play.
+        const int micros = std::uniform_int_distribution(0, 650000)(random_);
+        std::this_thread::sleep_for(std::chrono::microseconds(micros));
+        ::kill(run.pid, SIGKILL);
+      }
+      ::waitpid(run.pid, &status, 0);
+      if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+        return fail("run " + std::to_string(k) + " was not killed (status " +
+                    std::to_string(status) + "); the script ran out before the kill");
+      }
+      ++figures.kills;
+      figures.aimed += aimed;
+      const std::string out = readWhole(run.out);
+      if (out.rfind("level ", 0) != 0) {
+        ++figures.beforeLevel;
+      } else if (resumeExpected) {
+        // The run started where the last one's store said it would.
+        const std::string first = out.substr(0, out.find('\n'));
+        ++figures.resumesChecked;
+        if (first != "level " + std::to_string(*resumeExpected)) {
+          fail("run " + std::to_string(k) + " resumed at \"" + first + "\", the store said level " +
+               std::to_string(*resumeExpected));
+        }
+      }
+      check(k, aimed, &resumeExpected);
+      if (!failures.empty()) return;
+    }
+    // A last start that is not killed plays its level to the end.
+    const fs::path last = work_ / "last.txt";
+    std::ofstream(last) << "level\nsolve\nwait 3.5\nexpect view MaskPanel/Theme_Next active\n";
+    GameRunResult r = runGameScript(work_, "last", readWhole(last));
+    if (r.exitCode != 0) fail("the start after the last kill did not play: " + r.out + r.err);
+    if (resumeExpected && r.out.rfind("level " + std::to_string(*resumeExpected) + "\n", 0) != 0)
+      fail("the last start resumed elsewhere: " + r.out.substr(0, r.out.find('\n')));
+  }
+
+  Figures figures;
+  std::vector<std::string> failures;
+
+ private:
+  void fail(std::string what) { failures.push_back(work_.filename().string() + ": " + what); }
+
+  void check(int k, bool aimed, std::optional<long long>* resume) {
+    const std::string at = "after kill " + std::to_string(k) + ": ";
+    const fs::path file = work_ / "data" / "preferences.db";
+    if (!fs::exists(file)) return;  // killed before the store was made
+    Saved s = readSaved(file);
+    if (s.integrity != "ok") return fail(at + "integrity_check says " + s.integrity);
+    const long long finish = s.finish.value_or(0);
+    const long long now = s.now.value_or(finish);
+    if (finish < finished_) {
+      return fail(at + "FinishLevel went back from " + std::to_string(finished_) + " to " +
+                  std::to_string(finish));
+    }
+    finished_ = finish;
+    figures.levelReached = std::max(figures.levelReached, finish);
+    if (now < finish || now > finish + 1) {
+      return fail(at + "NowLevel " + std::to_string(now) + " beside FinishLevel " +
+                  std::to_string(finish));
+    }
+    if (s.record) {
+      if (now >= static_cast<long long>(levels_.size())) return;
+      const std::size_t found = foundInRecord(*s.record);
+      const std::size_t words = levels_[static_cast<std::size_t>(now)].size();
+      if (found >= words) {
+        return fail(at + "the record \"" + *s.record + "\" lists every word of level " +
+                    std::to_string(now + 1));
+      }
+    } else if (aimed && now == finish && s.now) {
+      // Killed between the saves: neither half landed, so the record before the last word
+      // is still there (levels here have two words or more).
+      if (levels_[static_cast<std::size_t>(now)].size() > 1)
+        return fail(at + "an aimed kill left no record for level " + std::to_string(now + 1));
+    }
+    *resume = now;
+  }
+
+  fs::path work_;
+  const std::vector<std::vector<std::string>>& levels_;
+  std::mt19937 random_;
+  long long finished_ = 0;
+};
+
+TEST(KillTest, KilledWhileSolvingLevelsTheGameNeverLosesOrTrapsProgress) {
+  const auto levels = boardWords(kKnownLevels);
+  ASSERT_EQ(levels.size(), static_cast<std::size_t>(kKnownLevels));
+  const fs::path root = fs::temp_directory_path() / ("e2e_kill_" + std::to_string(::getpid()));
+  const unsigned seed = std::random_device{}();
+  std::vector<std::unique_ptr<Chain>> chains;
+  for (int i = 0; i < kChains; ++i) {
+    chains.push_back(
+        std::make_unique<Chain>(root / ("chain" + std::to_string(i)), levels, seed + i));
+  }
+  const auto began = std::chrono::steady_clock::now();
+  std::vector<std::thread> threads;
+  for (auto& chain : chains) threads.emplace_back([&chain] { chain->play(kKillsPerChain); });
+  for (std::thread& t : threads) t.join();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+
+  Figures total;
+  bool failed = false;
+  for (auto& chain : chains) {
+    for (const std::string& f : chain->failures) ADD_FAILURE() << f << " (seed " << seed << ")";
+    failed = failed || !chain->failures.empty();
+    total.kills += chain->figures.kills;
+    total.aimed += chain->figures.aimed;
+    total.beforeLevel += chain->figures.beforeLevel;
+    total.resumesChecked += chain->figures.resumesChecked;
+    total.levelReached = std::max(total.levelReached, chain->figures.levelReached);
+  }
+  std::printf(
+      "kill test: %d kills (%d aimed between the last word's saves, %d before the first level "
+      "was on screen), %d resumes checked against the store, furthest level %lld, %.1f s, seed "
+      "%u\n",
+      total.kills, total.aimed, total.beforeLevel, total.resumesChecked, total.levelReached + 1,
+      seconds, seed);
+  EXPECT_EQ(total.kills, kChains * kKillsPerChain);
+  if (!failed) fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace lantern::testing
+
+namespace lantern::testing {
+namespace {
+
+// A second copy of the game on a data folder in use says so and stops, leaving the first one's
+// progress alone.
+TEST(SecondCopy, IsRefusedAtStartWithAClearMessage) {
+  const fs::path work = fs::temp_directory_path() / ("e2e_second_" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work / "data");
+  std::string error;
+  auto first = DataDirLock::acquire(work / "data", &error);
+  ASSERT_NE(first, nullptr) << error;
+  GameRunResult r = runGameScript(work, "second", "level\n");
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_NE(r.err.find("another copy of Lantern Letters"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find((work / "data").string()), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(work / "data" / "preferences.db"));
+  first.reset();
+  GameRunResult again = runGameScript(work, "again", "level\n");
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  fs::remove_all(work);
+}
+
+}  // namespace
+}  // namespace lantern::testing
