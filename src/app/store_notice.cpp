@@ -47,8 +47,9 @@ void installStoreNotices(Engine& engine, Preferences& prefs, ScreenManager& scre
   engine.addPhaseHook(Phase::Update, [&prefs, &screens, &templates, shown] {
     // One at a time, and only once a screen is there to carry it.
     if (shown->get() && !shown->get()->isDestroyed()) return;
+    // The start-up screen goes in a moment: the notice waits for the screen after it.
     View* root = screens.currentRoot();
-    if (!root) return;
+    if (!root || screens.currentScreen() == kSplashScreen) return;
     std::optional<StoreNotice> notice = prefs.takeNotice();
     if (!notice) return;
     const std::string text = storeNoticeText(*notice);

@@ -16,6 +16,7 @@ enum class StoreNotice;
 
 inline constexpr const char* kStoreNoticeItem = "Prefabs\\shell\\StoreNotice";
 inline constexpr double kStoreNoticeSeconds = 6.0;
+inline constexpr const char* kSplashScreen = "Splash";
 
 // The player's sentence for a notice, in the current language.
 std::string storeNoticeText(StoreNotice notice);
