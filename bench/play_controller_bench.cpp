@@ -30,6 +30,7 @@
 #include "play/value_keyarry.h"
 #include "play/word_parent.h"
 #include "play/xs_text_p.h"
+#include "rewards/scjinbi.h"
 #include "shell/panel_components.h"
 #include "shell/sound_players.h"
 #include "state/read_puzzle.h"
@@ -172,6 +173,36 @@ void BM_BusyLevelFrameOffscreen540x960(benchmark::State& state) {
 BENCHMARK(BM_BusyLevelFrameOffscreen540x960)->Unit(benchmark::kMicrosecond);
 // Half a 60 Hz frame for the whole busy level, drawn by the software renderer.
 LANTERN_BUDGET(BM_BusyLevelFrameOffscreen540x960, 8e6);
+
+// A frame of the level screen while ten coins fly to the counter: a grant of 50 coins from the
+// board every half second (each launches ten coins over a second, each flying half a second), so
+// two grants overlap and about ten coins are in the air, counting the number up and pulsing the
+// halo as they land.
+void BM_LevelFrameTenCoinsInFlight(benchmark::State& state) {
+  NullRenderer renderer;
+  LevelRig rig(renderer);
+  scjinbi* counter = scjinbi::single.get();
+  if (!rig.control || !counter) {
+    state.SkipWithError("no level screen with a coin counter");
+    return;
+  }
+  View* from = &rig.control->valuearr.front().front()->view();
+  long frame = 0;
+  double inFlight = 0;
+  for (auto _ : state) {
+    if (frame % 30 == 0) counter->addcoin(50, from, 0, false);
+    rig.frame();
+    int flying = 0;
+    for (const auto& child : counter->view().children()) {
+      if (child->getComponent<CoinArc>() && !child->isDestroyed()) ++flying;
+    }
+    inFlight += flying;
+    ++frame;
+  }
+  state.counters["coinsInFlight"] = frame ? inFlight / static_cast<double>(frame) : 0;
+}
+BENCHMARK(BM_LevelFrameTenCoinsInFlight)->Unit(benchmark::kMicrosecond);
+LANTERN_BUDGET(BM_LevelFrameTenCoinsInFlight, 500000);
 
 // The set-up of the next level on a screen that has played one: the last level's animations run
 // out and the pools take back their cells and keys (untimed), then initGame builds the board and

@@ -203,18 +203,28 @@ void NewCelue::init() {
     logNoConfigOnce("init");
     return;
   }
+  deriveStrategies();
+  ReadPuzzle::init();
+  AD::ad.init();
+  deriveAfterContent();
+  spdlog::info("[NewCelue]: strategies for country \"{}\": {} profile, review group {}", contry,
+               chelue::usertype ? "pay-user" : "no-pay-user", Rtype);
+}
+
+void NewCelue::deriveStrategies() {
+  if (!config) return;
   isContryA();
   puanduanUsertype();
   initReviewType();
   Usertype = chelue::usertype ? config->Strategies.User_type.Pay_User
                               : config->Strategies.User_type.NoPay_User;
   initVedio();
-  ReadPuzzle::init();
-  AD::ad.init();
+}
+
+void NewCelue::deriveAfterContent() {
+  if (!config) return;
   initEnableEnglishLevels(config->Strategies.Level_English_enable_NEW);
   init5_5jiliADIconTest();
-  spdlog::info("[NewCelue]: strategies for country \"{}\": {} profile, review group {}", contry,
-               chelue::usertype ? "pay-user" : "no-pay-user", Rtype);
 }
 
 void NewCelue::isContryA() {

@@ -119,7 +119,12 @@ class NewCelue {
   // Back to the state of a fresh start.
   static void reset();
 
-  // The steps of init(), in its order (public for tests and the strategy command).
+  // init() is deriveStrategies(), the content and the ad service, then deriveAfterContent().
+  // Country, groups, profile and free-coin videos:
+  void deriveStrategies();
+  // Released levels and the ad-icon test:
+  void deriveAfterContent();
+  // Their steps, in their order (public for tests).
   void isContryA();
   void puanduanUsertype();
   void initReviewType();

@@ -31,9 +31,10 @@ inline std::string readWhole(const std::filesystem::path& file) {
 }
 
 // Writes `script` next to the data folder and runs
-// lantern-letters --headless --seed 7 --data-dir DATA --script FILE.
+// lantern-letters --headless --seed 7 --data-dir DATA --script FILE [extra arguments].
 inline GameRunResult runGameScript(const std::filesystem::path& work, const std::string& name,
-                                   const std::string& script) {
+                                   const std::string& script,
+                                   const std::vector<std::string>& extraArgs = {}) {
   namespace fs = std::filesystem;
   fs::create_directories(work);
   const fs::path scriptFile = work / (name + ".txt");
@@ -44,6 +45,7 @@ inline GameRunResult runGameScript(const std::filesystem::path& work, const std:
   std::vector<std::string> args = {
       LANTERN_GAME_BINARY,      "--headless", "--seed",           "7", "--data-dir",
       (work / "data").string(), "--script",   scriptFile.string()};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

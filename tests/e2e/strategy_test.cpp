@@ -1,0 +1,130 @@
+// The configuration step of the real binary: the shipped copy with the country given on the
+// command line, a download from a TLS server on 127.0.0.1 trusted through --config-ca (cached in
+// the data folder), and the cache when the server is gone. The strategy command shows each.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "e2e/e2e_support.h"
+#include "platform/net/loopback_server.h"
+
+namespace lantern::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+pid_t spawnQuiet(const fs::path& dir, std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+bool succeeds(std::vector<std::string> args) {
+  pid_t pid = spawnQuiet({}, std::move(args));
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+bool has(const std::string& out, const std::string& line) {
+  return out.find(line + "\n") != std::string::npos;
+}
+
+class StrategyRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    work_ = fs::temp_directory_path() / ("lantern-e2e-strategy-" + std::to_string(::getpid()));
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+  }
+  void TearDown() override {
+    if (server_ > 0) {
+      ::kill(server_, SIGTERM);
+      ::waitpid(server_, nullptr, 0);
+    }
+    fs::remove_all(work_);
+  }
+  fs::path work_;
+  pid_t server_ = -1;
+};
+
+TEST_F(StrategyRun, TheCountryIsTakenOnceAndTheShippedStrategiesApply) {
+  GameRunResult first = runGameScript(work_, "first", "strategy\n", {"--country", "US"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_TRUE(has(first.out, "config=shipped")) << first.out;
+  EXPECT_TRUE(has(first.out, "country=us"));
+  EXPECT_TRUE(has(first.out, "ContryA=true"));
+  EXPECT_TRUE(has(first.out, "profile=Pay_User"));
+  EXPECT_TRUE(has(first.out, "fullScreenGap=120"));
+  EXPECT_TRUE(has(first.out, "MaxLevel=2360"));
+  // The country of an install is kept: a later start with another one changes nothing.
+  GameRunResult again = runGameScript(work_, "again", "strategy\n", {"--country", "fr"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_TRUE(has(again.out, "country=us")) << again.out;
+}
+
+TEST_F(StrategyRun, ADownloadIsUsedAndCachedThenTheCacheWhenTheServerIsGone) {
+  const fs::path www = work_ / "www";
+  fs::create_directories(www / "WordServer");
+  std::ofstream(www / "WordServer" / "lanternhub_config.json", std::ios::binary)
+      << "\xEF\xBB\xBF"
+      << R"({"Update": {}, "Strategies": {"User_type": {"NoPay_User": {"Hint_Price": 42}}}})";
+  const fs::path cert = work_ / "cert.pem", key = work_ / "key.pem";
+  if (!succeeds({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                 "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key.string(),
+                 "-out", cert.string()})) {
+    GTEST_SKIP() << "the openssl program is not available";
+  }
+  const int port = nettest::closedPort();
+  server_ = spawnQuiet(
+      www, {"openssl", "s_server", "-quiet", "-accept", "127.0.0.1:" + std::to_string(port),
+            "-cert", cert.string(), "-key", key.string(), "-WWW"});
+  ASSERT_GT(server_, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string base = "https://127.0.0.1:" + std::to_string(port) + "/";
+
+  GameRunResult fetched =
+      runGameScript(work_, "fetched", "strategy\nscreen\n",
+                    {"--config-url", base, "--config-ca", cert.string(), "--country", "de"});
+  ASSERT_EQ(fetched.exitCode, 0) << fetched.err;
+  EXPECT_TRUE(has(fetched.out, "config=download")) << fetched.out << fetched.err;
+  EXPECT_TRUE(has(fetched.out, "hintPrice=42"));
+  EXPECT_TRUE(has(fetched.out, "Game_0")) << "the level screen opens after the download";
+  EXPECT_TRUE(fs::exists(work_ / "data" / "lanternhub_config"));
+
+  ::kill(server_, SIGTERM);
+  ::waitpid(server_, nullptr, 0);
+  server_ = -1;
+  GameRunResult cached = runGameScript(work_, "cached", "strategy\n",
+                                       {"--config-url", base, "--config-ca", cert.string()});
+  ASSERT_EQ(cached.exitCode, 0) << cached.err;
+  EXPECT_TRUE(has(cached.out, "config=cache")) << cached.out;
+  EXPECT_TRUE(has(cached.out, "hintPrice=42"));
+
+  // A plain http address is refused: the cache again, and the log says why.
+  GameRunResult plain = runGameScript(work_, "plain", "strategy\n",
+                                      {"--config-url", "http://127.0.0.1:" + std::to_string(port)});
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_TRUE(has(plain.out, "config=cache"));
+  EXPECT_NE(plain.err.find("plain http"), std::string::npos) << plain.err;
+}
+
+}  // namespace
+}  // namespace lantern::testing
