@@ -49,6 +49,7 @@
 #include "play/board_components.h"
 #include "shell/panel_components.h"
 #include "shell/sound_players.h"
+#include "state/share_class.h"
 
 namespace lantern {
 
@@ -168,6 +169,13 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   p.screens = run->screens_.get();
   p.input = run->input_.get();
   p.dataDir = options.dataDir;
+  // The support mail reports the screen in pixels: the window's drawable size, or headless the
+  // size its screenshots are drawn at.
+  ShareClass::screenPixels = [r = run.get()] {
+    if (!r->window_) return std::pair{kHeadlessWidth, kHeadlessHeight};
+    const Vec2 size = r->renderer_->outputSize();
+    return std::pair{static_cast<int>(size.x), static_cast<int>(size.y)};
+  };
   return run;
 }
 
@@ -254,7 +262,10 @@ GameRun::~GameRun() {
   templates_.reset();
   resetGraphicsAssets();
   if (prefs_) prefs_->save();
-  if (ours) platform() = Platform{};
+  if (ours) {
+    platform() = Platform{};
+    ShareClass::screenPixels = nullptr;
+  }
 }
 
 bool GameRun::startGame() {

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/store/log.h"
 #include "platform/store/preferences.h"
+#include "state/share_class.h"
 
 namespace lantern {
 namespace {
@@ -143,6 +144,18 @@ TEST_F(RunGameTest, GoingToTheBackgroundFoldsTheStoreIntoItsFile) {
   fs::path copy = dir_ / "copy.db";
   fs::copy_file(options_.dataDir / "preferences.db", copy);
   EXPECT_EQ(Preferences::open(copy)->getInt("TotalCoin"), 77);
+}
+
+TEST_F(RunGameTest, TheSupportMailGetsTheScreensPixelSize) {
+  std::string error;
+  {
+    auto run = GameRun::open(options_, &error);
+    ASSERT_TRUE(run) << error;
+    ASSERT_TRUE(ShareClass::screenPixels);
+    // Headless, the screen is the picture its screenshots are drawn at.
+    EXPECT_EQ(ShareClass::screenPixels(), (std::pair{540, 960}));
+  }
+  EXPECT_FALSE(ShareClass::screenPixels) << "unplugged with its run";
 }
 
 TEST_F(RunGameTest, UnusableDataFolderCannotStart) {
