@@ -196,6 +196,21 @@ TEST_F(PlayTest, CellSizeScalesStarFrameAndSparkle) {
   EXPECT_NEAR(cell->view().rect().sizeDelta().x, 172 * 190.0f / 172 * 61.0f / 60, 1e-3);
 }
 
+TEST_F(PlayTest, TheLetterTakesTheSameShareOfSmallAndLargeCells) {
+  buildScreen();
+  setUpBoard({"ACT", "CAT"});
+  WordParent* cell = scene().valuearr[0][0];
+  ASSERT_NE(cell->imgTrans, nullptr);
+  std::vector<float> shares;
+  for (float size : {172.0f, 95.0f, 48.0f}) {
+    cell->setSize(size);
+    shares.push_back(cell->imgTrans->rect().rectSize().y / cell->view().rect().rectSize().y);
+  }
+  EXPECT_GT(shares[0], 0.8f);
+  EXPECT_NEAR(shares[1], shares[0], 1e-4);
+  EXPECT_NEAR(shares[2], shares[0], 1e-4) << "the small cells of a long board";
+}
+
 TEST_F(PlayTest, CellsReportTheirPointerEventsToTheirListeners) {
   buildScreen();
   setUpBoard({"ACT", "CAT"});
