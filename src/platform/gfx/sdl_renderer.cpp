@@ -57,6 +57,10 @@ void SdlRendererBase::attach(SDL_Renderer* renderer) {
 }
 
 void SdlRendererBase::dropTextures() {
+  for (TextureEntry& e : barEdges_) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e = TextureEntry{};
+  }
   for (auto& [key, e] : sprites_) {
     if (e.texture) SDL_DestroyTexture(e.texture);
   }
@@ -140,6 +144,47 @@ void SdlRendererBase::submit(const DrawList& list) {
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   clippedAway_ = false;
+  extendIntoBars(m);
+}
+
+void SdlRendererBase::extendIntoBars(const CanvasMapping& m) {
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return;
+  const int left = static_cast<int>(std::floor(m.viewport.x));
+  const int right = static_cast<int>(std::ceil(m.viewport.x + m.viewport.w));
+  const int top = std::max(0, static_cast<int>(std::floor(m.viewport.y)));
+  const int height = std::min(outH - top, static_cast<int>(std::ceil(m.viewport.h)));
+  if (height <= 0 || m.viewport.w < 4 || (left <= 0 && right >= outW)) return;
+  // The bars of a letter-boxed canvas carry on what the canvas shows at its edges: each bar is
+  // a column of the canvas's pixels just inside its edge (clear of the half-covered border
+  // column, which the bar covers too) stretched across it. The sky and anything over all of it
+  // (a panel's dimming) continue.
+  struct Bar {
+    int column;
+    SDL_Rect to;
+  };
+  const Bar bars[] = {{left + 2, SDL_Rect{0, top, left + 1, height}},
+                      {right - 3, SDL_Rect{right - 1, top, outW - right + 1, height}}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Bar& bar = bars[i];
+    if (bar.to.w <= 1) continue;
+    TextureEntry& edge = barEdges_[i];
+    if (!edge.texture || edge.height != height) {
+      if (edge.texture) SDL_DestroyTexture(edge.texture);
+      edge.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                       SDL_TEXTUREACCESS_STREAMING, 1, height);
+      edge.width = 1;
+      edge.height = height;
+      if (!edge.texture) continue;
+    }
+    barColumn_.resize(static_cast<std::size_t>(height) * 4);
+    const SDL_Rect from{bar.column, top, 1, height};
+    if (SDL_RenderReadPixels(renderer_, &from, SDL_PIXELFORMAT_RGBA32, barColumn_.data(), 4) != 0 ||
+        SDL_UpdateTexture(edge.texture, nullptr, barColumn_.data(), 4) != 0) {
+      continue;
+    }
+    SDL_RenderCopy(renderer_, edge.texture, nullptr, &bar.to);
+  }
 }
 
 void SdlRendererBase::applyClip() {

@@ -70,6 +70,8 @@ class SdlRendererBase : public Renderer {
   void drawPolyline(const PolylineCommand& p, const CanvasMapping& m);
   void drawText(const TextCommand& t, const CanvasMapping& m);
   void pushClip(const ClipPushCommand& c, const CanvasMapping& m);
+  // Fills the side bars of a letter-boxed canvas with its edge columns, stretched.
+  void extendIntoBars(const CanvasMapping& m);
   void popClip();
   void applyClip();
   const TextureEntry* spriteTexture(const Sprite& sprite, float drawnW, float drawnH);
@@ -87,6 +89,9 @@ class SdlRendererBase : public Renderer {
   std::vector<ClipRect> clips_;
   ClipRect base_{0, 0, 0, 0};
   bool clippedAway_ = false;
+  // The edge columns of the last frame, one texture per side bar.
+  TextureEntry barEdges_[2];
+  std::vector<std::uint8_t> barColumn_;
   bool warnedUnbalancedClip_ = false;
 };
 

@@ -273,18 +273,39 @@ TEST_F(OffscreenTest, ScreenshotIsAReadablePng) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-TEST_F(OffscreenTest, LetterboxedCanvasLeavesTheBarsClear) {
+TEST_F(OffscreenTest, TheBarsOfALetterboxedCanvasCarryOnItsEdges) {
   OffscreenRenderer wide(192, 108);
   wide.scaler().setFit(CanvasScaler::Fit::Letterbox);
+  auto half = [](float x0, float x1, Color c) {
+    QuadCommand q;
+    q.corners = {Vec2{x0, -5000}, Vec2{x0, 5000}, Vec2{x1, 5000}, Vec2{x1, -5000}};
+    q.color = c;
+    return q;
+  };
   DrawList list;
-  list.quad(square(5000, Color{1, 1, 1, 1}));
+  list.quad(half(-5000, 0, Color{1, 0, 0, 1}));
+  list.quad(half(0, 5000, Color{0, 0, 1, 1}));
+  // Something in the middle of the canvas stays there.
+  list.quad(square(100, Color{1, 1, 1, 1}));
   wide.beginFrame(Color::black());
   wide.submit(list);
   wide.endFrame();
   const PixelBuffer px = wide.readPixels();
   EXPECT_TRUE(near(px.at(96, 54), 255, 255, 255));
-  EXPECT_TRUE(near(px.at(10, 54), 0, 0, 0));
-  EXPECT_TRUE(near(px.at(180, 54), 0, 0, 0));
+  // The canvas is 61 pixels wide in the middle; each bar continues its own edge.
+  for (int x : {0, 10, 60}) EXPECT_TRUE(near(px.at(x, 54), 255, 0, 0)) << x;
+  for (int x : {130, 180, 191}) EXPECT_TRUE(near(px.at(x, 54), 0, 0, 255)) << x;
+  EXPECT_TRUE(near(px.at(10, 5), 255, 0, 0)) << "the whole height";
+
+  // A canvas whose edges show nothing leaves the bars as they were cleared.
+  DrawList middle;
+  middle.quad(square(100, Color{1, 1, 1, 1}));
+  wide.beginFrame(Color::black());
+  wide.submit(middle);
+  wide.endFrame();
+  const PixelBuffer plain = wide.readPixels();
+  EXPECT_TRUE(near(plain.at(10, 54), 0, 0, 0));
+  EXPECT_TRUE(near(plain.at(180, 54), 0, 0, 0));
 }
 
 TEST(NullRenderer, KeepsTheLastFinishedFrame) {
