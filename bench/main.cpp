@@ -18,6 +18,7 @@ namespace {
 
 struct Figure {
   std::string name;
+  std::string budgetName;  // the benchmark's function: "BM_X" for "BM_X/8" and for "BM_X_mean"
   double ns;
 };
 
@@ -40,7 +41,7 @@ class BudgetReporter : public benchmark::ConsoleReporter {
         continue;
       }
       double ns = run.GetAdjustedRealTime() * unitToNs(run.time_unit);
-      figures.push_back({name, ns});
+      figures.push_back({name, base, ns});
     }
   }
 
@@ -79,8 +80,7 @@ int main(int argc, char** argv) {
 
   std::printf("\n%-60s %14s %14s  %s\n", "benchmark", "figure", "budget", "verdict");
   for (const Figure& f : reporter.figures) {
-    std::string base = f.name.substr(0, f.name.find('/'));
-    auto it = budgets().find(base);
+    auto it = budgets().find(f.budgetName);
     if (it == budgets().end() || it->second.nanoseconds <= 0) {
       std::printf("%-60s %14s %14s  report\n", f.name.c_str(), human(f.ns).c_str(), "-");
       continue;
