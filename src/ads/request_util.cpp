@@ -30,7 +30,8 @@ Routine poll(Engine* engine, HttpRequestId id, std::function<void(bool)> action,
       if (!ok) spdlog::warn("[RequestUtil] {}: {}", what, r.error.empty() ? "failed" : r.error);
       break;
     }
-    if (!http || engine->time() - start >= timeOut) {
+    // Within a nanosecond, as every wait on the game clock: frame times add up with rounding.
+    if (!http || engine->time() - start >= timeOut - 1e-9) {
       spdlog::warn("[RequestUtil] {}: no answer within {} s", what, timeOut);
       break;
     }

@@ -80,6 +80,19 @@ TEST_F(StrategyRun, TheCountryIsTakenOnceAndTheShippedStrategiesApply) {
   EXPECT_TRUE(has(again.out, "country=us")) << again.out;
 }
 
+TEST_F(StrategyRun, ACacheThatIsNoConfigurationStillStartsAndPlays) {
+  fs::create_directories(work_ / "data");
+  std::ofstream(work_ / "data" / "lanternhub_config", std::ios::binary) << "{\"Update\": {";
+  GameRunResult run = runGameScript(work_, "broken",
+                                    "strategy\nscreen\nsolve\nwait 5\n"
+                                    "expect pref EnglishFinishLevel == 1\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_TRUE(has(run.out, "config=none")) << run.out;
+  EXPECT_TRUE(has(run.out, "hintPrice=100")) << "the built-in profile";
+  EXPECT_TRUE(has(run.out, "MaxLevel=2360")) << "every shipped level is released";
+  EXPECT_TRUE(has(run.out, "Game_0"));
+}
+
 TEST_F(StrategyRun, ADownloadIsUsedAndCachedThenTheCacheWhenTheServerIsGone) {
   const fs::path www = work_ / "www";
   fs::create_directories(www / "WordServer");
