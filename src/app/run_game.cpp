@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +32,9 @@
 #include "platform/audio/audio.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
+#include "platform/core/frame_pacer.h"
 #include "platform/device/device.h"
+#include "platform/device/process.h"
 #include "platform/device/sdl_device.h"
 #include "platform/gfx/graphics_assets.h"
 #include "platform/gfx/renderer.h"
@@ -66,8 +71,13 @@ constexpr int kHeadlessWidth = 540;
 constexpr int kHeadlessHeight = 960;
 // How long a scripted run waits for the configuration step: past the download's own time-out.
 constexpr int kConfigWaitFrames = 60 * 8;
+// How often a window at rest polls a download under way.
+constexpr double kHttpPollSeconds = 0.01;
 
 std::atomic<bool> gStopSignal{false};
+// SIGUSR1 asks a window run to log how many frames it ran and presented (the measurement scripts
+// read it).
+std::atomic<bool> gStatsSignal{false};
 
 // Every component type a template may name: the engine's own, then each game layer's.
 void registerGameComponents(ComponentRegistry& registry) {
@@ -78,6 +88,53 @@ void registerGameComponents(ComponentRegistry& registry) {
 }
 
 extern "C" void onStopSignal(int) { gStopSignal = true; }
+// A signal cannot end SDL's wait for events (it waits again), so the handler writes to a pipe and
+// a thread that reads it wakes the loop the ordinary way.
+int gStatsPipe[2] = {-1, -1};
+// The event that ends the wait: it asks for no frame, so counting frames does not add one.
+Uint32 gStatsEvent = static_cast<Uint32>(-1);
+extern "C" void onStatsSignal(int) {
+  gStatsSignal = true;
+  if (gStatsPipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = write(gStatsPipe[1], &byte, 1);
+  }
+}
+
+// Listens for SIGUSR1 while the window loop runs.
+class StatsSignal {
+ public:
+  StatsSignal() {
+    gStatsSignal = false;
+    gStatsEvent = SDL_RegisterEvents(1);
+    if (gStatsEvent == static_cast<Uint32>(-1) || pipe(gStatsPipe) != 0) return;
+    reader_ = std::thread([] {
+      char byte = 0;
+      while (read(gStatsPipe[0], &byte, 1) == 1 && byte == 1) {
+        SDL_Event event{};
+        event.type = gStatsEvent;
+        SDL_PushEvent(&event);
+      }
+    });
+    old_ = std::signal(SIGUSR1, onStatsSignal);
+  }
+  ~StatsSignal() {
+    if (!reader_.joinable()) return;
+    std::signal(SIGUSR1, old_);
+    const char stop = 0;
+    [[maybe_unused]] ssize_t n = write(gStatsPipe[1], &stop, 1);
+    reader_.join();
+    close(gStatsPipe[0]);
+    close(gStatsPipe[1]);
+    gStatsPipe[0] = gStatsPipe[1] = -1;
+  }
+  StatsSignal(const StatsSignal&) = delete;
+  StatsSignal& operator=(const StatsSignal&) = delete;
+
+ private:
+  std::thread reader_;
+  void (*old_)(int) = SIG_DFL;
+};
 
 }  // namespace
 
@@ -137,7 +194,11 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   // A landscape window shows the portrait canvas whole between bars; a tall phone's canvas grows.
   run->renderer_->fitToOutput();
   run->input_->setCanvasMapping(run->renderer_->mapping());
-  run->engine_->addPhaseHook(Phase::Update, [r = run.get()] { r->http_->poll(); });
+  run->engine_->addPhaseHook(Phase::Update, [r = run.get()] {
+    r->http_->poll();
+    // Transfers move only when polled; while one is under way the loop keeps looking.
+    if (r->http_->pendingCount() > 0) r->engine_->requestFrame(kHttpPollSeconds);
+  });
   run->scene_ = std::make_unique<SceneRenderer>(*run->engine_, *run->renderer_);
   // Headless, no one looks at a frame but a screenshot, and that records the scene itself.
   if (run->headless_) run->scene_->setDrawEveryFrame(false);
@@ -156,6 +217,13 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   run->screens_ = std::make_unique<ScreenManager>(*run->engine_, *run->templates_);
   run->screens_->attachInput(*run->input_);
   installStoreNotices(*run->engine_, *run->prefs_, *run->screens_, *run->templates_);
+  // The first time the level screen is up, the frame that shows it tells how long that took.
+  run->screens_->screenLoaded.subscribe([r = run.get()](const std::string& name) {
+    if (name == kLevelScreen && !r->levelShownLogged_) {
+      r->levelShownLogged_ = true;
+      r->levelShownPending_ = true;
+    }
+  });
 
   Platform& p = platform();
   p.engine = run->engine_.get();
@@ -334,6 +402,20 @@ bool GameRun::captureScreen(const fs::path& png, std::string* error) {
   return offscreen_->saveScreenshot(png) || fail("could not write the file (see the log)");
 }
 
+void GameRun::noteFrameShown() {
+  // Each line comes once; flushed at once, since scripts that time the start watch the log.
+  if (!firstFrameLogged_) {
+    firstFrameLogged_ = true;
+    spdlog::info("[App]: first frame after {} ms", msSinceProcessStart());
+    spdlog::default_logger()->flush();
+  }
+  if (levelShownPending_) {
+    levelShownPending_ = false;
+    spdlog::info("[App]: level ready after {} ms", msSinceProcessStart());
+    spdlog::default_logger()->flush();
+  }
+}
+
 View& GameRun::screenRoot() {
   View* root = screens_->currentRoot();
   return root ? *root : engine_->root();
@@ -345,13 +427,18 @@ bool GameRun::frame(double seconds) {
   if (quit_) return false;
   if (fakeClock_) fakeClock_->step(seconds);
   // An app in the background gets no frames, as on a phone; its time still passes.
-  if (!engine_->appPaused()) engine_->frame();
+  if (!engine_->appPaused()) {
+    engine_->frame();
+    noteFrameShown();
+  }
   return !quit_;
 }
 
 void GameRun::pollWindowEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    // Whatever arrived (input, a window change, a worker's wake-up) gets a frame to show it.
+    if (event.type != gStatsEvent) engine_->requestFrame();
     switch (event.type) {
       case SDL_QUIT:
         quit_ = true;
@@ -366,10 +453,23 @@ void GameRun::pollWindowEvents() {
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
+            window_->setVisible(false);
             engine_->pauseApp(true);
             break;
           case SDL_WINDOWEVENT_RESTORED:
+            window_->setVisible(true);
             if (engine_->appPaused()) engine_->pauseApp(false);
+            break;
+          // Hidden (another workspace): the game goes on but draws nothing.
+          case SDL_WINDOWEVENT_HIDDEN:
+            window_->setVisible(false);
+            break;
+          case SDL_WINDOWEVENT_SHOWN:
+            window_->setVisible(true);
+            break;
+          // Uncovered: what the window showed may be gone, so the next frame presents.
+          case SDL_WINDOWEVENT_EXPOSED:
+            window_->invalidate();
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             input_->cancelAll();
@@ -398,19 +498,71 @@ void GameRun::pollWindowEvents() {
       points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1);
 }
 
+namespace {
+
+// Sleeps until an event arrives or `seconds` have passed (for ever when infinite). The event stays
+// in the queue for the next poll.
+void waitForEvent(double seconds) {
+  if (!(seconds < FramePacer::kNever)) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
+  // Rounded up: waking a little late costs nothing, waking early costs another wait.
+  const double ms = std::ceil(seconds * 1000.0);
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 60'000.0)));
+}
+
+}  // namespace
+
+void GameRun::windowLoop() {
+  FramePacer pacer(window_->refreshRate());
+  spdlog::info("[App]: drawing with {} on demand, at most {:.0f} frames a second",
+               window_->driverName(), 1.0 / pacer.period());
+  // Workers that hand something over end the wait through an event of our own.
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  if (wakeEvent != static_cast<Uint32>(-1)) {
+    engine_->setWaker([wakeEvent] {
+      SDL_Event event{};
+      event.type = wakeEvent;
+      SDL_PushEvent(&event);
+    });
+  }
+  StatsSignal stats;
+  while (!quit_) {
+    pollWindowEvents();
+    if (quit_) break;
+    // A signal ends a wait early, so this is seen at once even at rest.
+    if (gStatsSignal.exchange(false)) {
+      spdlog::info("[App]: frames so far: {} run, {} presented", engine_->frameCount(),
+                   window_->framesPresented());
+      spdlog::default_logger()->flush();
+    }
+    if (engine_->appPaused()) {
+      // Minimised: no frames until the window comes back; wake for its events only.
+      waitForEvent(FramePacer::kNever);
+      continue;
+    }
+    const double now = engine_->now();
+    const double wait = pacer.waitBefore(now, engine_->nextFrameDue());
+    if (wait > 0) {
+      waitForEvent(wait);
+      continue;
+    }
+    pacer.frameStarted(now);
+    engine_->frame();
+    // A frame that showed something new may have set off more (a layout that follows a size, a
+    // button's look): the next frame looks again, until the picture holds still.
+    if (window_->pictureChanged()) engine_->requestFrame();
+    if (window_->framesPresented() > 0) noteFrameShown();
+  }
+  engine_->setWaker(nullptr);
+  spdlog::info("[App]: the window was closed after {} frames, {} of them presented",
+               engine_->frameCount(), window_->framesPresented());
+}
+
 void GameRun::loop() {
   if (window_) {
-    while (!quit_) {
-      pollWindowEvents();
-      if (quit_) break;
-      if (engine_->appPaused()) {
-        // Minimised: no frames until the window comes back; wake for its events only.
-        SDL_WaitEventTimeout(nullptr, 100);
-        continue;
-      }
-      engine_->frame();
-    }
-    spdlog::info("[App]: the window was closed");
+    windowLoop();
     return;
   }
   gStopSignal = false;

@@ -89,6 +89,9 @@ class GameRun {
   GameRun() = default;
   bool chooseBackends(const Options& options, std::string* error);
   void pollWindowEvents();
+  void windowLoop();
+  // After each frame shown (presented in the window, run headless): the start-up log lines.
+  void noteFrameShown();
 
   bool headless_ = false;
   bool quit_ = false;
@@ -96,6 +99,9 @@ class GameRun {
   // Whether the first screen opened; unset while the configuration step still runs.
   std::optional<bool> opened_;
   std::uint64_t seed_ = 0;
+  bool firstFrameLogged_ = false;
+  bool levelShownLogged_ = false;   // the level screen was loaded once
+  bool levelShownPending_ = false;  // ... and its first frame is still to come
 
   // Declared in the order they are made; destroyed in reverse, so the engine (and every
   // component) goes before the services components use.

@@ -22,9 +22,13 @@ TweenRunner::TweenRunner() {
 }
 
 TweenRunner::TweenRunner(Engine& engine) : TweenRunner() {
+  engine_ = &engine;
   clock_ = [&engine] { return engine.time(); };
-  const SubscriptionId id =
-      engine.addPhaseHook(Phase::Tweens, [this, &engine] { update(engine.time()); });
+  const SubscriptionId id = engine.addPhaseHook(Phase::Tweens, [this, &engine] {
+    update(engine.time());
+    // A tween that plays (or waits out its delay) moves something next frame.
+    if (anyPlaying()) engine.requestFrame();
+  });
   unhook_ = [&engine, id] { engine.removePhaseHook(Phase::Tweens, id); };
 }
 
@@ -42,6 +46,7 @@ double TweenRunner::time() const { return clock_ ? clock_() : time_; }
 TweenBase& TweenRunner::add(std::unique_ptr<TweenBase> tween) {
   tween->attach(this, time());
   tweens_.push_back(std::move(tween));
+  if (engine_) engine_->requestFrame();
   return *tweens_.back();
 }
 
@@ -86,6 +91,13 @@ void TweenRunner::forEach(const Trackable* target, Fn fn) {
   }
   --stepping_;
   compact();
+  // Playing, restarting or completing may have changed what shows.
+  if (engine_) engine_->requestFrame();
+}
+
+bool TweenRunner::anyPlaying() const {
+  return std::any_of(tweens_.begin(), tweens_.end(),
+                     [](const auto& t) { return t && t->isPlaying(); });
 }
 
 void TweenRunner::kill(const Trackable& target, bool complete) {

@@ -4,7 +4,8 @@
 // The app makes one runner next to its Engine; the Engine calls it in its Tweens phase. The newest
 // live runner is the "current" one, which the tween-making functions of tween.h use, so game code
 // never passes a runner around. Tests make their own runner (with or without an Engine) and drive
-// it with a fake clock, or call `update(now)` by hand.
+// it with a fake clock, or call `update(now)` by hand. While a tween plays, the runner asks its
+// Engine for the next frame (see "Frames on demand" in engine.h).
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -63,8 +64,10 @@ class TweenRunner {
   template <class Fn>
   void forEach(const Trackable* target, Fn fn);
   void compact();
+  bool anyPlaying() const;
 
   std::vector<std::unique_ptr<TweenBase>> tweens_;
+  Engine* engine_ = nullptr;  // asked for frames while tweens play
   std::function<double()> clock_;
   std::function<void()> unhook_;
   double time_ = 0;

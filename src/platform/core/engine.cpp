@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lantern {
 
@@ -16,7 +17,8 @@ EventList<>& resetRegistry() {
 
 }  // namespace
 
-Engine::Engine(Clock& clock) : clock_(clock), start_(clock.now()) {
+Engine::Engine(Clock& clock)
+    : clock_(clock), start_(clock.now()), requestedBy_(std::numeric_limits<double>::infinity()) {
   root_.reset(new View(*this, "Canvas", nullptr));
   root_->rect().setSizeDelta(kReferenceSize);
   seed(5489);
@@ -58,6 +60,9 @@ void Engine::frame() {
   if (t < time_) t = time_;
   deltaTime_ = t - time_;
   time_ = t;
+  // This frame answers every request so far; what is asked from here on is for the next one.
+  requestedBy_ = std::numeric_limits<double>::infinity();
+  woken_ = false;
   routines_.beginFrame(time_, frameCount_);
 
   phase_ = Phase::Input;
@@ -78,6 +83,29 @@ void Engine::frame() {
   phase_ = Phase::Render;
   runHooks(Phase::Render);
   inFrame_ = false;
+}
+
+void Engine::requestFrame(double within) {
+  const double from = inFrame_ ? time_ : now();
+  requestedBy_ = std::min(requestedBy_, from + std::max(0.0, within));
+}
+
+double Engine::nextFrameDue() const {
+  if (woken_ || !pendingStart_.empty() || !deadViews_.empty() || !deadComponents_.empty()) {
+    return time_;
+  }
+  return std::min({requestedBy_, timers_.nextDue(), routines_.nextDue()});
+}
+
+void Engine::wake() {
+  woken_ = true;
+  std::lock_guard lock(wakerMutex_);
+  if (waker_) waker_();
+}
+
+void Engine::setWaker(std::function<void()> waker) {
+  std::lock_guard lock(wakerMutex_);
+  waker_ = std::move(waker);
 }
 
 void Engine::registerComponent(Component& c) {

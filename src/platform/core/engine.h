@@ -16,9 +16,25 @@
 //   Render   phase hooks (the renderer)
 // time() is the seconds from the engine's creation to the start of the current frame; it does not
 // change within a frame. deltaTime() is the difference to the previous frame (0 before the first).
+//
+// Frames on demand. Whoever runs the frames may ask nextFrameDue() and sleep until then, so a game
+// at rest runs no frames and costs nothing (the window loop does; headless runs and tests step
+// frames by hand and every frame does the same work either way). A frame is due
+//  - when something asked for one with requestFrame(): a tween or particle that moves, input that
+//    arrived, a poll that must go on. Asked during frame N it means frame N+1 (or `within` seconds
+//    later); asked between frames, the next one;
+//  - when a timer call or a routine's seconds() wait comes due; a routine waiting for nextFrame(),
+//    an until() condition or a start that has not run yet makes every frame due while it waits;
+//  - when work is left over: a start() pending, a destroyed object not freed yet, a routine that
+//    ended (another may wait for it);
+//  - when another thread called wake().
+// A component that changes what is drawn from its update() (anything not driven by the above)
+// calls requestFrame() while it does. Fixed steps run only in frames: at rest there are none.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -60,6 +76,18 @@ class Engine {
   // True while frame() runs; currentPhase() is the phase being run (the last one outside).
   bool inFrame() const { return inFrame_; }
   Phase currentPhase() const { return phase_; }
+
+  // See "Frames on demand" above. `within` (seconds, >= 0) lets a poll ask for a later frame.
+  void requestFrame(double within = 0);
+  // Engine time (the scale of time()) at which the next frame is due: <= now() means at once,
+  // +infinity means nothing will change until an event or a wake().
+  double nextFrameDue() const;
+  // Engine time right now; time() stays at the start of the current frame.
+  double now() const { return clock_.now() - start_; }
+  // Thread-safe: a worker handed something over for the next frame. Marks a frame due and calls
+  // the waker (set by whoever sleeps on nextFrameDue(), e.g. to push an event that ends its wait).
+  void wake();
+  void setWaker(std::function<void()> waker);
 
   double time() const { return time_; }
   double deltaTime() const { return deltaTime_; }
@@ -139,6 +167,10 @@ class Engine {
   bool paused_ = false;
   bool focused_ = true;
   bool shuttingDown_ = false;
+  double requestedBy_;  // engine time by which a frame was asked for; +infinity when none
+  std::atomic<bool> woken_{false};
+  std::mutex wakerMutex_;
+  std::function<void()> waker_;
 
   detail::RoutineScheduler routines_;
   detail::TimerQueue timers_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "platform/core/component.h"
 
@@ -127,6 +128,7 @@ void RoutineScheduler::run(RoutineTask& t) {
 
 void RoutineScheduler::finish(RoutineTask& t) {
   t.done = true;
+  endedThisFrame_ = true;
   t.predicate = nullptr;
   if (t.owner) --t.owner->routineCount_;
   t.owner = nullptr;
@@ -201,6 +203,26 @@ void RoutineScheduler::resumeDue() {
   }
   inPass_ = false;
   compact();
+}
+
+double RoutineScheduler::nextDue() const {
+  if (endedThisFrame_) return time_;
+  double due = std::numeric_limits<double>::infinity();
+  for (const auto& t : tasks_) {
+    if (t->done) continue;
+    switch (t->wait) {
+      case WaitKind::Seconds:
+        due = std::min(due, t->resumeAt);
+        break;
+      case WaitKind::Routine:
+        break;  // the awaited routine's own wait decides, and its end asks for a frame
+      case WaitKind::None:
+      case WaitKind::NextFrame:
+      case WaitKind::Until:
+        return time_;
+    }
+  }
+  return due;
 }
 
 void RoutineScheduler::compact() {

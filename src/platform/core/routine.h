@@ -197,9 +197,14 @@ class RoutineScheduler {
   void beginFrame(double time, std::uint64_t frame) {
     time_ = time;
     frame_ = frame;
+    endedThisFrame_ = false;
   }
   void beginPass() { ++pass_; }
   void resumeDue();
+  // When the next frame is needed for these routines: the earliest seconds() wait, or time() when
+  // one waits for the next frame, asks an until() condition, or a routine ended since the frame
+  // began (another may be waiting for it); +infinity when none waits.
+  double nextDue() const;
 
   double time() const { return time_; }
   std::uint64_t frame() const { return frame_; }
@@ -218,6 +223,7 @@ class RoutineScheduler {
   std::uint64_t frame_ = 0;
   std::uint64_t pass_ = 0;
   bool inPass_ = false;
+  bool endedThisFrame_ = false;
 };
 
 }  // namespace detail

@@ -1,10 +1,19 @@
 #include "platform/core/timers.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/component.h"
 
 namespace lantern::detail {
+
+double TimerQueue::nextDue() const {
+  double due = std::numeric_limits<double>::infinity();
+  for (const Timer& t : timers_) {
+    if (!t.dead) due = std::min(due, t.due);
+  }
+  return due;
+}
 
 void TimerQueue::schedule(Component* owner, std::string name, double due, double rate,
                           bool repeating, std::function<void()> fn) {

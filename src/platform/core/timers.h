@@ -27,6 +27,8 @@ class TimerQueue {
   // Runs the calls due at `time`, in due order; calls scheduled while this runs wait for the next.
   void fireDue(double time);
   void setPass(std::uint64_t pass) { pass_ = pass; }
+  // The earliest time a live call is due (the frame at or after it runs it); +infinity when none.
+  double nextDue() const;
 
  private:
   struct Timer {

@@ -3,12 +3,17 @@
 #include <fcntl.h>
 #include <spdlog/spdlog.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string_view>
 
 namespace lantern {
@@ -94,6 +99,44 @@ long long residentBytes() {
   if (!(statm >> total >> resident)) return 0;
   const long page = ::sysconf(_SC_PAGESIZE);
   return page > 0 ? resident * page : 0;
+}
+
+namespace {
+
+const auto kLoadedAt = std::chrono::steady_clock::now();
+
+// The process's start in seconds since boot, from field 22 of /proc/self/stat; < 0 if unknown.
+double processStartSinceBoot() {
+  std::ifstream in("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  // The command name (field 2) may hold spaces and parentheses: count from its last ')'.
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 1));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+    if (i != 22) continue;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    char* end = nullptr;
+    const unsigned long long start = std::strtoull(field.c_str(), &end, 10);
+    if (ticks <= 0 || end == field.c_str()) return -1;
+    return static_cast<double>(start) / static_cast<double>(ticks);
+  }
+  return -1;
+}
+
+}  // namespace
+
+long msSinceProcessStart() {
+  const double start = processStartSinceBoot();
+  timespec now{};
+  if (start >= 0 && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+    const double elapsed = static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - start;
+    if (elapsed >= 0) return std::lround(elapsed * 1000);
+  }
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - kLoadedAt)
+                               .count());
 }
 
 }  // namespace lantern

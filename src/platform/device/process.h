@@ -19,4 +19,9 @@ bool launchDetached(const std::filesystem::path& program, const std::vector<std:
 // This process's resident set in bytes (what `ps` shows as RSS); 0 where the system cannot say.
 long long residentBytes();
 
+// Milliseconds since this process started (the kernel's start time, to its clock tick of usually
+// 10 ms, so the figure errs long by up to a tick). Where that cannot be read: since this library
+// was loaded.
+long msSinceProcessStart();
+
 }  // namespace lantern

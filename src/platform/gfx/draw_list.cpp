@@ -6,6 +6,16 @@
 
 namespace lantern {
 
+bool samePicture(const DrawList& a, const DrawList& b) {
+  const auto& x = a.commands();
+  const auto& y = b.commands();
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (!(x[i].payload == y[i].payload)) return false;
+  }
+  return true;
+}
+
 void DrawList::quad(const QuadCommand& q, const View* source) {
   commands_.push_back(DrawCommand{q, source});
 }

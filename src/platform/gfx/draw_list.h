@@ -31,6 +31,7 @@ struct QuadFill {
   float amount = 1.0f;  // 0..1
   int origin = 0;       // FillOrigin or Origin360 as an int, per method
   bool clockwise = true;
+  bool operator==(const QuadFill&) const = default;
 };
 
 // A sprite (or a plain colour when sprite is null) stretched over four canvas corners in the
@@ -40,6 +41,7 @@ struct QuadCommand {
   const Sprite* sprite = nullptr;
   Color color{1, 1, 1, 1};
   QuadFill fill;
+  bool operator==(const QuadCommand&) const = default;
 };
 
 // One laid-out line of text. `topLeft` is the top-left corner of the line box; the glyphs are
@@ -53,20 +55,25 @@ struct TextCommand {
   Color color{0, 0, 0, 1};
   float outlineWidth = 0;  // canvas units; 0 = no outline
   Color outlineColor{0, 0, 0, 1};
+  bool operator==(const TextCommand&) const = default;
 };
 
 struct PolylineCommand {
   std::vector<Vec2> points;
   float width = 1;
   Color color{1, 1, 1, 1};
+  bool operator==(const PolylineCommand&) const = default;
 };
 
 // Axis-aligned canvas rectangle; nested clips intersect.
 struct ClipPushCommand {
   Vec2 min{};
   Vec2 max{};
+  bool operator==(const ClipPushCommand&) const = default;
 };
-struct ClipPopCommand {};
+struct ClipPopCommand {
+  bool operator==(const ClipPopCommand&) const = default;
+};
 
 using DrawPayload =
     std::variant<QuadCommand, TextCommand, PolylineCommand, ClipPushCommand, ClipPopCommand>;
@@ -105,6 +112,10 @@ class DrawList {
  private:
   std::vector<DrawCommand> commands_;
 };
+
+// True when the two lists draw the same picture: the same commands in the same order (which view
+// recorded them does not matter). The window draws a frame only when this is false.
+bool samePicture(const DrawList& a, const DrawList& b);
 
 // Geometry shared by the SDL backends (and tested on its own): a filled quad as triangles.
 struct GeometryVertex {

@@ -13,6 +13,7 @@ void ParticleEffect::awake() {
 }
 
 void ParticleEffect::play() {
+  engine().requestFrame();
   if (paused_) {
     paused_ = false;
     return;
@@ -34,7 +35,11 @@ void ParticleEffect::stop(bool clear) {
   if (clear) particles_.clear();
 }
 
-void ParticleEffect::update() { simulate(static_cast<float>(engine().deltaTime())); }
+void ParticleEffect::update() {
+  simulate(static_cast<float>(engine().deltaTime()));
+  // Emitting or with particles in flight, the effect moves every frame.
+  if (!paused_ && (playing_ || !particles_.empty())) engine().requestFrame();
+}
 
 void ParticleEffect::emit(int count) {
   const Settings& s = settings_;

@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/sprite.h"
@@ -491,7 +493,7 @@ void SdlRendererBase::drawText(const TextCommand& t, const CanvasMapping& m) {
     const SDL_FRect dst{at.x - outlinePx, at.y - outlinePx, static_cast<float>(e->outline.width),
                         static_cast<float>(e->outline.height)};
     const SDL_FPoint centre{static_cast<float>(outlinePx), static_cast<float>(outlinePx)};
-    SDL_RenderCopyExF(renderer_, e->outline.texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+    copyTurned(e->outline.texture, dst, angle, centre);
   }
   const SDL_Color c = sdlColor(t.color);
   SDL_SetTextureColorMod(e->fill.texture, c.r, c.g, c.b);
@@ -499,7 +501,17 @@ void SdlRendererBase::drawText(const TextCommand& t, const CanvasMapping& m) {
   const SDL_FRect dst{at.x, at.y, static_cast<float>(e->fill.width),
                       static_cast<float>(e->fill.height)};
   const SDL_FPoint centre{0, 0};
-  SDL_RenderCopyExF(renderer_, e->fill.texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+  copyTurned(e->fill.texture, dst, angle, centre);
+}
+
+void SdlRendererBase::copyTurned(SDL_Texture* texture, const SDL_FRect& dst, double angle,
+                                 const SDL_FPoint& centre) {
+  // Most text is upright; a turned copy costs the software renderer a rotated surface each time.
+  if (angle == 0) {
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  } else {
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+  }
 }
 
 PixelBuffer SdlRendererBase::readRendererPixels() {
@@ -573,6 +585,16 @@ Vec2 OffscreenRenderer::outputSize() const {
 
 // ---- window ----
 
+bool gpuReachable() {
+  // A render node (Mesa's hardware drivers) or NVIDIA's device: either means OpenGL has a GPU.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 && access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+  }
+  return access("/dev/nvidia0", R_OK | W_OK) == 0;
+}
+
 SdlWindowRenderer::SdlWindowRenderer(const Options& options) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -587,6 +609,15 @@ SdlWindowRenderer::SdlWindowRenderer(const Options& options) {
   if (!window_) {
     spdlog::error("[Renderer] window: {}", SDL_GetError());
     return;
+  }
+  if (!gpuReachable()) {
+    // Without a GPU, OpenGL is a software rasteriser too (llvmpipe), and it brings tens of
+    // megabytes of compiler with it. SDL's own software renderer draws our few frames at rest
+    // at least as fast, in a fraction of the memory; its window surface must then not be an
+    // OpenGL texture either. Both are defaults: SDL_RENDER_DRIVER and
+    // SDL_FRAMEBUFFER_ACCELERATION in the environment still decide.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   }
   Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   SDL_Renderer* r = SDL_CreateRenderer(window_, -1, flags);
@@ -614,21 +645,48 @@ SdlWindowRenderer::~SdlWindowRenderer() {
 }
 
 void SdlWindowRenderer::beginFrame(Color clear) {
+  // Nothing is drawn yet: endFrame decides whether this frame is worth drawing at all.
   clear_ = clear;
   frameCommands_.clear();
-  SdlRendererBase::beginFrame(clear);
 }
 
 void SdlWindowRenderer::submit(const DrawList& list) {
   for (const DrawCommand& c : list.commands()) frameCommands_.append(c);
-  SdlRendererBase::submit(list);
 }
 
 void SdlWindowRenderer::endFrame() {
-  if (sdlRenderer()) SDL_RenderPresent(sdlRenderer());
+  const Vec2 size = outputSize();
+  pictureChanged_ = invalidated_ || !(size == presentedSize_) || !(clear_ == lastClear_) ||
+                    !samePicture(frameCommands_, lastFrame_);
+  if (pictureChanged_ && visible_ && sdlRenderer()) {
+    SdlRendererBase::beginFrame(clear_);
+    SdlRendererBase::submit(frameCommands_);
+    SDL_RenderPresent(sdlRenderer());
+    ++presented_;
+    invalidated_ = false;
+    presentedSize_ = size;
+    // Only drawn frames age the texture caches: a picture at rest keeps its textures.
+    endFrameHousekeeping();
+  }
   std::swap(lastFrame_, frameCommands_);
   lastClear_ = clear_;
-  endFrameHousekeeping();
+}
+
+void SdlWindowRenderer::setVisible(bool visible) {
+  if (visible && !visible_) invalidated_ = true;
+  visible_ = visible;
+}
+
+std::string SdlWindowRenderer::driverName() const {
+  SDL_RendererInfo info{};
+  if (!sdlRenderer() || SDL_GetRendererInfo(sdlRenderer(), &info) != 0 || !info.name) return "";
+  return info.name;
+}
+
+int SdlWindowRenderer::refreshRate() const {
+  SDL_DisplayMode mode{};
+  if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 PixelBuffer SdlWindowRenderer::readPixels() {

@@ -16,6 +16,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Window;
+struct SDL_FRect;
+struct SDL_FPoint;
 
 namespace lantern {
 
@@ -69,6 +71,8 @@ class SdlRendererBase : public Renderer {
                    const CanvasMapping& m);
   void drawPolyline(const PolylineCommand& p, const CanvasMapping& m);
   void drawText(const TextCommand& t, const CanvasMapping& m);
+  void copyTurned(SDL_Texture* texture, const SDL_FRect& dst, double angle,
+                  const SDL_FPoint& centre);
   void pushClip(const ClipPushCommand& c, const CanvasMapping& m);
   // Fills the side bars of a letter-boxed canvas with its edge columns, stretched.
   void extendIntoBars(const CanvasMapping& m);
@@ -114,7 +118,16 @@ class OffscreenRenderer : public SdlRendererBase {
   SDL_Surface* surface_ = nullptr;
 };
 
+// Whether this machine has a GPU that OpenGL would draw with (a readable render node or NVIDIA's
+// device). Without one the window draws with SDL's software renderer.
+bool gpuReachable();
+
 // A resizable, high-DPI aware window (portrait 540 x 960 points by default).
+//
+// It draws and presents a frame only when the picture changed: a frame whose draw list, clear
+// colour and output size are those of the last presented one is dropped, so a game at rest
+// presents nothing. invalidate() makes the next frame present anyway (the window was uncovered and
+// its pixels may be gone); while hidden, nothing is drawn at all.
 class SdlWindowRenderer : public SdlRendererBase {
  public:
   struct Options {
@@ -140,9 +153,26 @@ class SdlWindowRenderer : public SdlRendererBase {
   // Mouse and touch positions come in window points; this maps them to canvas units.
   Vec2 windowPointToCanvas(Vec2 point) const;
 
+  // Whether the frame just ended showed something new (drawn and presented unless hidden).
+  bool pictureChanged() const { return pictureChanged_; }
+  std::uint64_t framesPresented() const { return presented_; }
+  void invalidate() { invalidated_ = true; }
+  // A hidden or minimised window draws nothing; shown again, its next frame presents.
+  void setVisible(bool visible);
+  bool visible() const { return visible_; }
+  // "opengl", "software", ...: the SDL render driver in use.
+  std::string driverName() const;
+  // The display's refresh rate in Hz; 0 when it reports none.
+  int refreshRate() const;
+
  private:
   SDL_Window* window_ = nullptr;
   bool startedVideo_ = false;
+  bool visible_ = true;
+  bool invalidated_ = true;  // the first frame always shows
+  bool pictureChanged_ = false;
+  std::uint64_t presented_ = 0;
+  Vec2 presentedSize_{};
   Color lastClear_{0, 0, 0, 1};
   Color clear_{0, 0, 0, 1};
   DrawList frameCommands_, lastFrame_;

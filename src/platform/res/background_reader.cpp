@@ -75,6 +75,7 @@ void BackgroundReader::workerLoop() {
     finished_.push_back(std::move(job));
     reading_ = false;
     if (queued_.empty()) idle_.notify_all();
+    engine_.wake();  // a sleeping window loop runs the frame that hands it over
   }
 }
 

@@ -119,6 +119,7 @@ Vec2 InputSystem::outputPixels() const {
 
 void InputSystem::enqueue(Kind kind, Vec2 position, int pointerId) {
   queue_.push_back(Queued{kind, position, pointerId});
+  engine_.requestFrame();  // handed to the game in the next frame's Input phase
 }
 
 void InputSystem::pointerDown(Vec2 canvas, int id) { enqueue(Kind::Down, canvas, id); }

@@ -58,7 +58,10 @@ void ScreenManager::waitUntilParsed() const {
 }
 
 void ScreenManager::poll() {
-  if (!request_ || !request_->done()) return;
+  if (!request_) return;
+  // The worker gives no signal when it is done, so a loading screen is looked at every frame.
+  engine_.requestFrame();
+  if (!request_->done()) return;
   const TemplateParseResult& r = request_->result();
   if (!r.tmpl) {
     spdlog::error("[ScreenManager] screen {} not loaded: {}", pendingName_, r.error);

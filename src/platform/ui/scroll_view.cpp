@@ -194,6 +194,8 @@ void ScrollView::update() {
     velocity_ = lerp(velocity_, frameVelocity, std::min(1.0f, dt * 10));
   }
   prevPosition_ = c->rect().anchoredPosition();
+  // Gliding or springing back, the content moves on in the next frame.
+  if (!(velocity_ == Vec2{}) || !(prevPosition_ == position)) engine().requestFrame();
   updateScrollbars();
   Vec2 now = normalizedPosition();
   if (now != lastNotified_) {
