@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 ARGS       ?=
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run test bench asan content format clean
+.PHONY: all setup configure build run test bench perf asan content format clean
 
 all: build
 
@@ -29,6 +29,13 @@ test: build
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target lantern-bench
 	$(BUILD)/lantern-bench $(ARGS)
+
+# Start-up, rest, drag and memory figures in a window under Xvfb and headless, and the headless run
+# of every level; by hand, never part of `make test`.
+perf: build
+	@scripts/setup --perf
+	python3 tests/perf/window_perf.py --binary $(BUILD)/lantern-letters
+	python3 tests/perf/headless_levels.py --binary $(BUILD)/lantern-letters
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANTERN_SANITIZE=ON $(CMAKE_FLAGS)

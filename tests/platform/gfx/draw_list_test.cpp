@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace lantern {
 namespace {
@@ -101,6 +102,58 @@ TEST(PolylineTriangles, HasWidthAndSkipsRepeatedPoints) {
   std::vector<Vec2> none;
   polylineTriangles(PolylineCommand{{Vec2{0, 0}}, 4, Color::white()}, none);
   EXPECT_TRUE(none.empty());
+}
+
+TEST(SamePicture, AnyChangeOfAnyCommandCountsButNotWhoRecordedIt) {
+  QuadCommand quad;
+  quad.corners = {Vec2{0, 0}, Vec2{0, 10}, Vec2{10, 10}, Vec2{10, 0}};
+  TextCommand text;
+  text.text = "SIT";
+  text.fontSize = 40;
+  PolylineCommand line;
+  line.points = {Vec2{0, 0}, Vec2{5, 5}};
+  auto build = [&](const View* source) {
+    DrawList list;
+    list.quad(quad, source);
+    list.pushClip(Vec2{-5, -5}, Vec2{5, 5}, source);
+    list.text(text, source);
+    list.popClip(source);
+    list.polyline(line, source);
+    return list;
+  };
+  const DrawList before = build(nullptr);
+  const View* someView = reinterpret_cast<const View*>(&before);
+  EXPECT_TRUE(samePicture(before, build(someView)));
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a corner", [&] { quad.corners[2].x = 10.5f; }},
+      {"a tint", [&] { quad.color.a = 0.5f; }},
+      {"a fill", [&] { quad.fill.enabled = true; }},
+      {"the text", [&] { text.text = "SITS"; }},
+      {"the text's place", [&] { text.topLeft.y = 1; }},
+      {"a point of the path", [&] { line.points.push_back(Vec2{9, 9}); }},
+      {"the path's width", [&] { line.width = 3; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QuadCommand q0 = quad;
+    const TextCommand t0 = text;
+    const PolylineCommand l0 = line;
+    c.change();
+    EXPECT_FALSE(samePicture(before, build(nullptr)));
+    quad = q0;
+    text = t0;
+    line = l0;
+  }
+  DrawList shorter = build(nullptr);
+  DrawList longer = build(nullptr);
+  longer.quad(quad);
+  EXPECT_FALSE(samePicture(shorter, longer));
+  EXPECT_TRUE(samePicture(DrawList{}, DrawList{}));
 }
 
 }  // namespace

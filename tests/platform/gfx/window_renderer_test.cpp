@@ -67,6 +67,47 @@ TEST(SdlWindowRenderer, FitFollowsTheWindowThroughAResize) {
   EXPECT_NEAR(window.windowPointToCanvas(Vec2{96, 0}).y, 960, 1e-2);
 }
 
+TEST(SdlWindowRenderer, PresentsOnlyAPictureThatChangedAndNothingWhileHidden) {
+  lantern::testing::useHeadlessVideo();
+  SdlWindowRenderer window(SdlWindowRenderer::Options{"test", 54, 96, false});
+  if (!window.ok()) GTEST_SKIP() << "no dummy video driver in this SDL build";
+  QuadCommand q;
+  q.corners = {Vec2{-540, -960}, Vec2{-540, 0}, Vec2{0, 0}, Vec2{0, -960}};
+  q.color = Color{0, 1, 0, 1};
+  DrawList green;
+  green.quad(q);
+  q.color = Color{1, 0, 0, 1};
+  DrawList red;
+  red.quad(q);
+  auto frame = [&](const DrawList& list, Color clear = Color{0, 0, 1, 1}) {
+    window.beginFrame(clear);
+    window.submit(list);
+    window.endFrame();
+    return window.pictureChanged();
+  };
+  // Each step: what the frame draws, and whether it shows something new.
+  EXPECT_TRUE(frame(green)) << "the first frame always shows";
+  EXPECT_FALSE(frame(green));
+  EXPECT_FALSE(frame(green));
+  EXPECT_EQ(window.framesPresented(), 1u);
+  EXPECT_TRUE(frame(red));
+  EXPECT_TRUE(frame(red, Color{0, 0, 0, 1})) << "another clear colour";
+  EXPECT_EQ(window.framesPresented(), 3u);
+  window.invalidate();  // uncovered: the same picture again
+  EXPECT_TRUE(frame(red, Color{0, 0, 0, 1}));
+  EXPECT_EQ(window.framesPresented(), 4u);
+
+  window.setVisible(false);
+  EXPECT_TRUE(frame(green)) << "changed, though not drawn";
+  EXPECT_EQ(window.framesPresented(), 4u);
+  window.setVisible(true);
+  EXPECT_TRUE(frame(green)) << "shown again, the window draws what it missed";
+  EXPECT_EQ(window.framesPresented(), 5u);
+  const PixelBuffer px = window.readPixels();
+  ASSERT_EQ(px.width, 54);
+  EXPECT_TRUE(near(px.at(10, 80), 0, 255, 0));
+}
+
 TEST(CreateRenderer, FitsEachRendererToItsOutput) {
   lantern::testing::useHeadlessVideo();
   ChosenRenderer wide = createRenderer(RendererRequest{RendererKind::Offscreen, 192, 108, false});
