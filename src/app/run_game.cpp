@@ -73,6 +73,7 @@ constexpr int kHeadlessHeight = 960;
 constexpr int kConfigWaitFrames = 60 * 8;
 // How often a window at rest polls a download under way.
 constexpr double kHttpPollSeconds = 0.01;
+constexpr double kAudioPollSeconds = 0.02;
 
 std::atomic<bool> gStopSignal{false};
 // SIGUSR1 asks a window run to log how many frames it ran and presented (the measurement scripts
@@ -196,6 +197,8 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   run->input_->setCanvasMapping(run->renderer_->mapping());
   run->engine_->addPhaseHook(Phase::Update, [r = run.get()] {
     r->http_->poll();
+    // A sound device still opening in the background is looked at again soon.
+    if (r->audio_->poll()) r->engine_->requestFrame(kAudioPollSeconds);
     // Transfers move only when polled; while one is under way the loop keeps looking.
     if (r->http_->pendingCount() > 0) r->engine_->requestFrame(kHttpPollSeconds);
   });

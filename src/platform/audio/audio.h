@@ -42,6 +42,10 @@ class AudioService : public Trackable {
   virtual bool isMusicPlaying() const = 0;
   virtual void setMusicVolume(float volume) = 0;
   virtual float musicVolume() const = 0;
+
+  // Main thread, once per frame: a device that opens in the background (DeferredAudio) is taken
+  // over here. True while it is still opening, so the loop looks again soon.
+  virtual bool poll() { return false; }
 };
 
 // Clamps a volume into 0..1 (NaN becomes 0).
@@ -83,8 +87,8 @@ class NullAudio : public AudioService {
   float musicVolume_ = 1.0f;
 };
 
-// SdlAudio when an audio device can be opened and `wantDevice` is set, else NullAudio; logs which
-// and why.
+// Without `wantDevice`, NullAudio. With it, a DeferredAudio that opens SdlAudio on a worker
+// thread and stays silent when no device opens; logs which and why.
 std::unique_ptr<AudioService> createAudio(bool wantDevice);
 
 }  // namespace lantern

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "platform/audio/deferred_audio.h"
+
 namespace lantern {
 
 namespace {
@@ -120,13 +122,12 @@ std::unique_ptr<AudioService> createAudio(bool wantDevice) {
     spdlog::info("[audio] silent (null audio)");
     return std::make_unique<NullAudio>();
   }
-  std::string why;
-  if (auto device = SdlAudio::open(&why)) {
-    spdlog::info("[audio] SDL_mixer on driver {}", SDL_GetCurrentAudioDriver());
+  spdlog::info("[audio] opening the sound device in the background");
+  return std::make_unique<DeferredAudio>([](std::string* why) -> std::unique_ptr<AudioService> {
+    auto device = SdlAudio::open(why);
+    if (device) spdlog::info("[audio] SDL_mixer on driver {}", SDL_GetCurrentAudioDriver());
     return device;
-  }
-  spdlog::warn("[audio] {}; playing silently", why);
-  return std::make_unique<NullAudio>();
+  });
 }
 
 }  // namespace lantern
