@@ -7,6 +7,9 @@
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <string>
+#include <variant>
 
 #include "ads/ad.h"
 #include "ads/celue_text.h"
@@ -45,6 +48,29 @@ void logNoConfigOnce(const char* what) {
   spdlog::warn("[NewCelue]: no configuration accepted; {} uses the built-in profile", what);
 }
 
+// A price or a number of coins from outside: a negative one would pay the player for buying (or
+// take coins for a gift), so it gives `fallback`, with a log line once per kind.
+int amount(int value, int fallback, const char* what) {
+  if (value >= 0) return value;
+  static std::set<std::string> logged;
+  if (logged.insert(what).second) {
+    spdlog::warn("[NewCelue]: {} of {} is negative; {} is used", what, value, fallback);
+  }
+  return fallback;
+}
+
+// A saved whole number, or none when the key is missing or holds another kind of value.
+std::optional<int> storedInt(const char* key) {
+  const std::optional<Preferences::Value> v = statePrefs().get(key);
+  if (!v) return std::nullopt;
+  if (const int* i = std::get_if<int>(&*v)) return *i;
+  static std::set<std::string> logged;
+  if (logged.insert(key).second) {
+    spdlog::warn("[NewCelue]: the saved \"{}\" is not a whole number; it counts as absent", key);
+  }
+  return std::nullopt;
+}
+
 // A profile list read at `index`, kept inside the list: past its end the last entry, before its
 // start the first; the built-in list when the configuration's is empty.
 int entryOrLast(const std::vector<int>& list, const std::vector<int>& builtIn, long index,
@@ -60,7 +86,9 @@ int entryOrLast(const std::vector<int>& list, const std::vector<int>& builtIn, l
     use = &builtIn;
   }
   const long last = static_cast<long>(use->size()) - 1;
-  return (*use)[static_cast<std::size_t>(std::clamp(index, 0L, last))];
+  const long builtInLast = static_cast<long>(builtIn.size()) - 1;
+  return amount((*use)[static_cast<std::size_t>(std::clamp(index, 0L, last))],
+                builtIn[static_cast<std::size_t>(std::clamp(index, 0L, builtInLast))], what);
 }
 
 }  // namespace
@@ -214,35 +242,41 @@ void NewCelue::initReviewType() {
 void NewCelue::initVedio() {
   Preferences& prefs = statePrefs();
   if (prefs.hasKey("VideoADNum1_0")) {
-    chelue::freetime = prefs.getInt("VideoADTimeInterval1_0");
-    chelue::freenumb = prefs.getInt("VideoADTime1_0");
-    chelue::freecoin = prefs.getInt("VideoADCoins1_0");
+    chelue::freetime = amount(storedInt("VideoADTimeInterval1_0").value_or(chelue::freetime),
+                              chelue::freetime, "VideoADTimeInterval1_0");
+    chelue::freenumb = amount(storedInt("VideoADTime1_0").value_or(chelue::freenumb),
+                              chelue::freenumb, "VideoADTime1_0");
+    chelue::freecoin = amount(storedInt("VideoADCoins1_0").value_or(chelue::freecoin),
+                              chelue::freecoin, "VideoADCoins1_0");
     return;
   }
   const VideoBean& v = config->Strategies.Video;
   const int d = chelue::dayanz();
   const std::vector<VideoitemBean>* list = nullptr;
   if (chelue::usertype) {
-    chelue::freecoin = prefs.hasKey("IncentiveCoins") ? prefs.getInt("IncentiveCoins") : v.Paycoin;
+    const int coins = storedInt("IncentiveCoins").value_or(v.Paycoin);
+    chelue::freecoin = amount(coins, chelue::freecoin, "the free-coin video's coins");
     list = &v.Pay;
   } else {
-    chelue::freecoin = v.NoPaycoin;
+    chelue::freecoin = amount(v.NoPaycoin, chelue::freecoin, "NoPaycoin");
     list = &v.NoPay;
   }
   for (const VideoitemBean& item : *list) {
     if (item.Days > d) {
-      chelue::freetime = item.Time_Interval;
-      chelue::freenumb = item.Times;
+      chelue::freetime = amount(item.Time_Interval, chelue::freetime, "Time_Interval");
+      chelue::freenumb = amount(item.Times, chelue::freenumb, "Times");
       return;
     }
   }
 }
 
 int NewCelue::GethintPrice() const {
-  Preferences& prefs = statePrefs();
-  if (prefs.hasKey("HintPrice")) return prefs.getInt("HintPrice");
+  if (const std::optional<int> tested = storedInt("HintPrice")) {
+    return amount(*tested, amount(Usertype.Hint_Price, kBuiltInProfile.Hint_Price, "Hint_Price"),
+                  "HintPrice");
+  }
   if (!config) logNoConfigOnce("the hint price");
-  return Usertype.Hint_Price;
+  return amount(Usertype.Hint_Price, kBuiltInProfile.Hint_Price, "Hint_Price");
 }
 
 int NewCelue::GetLetterHintsCoins(int n) const {
@@ -264,7 +298,7 @@ int NewCelue::GetDefinition(int wordlenth) const {
 
 int NewCelue::GetInitCoins() const {
   if (!config) logNoConfigOnce("the starting coins");
-  return Usertype.Init_Coins;
+  return amount(Usertype.Init_Coins, kBuiltInProfile.Init_Coins, "Init_Coins");
 }
 
 const std::vector<SpecialWorditemBean>* NewCelue::spewList() const {
@@ -299,7 +333,7 @@ int NewCelue::getSpewCoin() const {
     return kDefaultSpewCoin;
   }
   for (const SpecialWorditemBean& item : *list) {
-    if (item.Level > ShareClass::level) return item.Coins;
+    if (item.Level > ShareClass::level) return amount(item.Coins, kDefaultSpewCoin, "Coins");
   }
   return kDefaultSpewCoin;
 }

@@ -277,6 +277,10 @@ TEST_F(StrategyTest, PricesAreReadInsideTheirLists) {
       {R"({"LetterHints_Coins4_7": [], "Definition0_7": []})",
        {{4, 150}, {9, 300}},
        {{3, 20}, {9, 40}}},
+      // A negative price would pay the player for buying: the built-in one at that place.
+      {R"({"LetterHints_Coins4_7": [10, -5], "Definition0_7": [0, 0, 0, -1, 7]})",
+       {{4, 10}, {5, 200}, {7, 300}},
+       {{3, 20}, {4, 7}, {6, 7}}},
   };
   for (const auto& c : cases) {
     NewCelue::reset();
@@ -287,6 +291,19 @@ TEST_F(StrategyTest, PricesAreReadInsideTheirLists) {
     for (auto [n, price] : c.definitions)
       EXPECT_EQ(celue.GetDefinition(n), price) << c.profile << " " << n;
   }
+}
+
+TEST_F(StrategyTest, HintAndStartPricesFromBrokenValuesFallBack) {
+  ASSERT_TRUE(celue.SetUpdateConfig(
+      config(R"("User_type": {"NoPay_User": {"Hint_Price": -90, "Init_Coins": -1}})")));
+  EXPECT_EQ(celue.GethintPrice(), 100) << "the built-in price";
+  EXPECT_EQ(celue.GetInitCoins(), 200);
+  prefs_->setInt("HintPrice", 70);  // the hint-price test
+  EXPECT_EQ(celue.GethintPrice(), 70);
+  prefs_->setInt("HintPrice", -3);
+  EXPECT_EQ(celue.GethintPrice(), 100);
+  prefs_->setString("HintPrice", "cheap");  // a damaged store: the test counts as absent
+  EXPECT_EQ(celue.GethintPrice(), 100);
 }
 
 TEST_F(StrategyTest, LetterHintIsOfferedFromLevelThirtyOncePerLevel) {
