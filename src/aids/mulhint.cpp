@@ -336,7 +336,11 @@ void ArcMove::update() {
   if (!started_) return;
   t = std::min(1.0f, t + 2 * speed * static_cast<float>(engine().deltaTime()));
   view().rect().setWorldPosition(at(start_, end, t));
-  if (t >= 1) view().destroy();
+  if (t >= 1) {
+    view().destroy();
+  } else {
+    engine().requestFrame();  // in flight: it moves on in the next frame
+  }
 }
 
 void ArcMove::onDisable() { view().destroy(); }

@@ -251,7 +251,11 @@ void CoinArc::update() {
   const float x = u * u * sx_ + 2 * u * t * cx_ + t * t * targetX;
   const float y = u * u * sy_ + 2 * u * t * cy_ + t * t * targetY;
   view().rect().setWorldPosition({x, y, 0});
-  if (t_ >= 1) view().destroy();
+  if (t_ >= 1) {
+    view().destroy();
+  } else {
+    engine().requestFrame();  // in flight: it moves on in the next frame
+  }
 }
 
 void CoinArc::onDisable() {

@@ -54,11 +54,13 @@ void Engine::frame() {
     spdlog::error("[Engine.frame]: called from inside a frame; ignored");
     return;
   }
+  // Asked before anything of this frame runs: did the last frame leave work for this one at once?
+  const bool afterRest = frameCount_ > 0 && nextFrameDue() > time_;
   inFrame_ = true;
   ++frameCount_;
   double t = clock_.now() - start_;
   if (t < time_) t = time_;
-  deltaTime_ = t - time_;
+  deltaTime_ = afterRest ? std::min(t - time_, kRestDeltaTime) : t - time_;
   time_ = t;
   // This frame answers every request so far; what is asked from here on is for the next one.
   requestedBy_ = std::numeric_limits<double>::infinity();

@@ -30,6 +30,10 @@
 //  - when another thread called wake().
 // A component that changes what is drawn from its update() (anything not driven by the above)
 // calls requestFrame() while it does. Fixed steps run only in frames: at rest there are none.
+// The first frame after a rest (the frame before it asked for no frame that soon) reports at most
+// kRestDeltaTime as its deltaTime(), as if frames had run all along: something that starts moving
+// in it by deltaTime (a coin flying off) starts smoothly instead of jumping by the length of the
+// rest. time() is not affected, so timers and routines keep their times.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -53,6 +57,7 @@ class Engine {
  public:
   static constexpr double kFixedStep = 0.02;
   static constexpr int kMaxFixedStepsPerFrame = 10;
+  static constexpr double kRestDeltaTime = 1.0 / 60;
   // The canvas reference size the root view starts with.
   static constexpr Vec2 kReferenceSize{1080, 1920};
 

@@ -49,6 +49,8 @@ TEST_F(EngineFrameTest, PhasesRunInOrder) {
 TEST_F(EngineFrameTest, TimeDeltaAndFrameCount) {
   EXPECT_EQ(engine.frameCount(), 0u);
   EXPECT_EQ(engine.time(), 0);
+  // Something moves in every frame, so each one is due at once.
+  engine.addPhaseHook(Phase::Render, [this] { engine.requestFrame(); });
   step(0.25);
   step(0.5);
   EXPECT_EQ(engine.frameCount(), 2u);
@@ -56,6 +58,25 @@ TEST_F(EngineFrameTest, TimeDeltaAndFrameCount) {
   EXPECT_DOUBLE_EQ(engine.deltaTime(), 0.5);
   step(0);
   EXPECT_DOUBLE_EQ(engine.deltaTime(), 0);
+}
+
+TEST_F(EngineFrameTest, TheFrameAfterARestCountsAtMostOneRefreshOfMotion) {
+  View& v = engine.root().createChild("v");
+  Component& c = v.addComponent<Recorder>("c", log);
+  step(0.1);
+  step(5.0);  // nothing was due: the game rested for five seconds
+  EXPECT_DOUBLE_EQ(engine.time(), 5.1);
+  EXPECT_DOUBLE_EQ(engine.deltaTime(), Engine::kRestDeltaTime);
+  // A timer due later is a rest too; its own time is kept.
+  bool fired = false;
+  c.invoke("t", 2.0, [&] { fired = true; });
+  step(2.0);
+  EXPECT_TRUE(fired);
+  EXPECT_DOUBLE_EQ(engine.deltaTime(), Engine::kRestDeltaTime);
+  // A frame asked for at once is no rest, however late it comes.
+  engine.requestFrame();
+  step(0.5);
+  EXPECT_DOUBLE_EQ(engine.deltaTime(), 0.5);
 }
 
 TEST_F(EngineFrameTest, FixedStepsFollowTheClockExactlyWithCappedCatchUp) {
