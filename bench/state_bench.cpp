@@ -71,7 +71,7 @@ void BM_ReadGuan(benchmark::State& state) {
   int guan = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(ReadPuzzle::readGuan(guan));
-    benchmark::DoNotOptimize(ReadPuzzle::moreW);
+    benchmark::DoNotOptimize(ReadPuzzle::moreW.has_value());
     // Stride through the file so that each lookup meets a different level.
     guan = (guan + 97) % levels;
   }

@@ -186,7 +186,7 @@ TEST_F(PlayTest, CellSizeScalesStarFrameAndSparkle) {
   WordParent* cell = scene().valuearr[0][0];
   cell->kuanforyd(1);
   cell->setSize(95);
-  EXPECT_EQ(cell->view().rect().sizeDelta(), Vec2(95, 95));
+  EXPECT_EQ(cell->view().rect().sizeDelta(), (Vec2{95, 95}));
   EXPECT_NEAR(cell->xingpanl->rect().localScale().x, 95.0f / 190, 1e-5);
   EXPECT_NEAR(cell->liziobj->view().rect().localScale().z, 95.0f / 190, 1e-5);
   EXPECT_NEAR(cell->kuang->view().rect().localScale().x, 95.0f / 120, 1e-5);
@@ -254,12 +254,12 @@ TEST_P(WordRowTest, CellsStepByATenthOfACellGap) {
   setUpBoard({"TACT", "CAT"});
   auto& cells = scene().valuearr[1];  // TACT
   Generalfunction::instance().Vpailie(cells, 100, -200, 80, GetParam().column);
-  EXPECT_EQ(cells[0]->view().rect().anchoredPosition(), Vec2(100, -200));
+  EXPECT_EQ(cells[0]->view().rect().anchoredPosition(), (Vec2{100, -200}));
   const Vec2 third = cells[2]->view().rect().anchoredPosition();
   EXPECT_NEAR(third.x, GetParam().third.x, 1e-3);
   EXPECT_NEAR(third.y, GetParam().third.y, 1e-3);
   EXPECT_EQ(cells[2]->PosX, third.x);
-  EXPECT_EQ(cells[3]->view().rect().sizeDelta(), Vec2(80, 80));
+  EXPECT_EQ(cells[3]->view().rect().sizeDelta(), (Vec2{80, 80}));
   cells[2]->view().rect().setAnchoredPosition({0, 0});
   cells[2]->resetPosition();
   EXPECT_EQ(cells[2]->view().rect().anchoredPosition(), third);

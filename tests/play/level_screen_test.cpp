@@ -33,7 +33,7 @@ TEST_F(PlayTest, TheLevelScreenTemplateWiresTheLevelCore) {
   ASSERT_NE(tishi::single.get(), nullptr);
   EXPECT_FALSE(tishi::single->view().activeSelf());
   // The board area the screen fitting will hand to setPanV.
-  EXPECT_EQ(screen->find("board")->rect().sizeDelta(), Vec2(1015, 860));
+  EXPECT_EQ(screen->find("board")->rect().sizeDelta(), (Vec2{1015, 860}));
   // Pools build the shipped cell and key.
   WordParent* cell = valueKeyarry::single->Getvbtn();
   ASSERT_NE(cell, nullptr);
@@ -151,7 +151,7 @@ TEST_F(PlayTest, KeysGoBackToThePoolUnplacedHiddenUprightAndComeBackInTheirNorma
   again->rectposition({-250, 10});
   EXPECT_TRUE(again->view().activeSelf());
   EXPECT_FALSE(again->shuffleflag);
-  EXPECT_EQ(again->view().rect().localPosition().xy(), Vec2(-250, 10));
+  EXPECT_EQ(again->view().rect().localPosition().xy(), (Vec2{-250, 10}));
 }
 
 }  // namespace

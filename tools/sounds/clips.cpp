@@ -7,7 +7,7 @@ namespace sounds {
 namespace {
 
 // D major pentatonic around the lantern's key: the effects stay consonant with the music.
-constexpr double kD5 = 74, kE5 = 76, kFs5 = 78, kA5 = 81, kB5 = 83, kD6 = 86, kE6 = 88, kFs6 = 90,
+constexpr double kD5 = 74, kFs5 = 78, kA5 = 81, kB5 = 83, kD6 = 86, kE6 = 88, kFs6 = 90,
                  kA6 = 93;
 
 Buffer click() {
