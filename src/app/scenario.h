@@ -9,7 +9,8 @@
 // the last words of a command, written plainly with single spaces.
 //
 // The fake clock runs as fast as it can; a frame is 1/60 s.
-//   wait SECONDS | frames N                     run frames (wait rounds up to whole frames)
+//   wait SECONDS | frames N                     run frames (wait rounds up to whole frames;
+//                                               at most 86400 seconds)
 //   tap PATH | press PATH | drag PATH | release pointer at the centre of the view; one frame each
 //                                               (tap is down, frame, up, frame)
 //   back | pause | resume                       back key (one frame); app to background / back

@@ -207,10 +207,14 @@ CommandResult pointerAt(ScenarioContext& ctx, const ScenarioArgs& a, Pointer kin
   return ctx.frames(1);
 }
 
+// A day of game time is far more than any scenario needs; beyond it a wait is a typing slip
+// (1e300 seconds is no number of frames at all).
+constexpr double kMaxWaitSeconds = 86400;
+
 std::string checkWait(const ScenarioArgs& a) {
   double s;
-  if (a.size() == 1 && parseReal(a[0], &s) && s >= 0) return "";
-  return "needs a number of seconds, 0 or more";
+  if (a.size() == 1 && parseReal(a[0], &s) && s >= 0 && s <= kMaxWaitSeconds) return "";
+  return "needs a number of seconds, from 0 to 86400";
 }
 
 CommandResult runWait(ScenarioContext& ctx, const ScenarioArgs& a) {

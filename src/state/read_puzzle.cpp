@@ -182,8 +182,9 @@ bool ReadPuzzle::readGuan(int guan) {
   LevelProblem problem = problemOf(guan);
   if (problem == LevelProblem::NoContent || problem == LevelProblem::OutOfRange) {
     puzzleW.clear();
-    spdlog::warn("Level {} cannot be set up: the level file has {} levels", guan + 1,
-                 levelword.size());
+    // Widened: the level shown for INT_MAX is one past what an int holds.
+    spdlog::warn("Level {} cannot be set up: the level file has {} levels",
+                 static_cast<long long>(guan) + 1, levelword.size());
     return false;
   }
   puzzleW = levelword[static_cast<std::size_t>(guan)];

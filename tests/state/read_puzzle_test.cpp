@@ -1,5 +1,7 @@
 #include "state/read_puzzle.h"
 
+#include <climits>
+
 #include "platform/store/log.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
@@ -78,6 +80,26 @@ TEST_F(ReadPuzzleTest, SelectingALevelClearsWhatTheLastOneHad) {
   EXPECT_FALSE(ReadPuzzle::sW);
   EXPECT_EQ(ReadPuzzle::problemOf(2), LevelProblem::OutOfRange);
   EXPECT_EQ(ReadPuzzle::problemOf(-1), LevelProblem::OutOfRange);
+}
+
+TEST_F(ReadPuzzleTest, LevelNumbersAtTheEndsOfTheIntRangeAreSimplyMissing) {
+  writeContent("ACT-CAT;ACT\n", "", "");
+  ReadPuzzle::init();
+  struct Case {
+    int guan;
+    const char* logged;
+  } cases[] = {
+      {INT_MAX, "Level 2147483648 cannot be set up"},
+      {INT_MIN, "Level -2147483647 cannot be set up"},
+      {1, "Level 2 cannot be set up"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(ReadPuzzle::readGuan(c.guan)) << c.guan;
+    EXPECT_EQ(ReadPuzzle::puzzleW, "") << c.guan;
+    EXPECT_EQ(ReadPuzzle::problemOf(c.guan), LevelProblem::OutOfRange) << c.guan;
+    EXPECT_TRUE(log.contains(c.logged)) << c.guan;
+  }
 }
 
 TEST_F(ReadPuzzleTest, TheStarCountFollowsTheCaseOfTheSpecialWord) {
