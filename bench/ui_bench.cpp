@@ -1,10 +1,12 @@
 // View templates: building a panel-sized template of 200 views from its parsed form.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "budget.h"
 #include "platform/core/engine.h"
@@ -25,25 +27,23 @@ std::string twoHundredViews() {
   for (int r = 0; r < 18; ++r) {
     std::string cells;
     for (int c = 0; c < 10; ++c) {
-      std::string text =
+      std::string_view text =
           c == 0 ? R"(, {"type": "Text", "fields": {"text": "Genesis 12", "fontSize": 30}})" : "";
-      cells +=
-          (c ? "," : "") + std::string(R"({"name": "cell)") + std::to_string(c) +
-          R"(", "rect": {"anchoredPosition": [)" + std::to_string(c * 50) +
-          R"(, 0], "sizeDelta": [48, 48]}, "components": [{"type": "Image", "fields": {"color": "#FFEECC", "raycastTarget": false}})" +
-          text + "]}";
+      cells += fmt::format(
+          R"({}{{"name": "cell{}", "rect": {{"anchoredPosition": [{}, 0], "sizeDelta": [48, 48]}}, "components": [{{"type": "Image", "fields": {{"color": "#FFEECC", "raycastTarget": false}}}}{}]}})",
+          c ? "," : "", c, c * 50, text);
     }
-    rows +=
-        (r ? "," : "") + std::string(R"({"name": "row)") + std::to_string(r) +
-        R"(", "rect": {"sizeDelta": [1000, 60]}, "components": [{"type": "Image"}, {"type": "Button", "fields": {"pressedColor": [0.8, 0.8, 0.8, 1]}}], "children": [)" +
-        cells + "]}";
+    rows += fmt::format(
+        R"({}{{"name": "row{}", "rect": {{"sizeDelta": [1000, 60]}}, "components": [{{"type": "Image"}}, {{"type": "Button", "fields": {{"pressedColor": [0.8, 0.8, 0.8, 1]}}}}], "children": [{}]}})",
+        r ? "," : "", r, cells);
   }
-  return R"({"name": "page", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-             "components": [{"type": "Image", "fields": {"color": "#000000B0"}}],
-             "children": [{"name": "list", "rect": {"sizeDelta": [1000, 1500]},
-                           "components": [{"type": "VerticalLayoutGroup", "fields": {"spacing": 10, "padding": [0, 0, 20, 20]}}],
-                           "children": [)" +
-         rows + "]}]}";
+  return fmt::format(
+      R"({{"name": "page", "rect": {{"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+             "components": [{{"type": "Image", "fields": {{"color": "#000000B0"}}}}],
+             "children": [{{"name": "list", "rect": {{"sizeDelta": [1000, 1500]}},
+                           "components": [{{"type": "VerticalLayoutGroup", "fields": {{"spacing": 10, "padding": [0, 0, 20, 20]}}}}],
+                           "children": [{}]}}]}})",
+      rows);
 }
 
 void BM_InstantiateTemplateOf200Views(benchmark::State& state) {

@@ -54,11 +54,17 @@ std::string percentEncode(std::string_view text) {
 }
 
 std::string mailtoAddress(std::string_view to) {
-  std::string address = percentEncode(to);
-  for (size_t at = address.find("%40"); at != std::string::npos; at = address.find("%40", at)) {
-    address.replace(at, 3, "@");
+  // Everything but the "@" is percent-encoded; the mail program must see that one as it is.
+  std::string url = "mailto:";
+  std::size_t start = 0;
+  while (true) {
+    std::size_t at = to.find('@', start);
+    url += percentEncode(to.substr(start, at == std::string_view::npos ? at : at - start));
+    if (at == std::string_view::npos) break;
+    url += '@';
+    start = at + 1;
   }
-  return "mailto:" + address;
+  return url;
 }
 
 std::string buildMailtoUrl(std::string_view to, std::string_view subject, std::string_view body) {

@@ -246,7 +246,8 @@ const SdlRendererBase::TextureEntry* SdlRendererBase::spriteTexture(const Sprite
     const int bucket = svgSizeBucket(longest * scale);
     w = std::max(1, static_cast<int>(std::lround(src.width * bucket / longest)));
     h = std::max(1, static_cast<int>(std::lround(src.height * bucket / longest)));
-    key += "@" + std::to_string(bucket);
+    key += '@';
+    key += std::to_string(bucket);
   }
   auto it = sprites_.find(key);
   if (it == sprites_.end()) {

@@ -1,5 +1,6 @@
 #include "platform/core/event_list.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,8 +12,8 @@ TEST(EventList, FiresInSubscriptionOrderAndNothingWhenEmpty) {
   EventList<int> list;
   list.fire(1);  // no subscriber: nothing happens
   std::string log;
-  list.subscribe([&](int v) { log += "a" + std::to_string(v); });
-  list.subscribe([&](int v) { log += "b" + std::to_string(v); });
+  list.subscribe([&](int v) { log += fmt::format("a{}", v); });
+  list.subscribe([&](int v) { log += fmt::format("b{}", v); });
   list.fire(7);
   EXPECT_EQ(log, "a7b7");
 }

@@ -1,4 +1,5 @@
 // A writer process killed at a random moment loses nothing that its sets had returned.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -21,10 +22,10 @@ namespace fs = std::filesystem;
 [[noreturn]] void writeForever(const fs::path& file, int start, int reportFd) {
   auto prefs = Preferences::open(file);
   for (int32_t i = start;; ++i) {
-    std::string key = "k" + std::to_string(i);
+    std::string key = fmt::format("k{}", i);
     bool ok = (i % 3 == 0)   ? prefs->setInt(key, i)
               : (i % 3 == 1) ? prefs->setFloat(key, static_cast<float>(i) + 0.5f)
-                             : prefs->setString(key, "v" + std::to_string(i));
+                             : prefs->setString(key, fmt::format("v{}", i));
     if (!ok) ::_exit(3);
     if (::write(reportFd, &i, sizeof i) != sizeof i) ::_exit(4);
   }
@@ -87,14 +88,14 @@ TEST(PreferencesKillTest, EveryReturnedSetSurvivesSigkill) {
     auto prefs = Preferences::open(file);
     ASSERT_TRUE(prefs->movedAside().empty());
     for (int32_t i : reported) {
-      std::string key = "k" + std::to_string(i);
+      std::string key = fmt::format("k{}", i);
       ASSERT_TRUE(prefs->hasKey(key)) << key << " was reported written but is missing";
       if (i % 3 == 0) {
         EXPECT_EQ(prefs->getInt(key), i);
       } else if (i % 3 == 1) {
         EXPECT_EQ(prefs->getFloat(key), static_cast<float>(i) + 0.5f);
       } else {
-        EXPECT_EQ(prefs->getString(key), "v" + std::to_string(i));
+        EXPECT_EQ(prefs->getString(key), fmt::format("v{}", i));
       }
     }
     next = reported.back() + 2;  // the write in flight may or may not have landed; skip past it

@@ -1,5 +1,6 @@
 #include "platform/store/preferences.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -149,7 +150,7 @@ TEST_F(PreferencesTest, DeleteKeyAndDeleteAllAreDurable) {
 
 TEST_F(PreferencesTest, SaveFoldsTheLogIntoTheMainFile) {
   auto prefs = Preferences::open(file_);
-  for (int i = 0; i < 50; ++i) prefs->setInt("k" + std::to_string(i), i);
+  for (int i = 0; i < 50; ++i) prefs->setInt(fmt::format("k{}", i), i);
   prefs->save();
   // The main file alone, without its write-ahead log, now has every value.
   fs::path copy = dir_ / "copy.db";
