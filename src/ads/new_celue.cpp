@@ -346,7 +346,8 @@ int NewCelue::getRtype() const {
   if (Rtype < 0 || static_cast<std::size_t>(Rtype) >= types.size()) return -1;
   const ReviewItemBean& entry = types[static_cast<std::size_t>(Rtype)];
   const std::vector<std::string> levels = splitCommas(entry.Level);
-  const std::string next = std::to_string(ShareClass::level + 1);
+  // Widened: a saved level of INT_MAX has a number one past what an int holds.
+  const std::string next = std::to_string(static_cast<long long>(ShareClass::level) + 1);
   auto it = std::find(levels.begin(), levels.end(), next);
   if (it == levels.end()) return -1;
   if (prefs.getInt(ShareClass::RateLevel.str()) >= ShareClass::level) return -1;

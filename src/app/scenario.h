@@ -10,7 +10,7 @@
 //
 // The fake clock runs as fast as it can; a frame is 1/60 s.
 //   wait SECONDS | frames N                     run frames (wait rounds up to whole frames;
-//                                               at most 86400 seconds)
+//                                               at most a day: 86400 s, 5184000 frames)
 //   tap PATH | press PATH | drag PATH | release pointer at the centre of the view; one frame each
 //                                               (tap is down, frame, up, frame)
 //   back | pause | resume                       back key (one frame); app to background / back

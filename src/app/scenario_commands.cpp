@@ -226,8 +226,8 @@ CommandResult runWait(ScenarioContext& ctx, const ScenarioArgs& a) {
 
 std::string checkFrames(const ScenarioArgs& a) {
   long long n;
-  if (a.size() == 1 && parseWhole(a[0], &n) && n >= 0) return "";
-  return "needs a whole number of frames, 0 or more";
+  if (a.size() == 1 && parseWhole(a[0], &n) && n >= 0 && n <= kMaxWaitSeconds * 60) return "";
+  return "needs a whole number of frames, from 0 to 5184000 (a day)";
 }
 
 CommandResult runFrames(ScenarioContext& ctx, const ScenarioArgs& a) {

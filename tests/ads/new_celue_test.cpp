@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -141,11 +142,12 @@ TEST_F(NewCelueTest, RatingTypeForTheNextLevel) {
     bool rated;
     int expected;
   } cases[] = {
-      {4, 0, false, 0},                        // level number 5
-      {11, 0, false, 1},                       // spaces in the list are allowed
-      {29, 0, false, 2},   {5, 0, false, -1},  // no entry for level number 6
-      {11, 11, false, -1},                     // asked already at this level
-      {11, 12, false, -1}, {11, 0, true, -1},  // the player went to rate
+      {4, 0, false, 0},                            // level number 5
+      {11, 0, false, 1},                           // spaces in the list are allowed
+      {29, 0, false, 2},       {5, 0, false, -1},  // no entry for level number 6
+      {11, 11, false, -1},                         // asked already at this level
+      {11, 12, false, -1},     {11, 0, true, -1},  // the player went to rate
+      {INT_MAX, 0, false, -1},                     // a saved level at the end of the int range
   };
   for (const Case& c : cases) {
     ShareClass::level = c.level;

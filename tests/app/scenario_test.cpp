@@ -144,6 +144,7 @@ TEST_F(ScenarioTest, MalformedScriptExitsTwoBeforeAnythingRuns) {
       {"wait 86400.5", "line 1: needs a number of seconds, from 0 to 86400"},
       {"wait inf", "line 1: needs a number of seconds"},
       {"frames 2.5", "line 1: needs a whole number of frames"},
+      {"frames 5184001", "line 1: needs a whole number of frames, from 0 to 5184000"},
       {"expect pref a ~= 3", "line 1: needs a key and absent, present"},
       {"expect view Canvas/play", "line 1: needs a view path and active or inactive"},
       {"expect text Canvas/play Play", "line 1: needs a view path, == and the text"},

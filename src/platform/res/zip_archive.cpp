@@ -98,6 +98,25 @@ std::optional<std::string> ZipArchive::read(std::size_t index, std::string* erro
     setError(error, zip_strerror(impl_->archive));
     return std::nullopt;
   }
+  // An encryption method libzip has no decrypter for is refused here: libzip (1.7) would fail
+  // too, but leak what it had set up for the entry, once per attempt.
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(impl_->archive, index, 0, &st) == 0 &&
+      (st.valid & ZIP_STAT_ENCRYPTION_METHOD)) {
+    switch (st.encryption_method) {
+      case ZIP_EM_NONE:
+      case ZIP_EM_TRAD_PKWARE:
+      case ZIP_EM_AES_128:
+      case ZIP_EM_AES_192:
+      case ZIP_EM_AES_256:
+        break;
+      default:
+        setError(error, fmt::format("entry \"{}\" is encrypted with an unknown method ({})",
+                                    info->name, st.encryption_method));
+        return std::nullopt;
+    }
+  }
   zip_file_t* file = zip_fopen_index_encrypted(impl_->archive, index, 0, impl_->password.c_str());
   if (!file) {
     setError(error, zip_strerror(impl_->archive));

@@ -117,5 +117,20 @@ TEST_F(ZipArchiveTest, DamagedContentFailsOnRead) {
   EXPECT_FALSE(error.empty());
 }
 
+TEST_F(ZipArchiveTest, AnEntryUnderAnUnknownEncryptionMethodIsRefused) {
+  // The "strong encryption" flag in the central directory: a method libzip cannot decrypt (and,
+  // asked to, leaks what it set up; the sanitizer build catches that).
+  auto bytes = archive({{"level.txt", "ACT-CAT;ACT", true, false}}, "pw");
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::size_t central = text.find("PK\x01\x02");
+  ASSERT_NE(central, std::string_view::npos);
+  bytes[central + 8] |= 0x40;  // general purpose flags, bit 6
+  std::string error;
+  auto zip = ZipArchive::open(bytes, "pw", &error);
+  ASSERT_TRUE(zip) << error;
+  EXPECT_FALSE(zip->read(0, &error));
+  EXPECT_NE(error.find("encrypted with an unknown method"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace lantern
