@@ -1,11 +1,20 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is missing first.
-BUILD      ?= build
-ASAN_BUILD ?= build-asan
-JOBS       ?= $(shell nproc)
-ARGS       ?=
-CMAKE_FLAGS ?=
+BUILD         ?= build
+ASAN_BUILD    ?= build-asan
+RELEASE_BUILD ?= build-release
+FUZZ_BUILD    ?= build-fuzz
+JOBS          ?= $(shell nproc)
+ARGS          ?=
+CMAKE_FLAGS   ?=
+# Developers' builds stop at the first warning; a plain cmake build (a packager's) does not.
+WERROR        ?= ON
+FUZZ_SECONDS  ?= 60
 
-.PHONY: all setup configure build run test bench perf asan content format clean
+DEV_FLAGS = -DLANTERN_WERROR=$(WERROR)
+# A build folder made before the warnings option existed, or with the other setting, is switched.
+werror_check = grep -q '^LANTERN_WERROR:BOOL=$(WERROR)$$' $(1)/CMakeCache.txt || cmake $(1) $(DEV_FLAGS) >/dev/null
+
+.PHONY: all setup configure build run test bench perf asan release fuzz content format clean
 
 all: build
 
@@ -13,9 +22,10 @@ setup:
 	@scripts/setup
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(DEV_FLAGS) $(CMAKE_FLAGS)
 
 configure: setup $(BUILD)/build.ninja
+	@$(call werror_check,$(BUILD))
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -38,12 +48,35 @@ perf: build
 	python3 tests/perf/headless_levels.py --binary $(BUILD)/lantern-letters
 
 $(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANTERN_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANTERN_SANITIZE=ON $(DEV_FLAGS) $(CMAKE_FLAGS)
 
 asan: setup $(ASAN_BUILD)/build.ninja
+	@$(call werror_check,$(ASAN_BUILD))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The build a packager makes (optimised, no debug information), with its tests.
+$(RELEASE_BUILD)/build.ninja:
+	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(DEV_FLAGS) $(CMAKE_FLAGS)
+
+release: setup $(RELEASE_BUILD)/build.ninja
+	@$(call werror_check,$(RELEASE_BUILD))
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	ctest --test-dir $(RELEASE_BUILD) --output-on-failure -j $(JOBS)
+
+# The fuzz targets (clang, libFuzzer, address + undefined-behaviour sanitizers), each run for
+# FUZZ_SECONDS on its seed corpus in fuzz/corpus. New inputs and crashes go to $(FUZZ_BUILD).
+$(FUZZ_BUILD)/build.ninja:
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DLANTERN_SANITIZE=ON -DLANTERN_FUZZ=ON $(DEV_FLAGS) $(CMAKE_FLAGS)
+
+fuzz:
+	@scripts/setup --fuzz
+	@$(MAKE) --no-print-directory $(FUZZ_BUILD)/build.ninja
+	@$(call werror_check,$(FUZZ_BUILD))
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 content:
 	@scripts/setup --content
@@ -51,4 +84,4 @@ content:
 	cmake --build $(BUILD) -j $(JOBS) --target content
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)

@@ -8,7 +8,10 @@
 set(LANTERN_ALL_MODULES "" CACHE INTERNAL "")
 
 function(lantern_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(LANTERN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 if(LANTERN_SANITIZE)
