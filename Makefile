@@ -5,6 +5,8 @@ RELEASE_BUILD ?= build-release
 FUZZ_BUILD    ?= build-fuzz
 JOBS          ?= $(shell nproc)
 ARGS          ?=
+# Empty: CMake's default for this project (RelWithDebInfo).
+BUILD_TYPE    ?=
 CMAKE_FLAGS   ?=
 # Developers' builds stop at the first warning; a plain cmake build (a packager's) does not.
 WERROR        ?= ON
@@ -22,7 +24,7 @@ setup:
 	@scripts/setup
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja $(DEV_FLAGS) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(if $(BUILD_TYPE),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE)) $(DEV_FLAGS) $(CMAKE_FLAGS)
 
 configure: setup $(BUILD)/build.ninja
 	@$(call werror_check,$(BUILD))
@@ -56,14 +58,9 @@ asan: setup $(ASAN_BUILD)/build.ninja
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# The build a packager makes (optimised, no debug information), with its tests.
-$(RELEASE_BUILD)/build.ninja:
-	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(DEV_FLAGS) $(CMAKE_FLAGS)
-
-release: setup $(RELEASE_BUILD)/build.ninja
-	@$(call werror_check,$(RELEASE_BUILD))
-	cmake --build $(RELEASE_BUILD) -j $(JOBS)
-	ctest --test-dir $(RELEASE_BUILD) --output-on-failure -j $(JOBS)
+# `make test` on the build a packager makes (optimised, no debug information).
+release:
+	@$(MAKE) --no-print-directory test BUILD=$(RELEASE_BUILD) BUILD_TYPE=Release
 
 # The fuzz targets (clang, libFuzzer, address + undefined-behaviour sanitizers), each run for
 # FUZZ_SECONDS on its seed corpus in fuzz/corpus. New inputs and crashes go to $(FUZZ_BUILD).
