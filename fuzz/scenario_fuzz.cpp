@@ -16,7 +16,7 @@ namespace {
 
 class StandInHost : public ScenarioHost {
  public:
-  void startGame() override {}
+  bool startGame() override { return true; }
   bool frame(double) override { return ++frames_ < 1'000'000'000; }
   std::optional<ScenarioView> findView(std::string_view path) override {
     if (path.empty()) return std::nullopt;
