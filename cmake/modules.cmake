@@ -17,6 +17,12 @@ endfunction()
 if(LANTERN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  if(LANTERN_FUZZ)
+    # Clang 14 cannot emit a coroutine that has both coverage counters and the prologue data of
+    # UBSan's function-type check ("Cannot represent a difference across sections"); the fuzz
+    # build leaves that one check out (the sanitizer build keeps it).
+    add_compile_options(-fno-sanitize=function)
+  endif()
 endif()
 
 function(lantern_module name dir)
