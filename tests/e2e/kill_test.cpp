@@ -253,6 +253,8 @@ class Chain {
       return fail(at + "NowLevel " + std::to_string(now) + " beside FinishLevel " +
                   std::to_string(finish));
     }
+    // The next start resumes here, whatever is checked below.
+    *resume = now;
     if (s.record) {
       if (now >= static_cast<long long>(levels_.size())) return;
       const std::size_t found = foundInRecord(*s.record);
@@ -267,7 +269,6 @@ class Chain {
       if (levels_[static_cast<std::size_t>(now)].size() > 1)
         return fail(at + "an aimed kill left no record for level " + std::to_string(now + 1));
     }
-    *resume = now;
   }
 
   fs::path work_;
