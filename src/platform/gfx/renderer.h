@@ -43,6 +43,8 @@ class Renderer {
 
   // The last finished frame's pixels; empty when the backend has none (the null renderer).
   virtual PixelBuffer readPixels() = 0;
+  // Whether frames become pixels (false for the null renderer): only then are pictures decoded.
+  virtual bool drawsPixels() const { return true; }
 
   // Output size in pixels (a high-DPI window reports its drawable size, not its point size).
   virtual Vec2 outputSize() const = 0;
@@ -86,6 +88,7 @@ class NullRenderer : public Renderer {
     ++framesEnded_;
   }
   PixelBuffer readPixels() override { return {}; }
+  bool drawsPixels() const override { return false; }
   Vec2 outputSize() const override { return size_; }
   void setOutputSize(Vec2 size) { size_ = size; }
 

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "platform/gfx/graphic.h"
+#include "platform/gfx/graphics_assets.h"
 
 namespace lantern {
 
@@ -71,6 +72,12 @@ void SceneRenderer::renderNow() {
   renderer_.beginFrame(clear_);
   renderer_.submit(list_);
   renderer_.endFrame();
+  if (!prefetched_ && renderer_.drawsPixels()) {
+    // The first frame decoded what it shows; the rest of the screen's pictures follow off the
+    // main thread, ready before a panel needs them.
+    prefetched_ = true;
+    graphicsAssets().sprites().prefetchPixels();
+  }
 }
 
 }  // namespace lantern

@@ -59,6 +59,7 @@ class SceneRenderer {
   Color clear_ = Color::black();
   DrawList list_;
   bool drawEveryFrame_ = true;
+  bool prefetched_ = false;
 };
 
 }  // namespace lantern

@@ -181,7 +181,33 @@ const Sprite* PictureCollection::find(std::string_view name) const {
   return it == byName_.end() ? nullptr : it->second;
 }
 
-SpriteLibrary::~SpriteLibrary() = default;
+SpriteLibrary::~SpriteLibrary() {
+  stopPrefetch_ = true;
+  waitForPrefetch();
+}
+
+void SpriteLibrary::prefetchPixels() {
+  std::vector<const SpriteSource*> todo;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (prefetchStarted_) return;
+    prefetchStarted_ = true;
+    // Sources are never removed while the library lives, so the pointers stay good.
+    for (const auto& [key, source] : sources_) {
+      if (source->kind == SpriteSource::Kind::Png) todo.push_back(source.get());
+    }
+  }
+  prefetch_ = std::thread([this, todo = std::move(todo)] {
+    for (const SpriteSource* source : todo) {
+      if (stopPrefetch_) return;
+      source->pixels();  // a renderer asking meanwhile waits for this one picture
+    }
+  });
+}
+
+void SpriteLibrary::waitForPrefetch() {
+  if (prefetch_.joinable()) prefetch_.join();
+}
 
 int svgSizeBucket(float drawnPixels) {
   constexpr int kMin = 16, kMax = 4096;

@@ -12,6 +12,7 @@
 //   }
 // with "image" a resource path relative to the table's folder and rectangles in pixels from the
 // picture's top-left. The table's order is the collection's order.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -123,6 +125,13 @@ class SpriteLibrary {
 
   std::size_t sourceCount() const { return sources_.size(); }
 
+  // Decodes on a worker thread the pixels of every PNG loaded so far that nothing has drawn yet,
+  // so that a panel opened later does not wait for its pictures in the frame it appears. Once per
+  // library; the destructor stops the worker after the picture it is on.
+  void prefetchPixels();
+  // Waits until the worker has finished (tests).
+  void waitForPrefetch();
+
  private:
   const SpriteSource* loadSource(const std::string& resourcePath);
   const SpriteSource* decode(const std::string& key, const std::vector<std::uint8_t>& bytes,
@@ -133,6 +142,9 @@ class SpriteLibrary {
 
   const Resources* resources_;
   std::mutex mutex_;
+  std::thread prefetch_;
+  std::atomic<bool> stopPrefetch_{false};
+  bool prefetchStarted_ = false;
   std::map<std::string, std::unique_ptr<SpriteSource>, std::less<>> sources_;
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;  // whole pictures
   std::vector<std::unique_ptr<Sprite>> regions_;                         // atlas entries

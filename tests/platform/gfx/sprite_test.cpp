@@ -223,6 +223,34 @@ TEST(SpriteLibrary, PixelsAreDecodedWhenFirstAskedForAndABrokenBodyOnlyThen) {
   EXPECT_TRUE(log.contains("not_a_png"));
 }
 
+// After the first frame the rest of the loaded pictures are decoded off the main thread; a library
+// dropped while that runs waits for the worker, and a later picture is still decoded when drawn.
+TEST(SpriteLibrary, PrefetchDecodesWhatIsLoadedOnAWorkerOnce) {
+  {
+    SpriteLibrary lib(&fixtureResources());
+    const PictureCollection* letters = lib.collection("letters");
+    ASSERT_NE(letters, nullptr);
+    lib.prefetchPixels();
+    lib.waitForPrefetch();
+    for (const Sprite* s : letters->list()) EXPECT_TRUE(s->source().decoded()) << s->name();
+    const Sprite* later = lib.sprite("quadrants");
+    ASSERT_NE(later, nullptr);
+    lib.prefetchPixels();  // once per library
+    lib.waitForPrefetch();
+    EXPECT_FALSE(later->source().decoded());
+    EXPECT_NE(later->source().pixels(), nullptr);
+  }
+  for (int i = 0; i < 3; ++i) {
+    SpriteLibrary lib(&fixtureResources());
+    ASSERT_NE(lib.collection("letters"), nullptr);
+    ASSERT_NE(lib.sprite("quadrants"), nullptr);
+    lib.prefetchPixels();
+    if (i == 1) {
+      EXPECT_NE(lib.sprite("quadrants")->source().pixels(), nullptr);  // both at once
+    }
+  }  // destroyed with the worker perhaps still running
+}
+
 TEST(SvgSizeBucket, HalfOctaveStepsCoverTheDrawnSize) {
   struct Case {
     float drawn;
