@@ -414,6 +414,10 @@ void Epanl::unsubscribeVideo() {
 void Epanl::playCollect(CanvasGroup* fading) {
   t_.complete();
   const bool pending = BonusRewardManager::isLastStage();
+  // The jar stops glowing once nothing is left to collect.
+  if (!pending) {
+    if (GameScene* scene = GameScene::single.get()) scene->SetBonusYingDisable();
+  }
   const int goal = BonusRewardManager::currentStageGoal();
   const int jiduGoal = BonusRewardManager::currentGoal();
   const float rate = pending ? 1.0f

@@ -366,6 +366,16 @@ void mulhkey::select(bool f) {
 
 void mulhkey::resatrt() { selectKey.reset(); }
 
+void mulhkey::onEnable() { startRoutine(square()); }
+
+Routine mulhkey::square() {
+  co_await nextFrame();
+  RectTransform& r = view().rect();
+  const float width = r.rectSize().x;
+  r.setSize({width, width});
+  if (kuang) kuang->rect().setLocalScale({width / 190.0f, width / 190.0f, 1});
+}
+
 void Mulhint::registerType(ComponentRegistry& registry) {
   registry.add<Mulhint>("Mulhint")
       .field("mulHint", &Mulhint::mulHint)

@@ -140,7 +140,8 @@ class ArcMove : public Component {
   bool started_ = false;
 };
 
-// A tile to choose the letter of the letter hint by hand. Nothing in the game makes one yet.
+// A tile to choose the letter of the letter hint by hand (its frame `kuang` marks the choice).
+// Nothing in the game makes one yet: the letter hint picks its letter itself.
 class mulhkey : public Component {
  public:
   View* kuang = nullptr;
@@ -154,7 +155,11 @@ class mulhkey : public Component {
   void select(bool f);
   static void resatrt();
 
+  // Shown, it squares itself once its layout has given it a width.
+  void onEnable() override;
+
  private:
+  Routine square();
   char value_ = 0;
 };
 

@@ -144,6 +144,7 @@ TEST_F(BonusScreenTest, FourWordsShowTheirProgressAndTheFifthMakesARewardPending
   EXPECT_EQ(text(body("jindu/text")), "0 / 10");
   EXPECT_FLOAT_EQ(screenView(body("jindu/bar"))->getComponent<Image>()->fillAmount(), 0.0f);
   EXPECT_FALSE(shownNow(body("collect"))) << "nothing more to collect";
+  EXPECT_FALSE(bonusButton->find("BonusYing")->activeSelf()) << "the jar stops glowing";
   click(body("collect"));
   EXPECT_EQ(prefs().getInt("TotalCoin"), 110);
 }

@@ -250,6 +250,37 @@ TEST_F(LetterHintTest, APaidOneChargesByWheelSizeAndIsNotOfferedAgainInTheSameLe
   EXPECT_FALSE(button()->activeSelf());
 }
 
+TEST_F(LetterHintTest, CellsShownBeforeAreFramedUnlessTheHintCompletesAWord) {
+  struct Case {
+    const char* name;
+    bool completes;
+  } cases[] = {{"NoWordCompleted", false}, {"MetCompleted", true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    prefs().setInt("MulHintLevel1_0", -1);
+    Game2Control& c = openLevel30("TEAMS-MET;TEA;SET;AT", 1000);
+    // SET's E was hinted before; with M and T of MET shown too, the E completes MET.
+    WordParent* shownE = c.valuearr[word("SET")][1];
+    shownE->setValue("E", 1);
+    if (k.completes) {
+      c.valuearr[word("MET")][0]->setValue("M", 1);
+      c.valuearr[word("MET")][2]->setValue("T", 1);
+    }
+    click("buttons/multihint");
+    ASSERT_NE(shownE->kuang, nullptr);
+    EXPECT_EQ(shownE->kuang->view().activeSelf(), !k.completes);
+    if (k.completes) {
+      EXPECT_EQ(c.vstrF, (std::vector<std::string>{"MET"}));
+    }
+    run(2.5);
+    EXPECT_FALSE(button()->activeSelf()) << "hidden once its highlight has played";
+    EXPECT_EQ(shownE->kuang->view().activeSelf(), !k.completes) << "framed until a word fills";
+    release("AT");
+    EXPECT_FALSE(shownE->kuang->view().activeSelf());
+    prefs().deleteKey(ShareClass::FINISHWORD());
+  }
+}
+
 TEST_F(LetterHintTest, TooFewCoinsOrNoLetterToRevealChangeNothing) {
   prefs().setInt("MulHintLevel1_0", -1);
   openLevel30("TEAMS-MET;TEA;SET;AT", 10);
