@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/sprite.h"
@@ -113,16 +114,79 @@ void SdlRendererBase::beginFrame(Color clear) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   const SDL_Color c = sdlColor(clear);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  SDL_RenderClear(renderer_);
+  if (!damage_) {
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  // A clear ignores the clip rectangle; a fill does not.
+  const SDL_Rect r{damage_->x, damage_->y, damage_->w, damage_->h};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRendererBase::commandBounds(const DrawCommand& command, const CanvasMapping& m,
+                                    ClipRect& out) {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false;
+  auto add = [&](Vec2 p) {
+    x0 = any ? std::min(x0, p.x) : p.x;
+    y0 = any ? std::min(y0, p.y) : p.y;
+    x1 = any ? std::max(x1, p.x) : p.x;
+    y1 = any ? std::max(y1, p.y) : p.y;
+    any = true;
+  };
+  float grow = 2;  // rounding and smoothing reach a pixel or two past the exact shape
+  if (const auto* q = std::get_if<QuadCommand>(&command.payload)) {
+    for (Vec2 c : q->corners) add(m.canvasToPixel(c));
+  } else if (const auto* p = std::get_if<PolylineCommand>(&command.payload)) {
+    for (Vec2 c : p->points) add(m.canvasToPixel(c));
+    grow += p->width * 0.5f * m.scale;
+  } else if (const auto* t = std::get_if<TextCommand>(&command.payload)) {
+    const int px = static_cast<int>(std::lround(t->fontSize * m.scale));
+    const int outlinePx =
+        t->outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(t->outlineWidth * m.scale)))
+                            : 0;
+    const TextEntry* e = t->font && !t->text.empty() && px >= 1 ? textTexture(*t, px, outlinePx)
+                                                                 : nullptr;
+    if (e && e->fill.texture) {
+      // The line's box (with its outline), turned about its top-left corner as it is drawn.
+      const Vec2 at = m.canvasToPixel(t->topLeft);
+      const float w = static_cast<float>(e->fill.width), h = static_cast<float>(e->fill.height);
+      const float a = t->rotation * std::numbers::pi_v<float> / 180.0f;
+      const float cs = std::cos(a), sn = std::sin(a);
+      const float o = static_cast<float>(outlinePx);
+      for (Vec2 c : {Vec2{-o, -o}, Vec2{w + o, -o}, Vec2{w + o, h + o}, Vec2{-o, h + o}}) {
+        add(Vec2{at.x + c.x * cs + c.y * sn, at.y - c.x * sn + c.y * cs});
+      }
+    }
+  } else {
+    return false;
+  }
+  if (!any) {
+    out = ClipRect{0, 0, 0, 0};
+    return true;
+  }
+  const int ix0 = static_cast<int>(std::floor(x0 - grow)), iy0 = static_cast<int>(std::floor(y0 - grow));
+  const int ix1 = static_cast<int>(std::ceil(x1 + grow)), iy1 = static_cast<int>(std::ceil(y1 + grow));
+  out = ClipRect{ix0, iy0, ix1 - ix0, iy1 - iy0};
+  return true;
 }
 
 void SdlRendererBase::submit(const DrawList& list) {
   if (!renderer_) return;
   const CanvasMapping m = mapping();
-  // Everything stays inside the canvas viewport (the bars of a letter-boxed canvas stay clear).
+  // Everything stays inside the canvas viewport (the bars of a letter-boxed canvas stay clear),
+  // and inside the damage when only part of the output is drawn again.
   base_ = ClipRect{
       static_cast<int>(std::floor(m.viewport.x)), static_cast<int>(std::floor(m.viewport.y)),
       static_cast<int>(std::ceil(m.viewport.w)), static_cast<int>(std::ceil(m.viewport.h))};
+  if (damage_) {
+    const int x0 = std::max(base_.x, damage_->x), y0 = std::max(base_.y, damage_->y);
+    const int x1 = std::min(base_.x + base_.w, damage_->x + damage_->w);
+    const int y1 = std::min(base_.y + base_.h, damage_->y + damage_->h);
+    base_ = ClipRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
   clips_.clear();
   applyClip();
   for (const DrawCommand& cmd : list.commands()) {
@@ -655,13 +719,81 @@ void SdlWindowRenderer::submit(const DrawList& list) {
   for (const DrawCommand& c : list.commands()) frameCommands_.append(c);
 }
 
+std::optional<SdlRendererBase::ClipRect> SdlWindowRenderer::damageSinceLastFrame() {
+  // Walks both frames in step: a command in both, in the same order, draws the same pixels; what
+  // was added, removed or changed is damage. Outside the box around the damage every pixel comes
+  // from the same commands in the same order, so it keeps what the window shows.
+  const auto& before = lastFrame_.commands();
+  const auto& now = frameCommands_.commands();
+  const CanvasMapping m = mapping();
+  constexpr std::size_t kLookAhead = 16;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false, whole = false;
+  auto damage = [&](const DrawCommand& c) {
+    ClipRect b;
+    if (!commandBounds(c, m, b)) {
+      whole = true;  // a clip that moved changes what everything inside it shows
+      return;
+    }
+    if (b.w <= 0 || b.h <= 0) return;
+    x0 = any ? std::min(x0, b.x) : b.x;
+    y0 = any ? std::min(y0, b.y) : b.y;
+    x1 = any ? std::max(x1, b.x + b.w) : b.x + b.w;
+    y1 = any ? std::max(y1, b.y + b.h) : b.y + b.h;
+    any = true;
+  };
+  std::size_t i = 0, j = 0;
+  while ((i < before.size() || j < now.size()) && !whole) {
+    if (i < before.size() && j < now.size() && before[i].payload == now[j].payload) {
+      ++i, ++j;
+      continue;
+    }
+    std::size_t removed = 0, added = 0;
+    for (std::size_t d = 1; d <= kLookAhead && !removed && !added; ++d) {
+      if (j < now.size() && i + d < before.size() && before[i + d].payload == now[j].payload) {
+        removed = d;
+      } else if (i < before.size() && j + d < now.size() &&
+                 before[i].payload == now[j + d].payload) {
+        added = d;
+      }
+    }
+    if (removed) {
+      while (removed--) damage(before[i++]);
+    } else if (added) {
+      while (added--) damage(now[j++]);
+    } else {
+      if (i < before.size()) damage(before[i++]);
+      if (j < now.size()) damage(now[j++]);
+    }
+  }
+  if (whole) return std::nullopt;
+  const Vec2 size = outputSize();
+  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+  x0 = std::max(0, x0), y0 = std::max(0, y0), x1 = std::min(w, x1), y1 = std::min(h, y1);
+  if (!any || x1 <= x0 || y1 <= y0) return ClipRect{0, 0, 0, 0};
+  // Most of the window changed: drawing it all costs no more than working out the rest.
+  if (static_cast<std::int64_t>(x1 - x0) * (y1 - y0) * 10 > static_cast<std::int64_t>(w) * h * 6) {
+    return std::nullopt;
+  }
+  return ClipRect{x0, y0, x1 - x0, y1 - y0};
+}
+
 void SdlWindowRenderer::endFrame() {
   const Vec2 size = outputSize();
   pictureChanged_ = invalidated_ || !(size == presentedSize_) || !(clear_ == lastClear_) ||
                     !samePicture(frameCommands_, lastFrame_);
   if (pictureChanged_ && visible_ && sdlRenderer()) {
+    // Only the software renderer's window surface keeps the last frame's pixels to build on.
+    std::optional<ClipRect> damage;
+    if (softwareRaster() && !invalidated_ && size == presentedSize_ && clear_ == lastClear_) {
+      damage = damageSinceLastFrame();
+    }
+    pixelsRedrawn_ = damage ? static_cast<std::int64_t>(damage->w) * damage->h
+                            : static_cast<std::int64_t>(size.x) * static_cast<std::int64_t>(size.y);
+    setDamage(damage);
     SdlRendererBase::beginFrame(clear_);
     SdlRendererBase::submit(frameCommands_);
+    setDamage(std::nullopt);
     SDL_RenderPresent(sdlRenderer());
     ++presented_;
     invalidated_ = false;

@@ -5,6 +5,7 @@
 // images are real triangles; text lines are textures from SDL2_ttf kept in a cache.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,18 @@ class SdlRendererBase : public Renderer {
   PixelBuffer readRendererPixels();
 
   std::uint64_t frame_ = 0;
+
+  // A rectangle of output pixels.
+  struct ClipRect {
+    int x, y, w, h;
+  };
+  // Where a command can put pixels (a conservative box, possibly empty); false for the clip
+  // commands, which draw nothing themselves.
+  bool commandBounds(const DrawCommand& command, const CanvasMapping& m, ClipRect& out);
+  // Confines the next beginFrame and submit to this rectangle (none: the whole output). Pixels
+  // outside it keep what the last frame left there.
+  void setDamage(std::optional<ClipRect> damage) { damage_ = damage; }
+  bool softwareRaster() const { return softwareRaster_; }
 
  private:
   struct TextureEntry {
@@ -87,10 +100,8 @@ class SdlRendererBase : public Renderer {
   std::unordered_map<std::string, TextureEntry> sprites_;
   std::unordered_map<std::string, TextEntry> texts_;
   std::unordered_map<std::string, ScaledEntry> scaled_;
-  struct ClipRect {
-    int x, y, w, h;
-  };
   std::vector<ClipRect> clips_;
+  std::optional<ClipRect> damage_;
   ClipRect base_{0, 0, 0, 0};
   bool clippedAway_ = false;
   // The edge columns of the last frame, one texture per side bar.
@@ -127,7 +138,8 @@ bool gpuReachable();
 // It draws and presents a frame only when the picture changed: a frame whose draw list, clear
 // colour and output size are those of the last presented one is dropped, so a game at rest
 // presents nothing. invalidate() makes the next frame present anyway (the window was uncovered and
-// its pixels may be gone); while hidden, nothing is drawn at all.
+// its pixels may be gone); while hidden, nothing is drawn at all. With SDL's software renderer,
+// whose window surface keeps its pixels, only the box around what changed is drawn again.
 class SdlWindowRenderer : public SdlRendererBase {
  public:
   struct Options {
@@ -155,6 +167,8 @@ class SdlWindowRenderer : public SdlRendererBase {
 
   // Whether the frame just ended showed something new (drawn and presented unless hidden).
   bool pictureChanged() const { return pictureChanged_; }
+  // Pixels redrawn by the last presented frame (all of the window, or the part that changed).
+  std::int64_t pixelsRedrawn() const { return pixelsRedrawn_; }
   std::uint64_t framesPresented() const { return presented_; }
   void invalidate() { invalidated_ = true; }
   // A hidden or minimised window draws nothing; shown again, its next frame presents.
@@ -172,10 +186,13 @@ class SdlWindowRenderer : public SdlRendererBase {
   bool invalidated_ = true;  // the first frame always shows
   bool pictureChanged_ = false;
   std::uint64_t presented_ = 0;
+  std::int64_t pixelsRedrawn_ = 0;
   Vec2 presentedSize_{};
   Color lastClear_{0, 0, 0, 1};
   Color clear_{0, 0, 0, 1};
   DrawList frameCommands_, lastFrame_;
+
+  std::optional<ClipRect> damageSinceLastFrame();
 };
 
 }  // namespace lantern

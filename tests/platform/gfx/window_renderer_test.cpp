@@ -108,6 +108,73 @@ TEST(SdlWindowRenderer, PresentsOnlyAPictureThatChangedAndNothingWhileHidden) {
   EXPECT_TRUE(near(px.at(10, 80), 0, 255, 0));
 }
 
+// What the window's surface holds right now (not a replay of the last frame).
+PixelBuffer surfacePixels(SdlWindowRenderer& window) {
+  PixelBuffer out;
+  out.width = static_cast<int>(window.outputSize().x);
+  out.height = static_cast<int>(window.outputSize().y);
+  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  SDL_RenderSetClipRect(window.sdlRenderer(), nullptr);
+  if (SDL_RenderReadPixels(window.sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                           out.width * 4) != 0) {
+    return {};
+  }
+  return out;
+}
+
+TEST(SdlWindowRenderer, RedrawsOnlyTheBoxAroundWhatChangedAndShowsTheSamePicture) {
+  lantern::testing::useHeadlessVideo();
+  SdlWindowRenderer window(SdlWindowRenderer::Options{"test", 108, 192, false});
+  if (!window.ok()) GTEST_SKIP() << "no dummy video driver in this SDL build";
+  if (!window.sdlRenderer() || window.driverName() != "software")
+    GTEST_SKIP() << "partial redraws are for the software renderer";
+  auto square = [](Vec2 centre, float half, Color c) {
+    QuadCommand q;
+    q.corners = {centre + Vec2{-half, -half}, centre + Vec2{-half, half},
+                 centre + Vec2{half, half}, centre + Vec2{half, -half}};
+    q.color = c;
+    return q;
+  };
+  auto frame = [&](Vec2 mover, bool withLine) {
+    DrawList list;
+    list.quad(square(Vec2{0, 0}, 2000, Color{0.2f, 0.3f, 0.6f, 1}));
+    list.quad(square(Vec2{-300, 600}, 100, Color{1, 1, 0, 1}));  // never changes
+    list.quad(square(mover, 80, Color{0, 1, 0, 0.7f}));
+    if (withLine) {
+      PolylineCommand line;
+      line.points = {Vec2{-200, -500}, Vec2{200, -400}};
+      line.width = 30;
+      line.color = Color{1, 0, 0, 1};
+      list.polyline(line);
+    }
+    window.beginFrame(Color{0, 0, 0, 1});
+    window.submit(list);
+    window.endFrame();
+  };
+  const std::int64_t all = 108 * 192;
+  frame(Vec2{300, 0}, false);
+  EXPECT_EQ(window.pixelsRedrawn(), all) << "the first frame draws everything";
+  // Each step moves or adds something small; the window must look exactly as a full redraw.
+  struct Step {
+    const char* what;
+    Vec2 mover;
+    bool withLine;
+  };
+  const Step steps[] = {{"the square moves", Vec2{250, -100}, false},
+                        {"a path appears", Vec2{250, -100}, true},
+                        {"both change", Vec2{300, -150}, false}};
+  for (const Step& k : steps) {
+    SCOPED_TRACE(k.what);
+    frame(k.mover, k.withLine);
+    EXPECT_GT(window.pixelsRedrawn(), 0);
+    EXPECT_LT(window.pixelsRedrawn(), all / 2);
+    const PixelBuffer shown = surfacePixels(window);
+    const PixelBuffer full = window.readPixels();  // draws the whole frame again
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.rgba, full.rgba);
+  }
+}
+
 TEST(CreateRenderer, FitsEachRendererToItsOutput) {
   lantern::testing::useHeadlessVideo();
   ChosenRenderer wide = createRenderer(RendererRequest{RendererKind::Offscreen, 192, 108, false});
