@@ -27,6 +27,8 @@ class AD {
 
   // Level-end interstitials asked for since the start.
   int guangaoRequests = 0;
+  // Why the app was last paused for an ad; the level-complete panel clears it.
+  int pauseType = 0;
 
   static void reset() { ad = AD(); }
 };

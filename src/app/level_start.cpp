@@ -4,6 +4,7 @@
 
 #include "ads/new_celue.h"
 #include "ads/splash.h"
+#include "bible/read_bible.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "shell/language_service.h"
@@ -23,6 +24,8 @@ void prepareLevelStart(Engine& engine) {
   LanguageService::Instance();
   GameData::Start();
   installSoundPlayers(engine);
+  // Reading the content (when a configuration is accepted, or without one) ends with the Bible.
+  ReadPuzzle::startupSteps.bible = [] { ReadBible::init(); };
   NewCelue::localText = [](const std::string& key) {
     return LanguageService::Instance().GetStringByKey(key, "");
   };

@@ -1,7 +1,6 @@
 #pragma once
-// The level aids the judge and the board already call, as they stand until the praise and the
-// tutorials are built. Each says what it does now and what it will do; none of them invents a
-// result.
+// The level aids the judge and the board already call, as they stand until the tutorials are
+// built. Each says what it does now and what it will do; none of them invents a result.
 #include "platform/core/component.h"
 
 namespace lantern {
@@ -26,13 +25,6 @@ class hintyd {
   static void yd(int type);
   static inline int requests = 0;
   static inline int lastType = -1;
-};
-
-// The praise shown for found words (guli: encourage). The praise pictures and their streak rules
-// come with the level-complete panel; until then a found word is not praised.
-class Encourage : public Component {
- public:
-  virtual void guliAction() {}
 };
 
 }  // namespace lantern

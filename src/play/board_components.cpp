@@ -1,6 +1,8 @@
 #include "play/board_components.h"
 
 #include "aids/aids_components.h"
+#include "aids/completion_components.h"
+#include "aids/encourage.h"
 #include "aids/epanl.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/particle_effect.h"
@@ -46,7 +48,6 @@ void registerBoardComponents(ComponentRegistry& registry) {
       .field("WordItem", &valueKeyarry::WordItem);
 
   registry.add<tishi>("tishi").field("text", &tishi::text).field("group", &tishi::group);
-  registry.add<Encourage>("Encourage");
 }
 
 void registerPlayComponents(ComponentRegistry& registry) {
@@ -56,6 +57,7 @@ void registerPlayComponents(ComponentRegistry& registry) {
   registerAidsComponents(registry);
   registerWheelComponents(registry);
   registerControllerComponents(registry);
+  registerCompletionComponents(registry);
 }
 
 }  // namespace lantern

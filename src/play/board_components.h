@@ -5,7 +5,7 @@ namespace lantern {
 class ComponentRegistry;
 
 // The level core, the board cells, the pools, the toast and the aids' stand-ins: "GameScene",
-// "WordParent", "Vthemes", "valueKeyarry", "tishi", "Encourage".
+// "WordParent", "Vthemes", "valueKeyarry", "tishi".
 void registerBoardComponents(ComponentRegistry& registry);
 
 // Everything of the level screen: the board's types, the coin counter's, the wheel's and the

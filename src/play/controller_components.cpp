@@ -3,7 +3,7 @@
 #include "platform/gfx/text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/component_registry.h"
-#include "play/finish_parent.h"
+#include "aids/finish_parent.h"
 #include "play/game2_control.h"
 #include "play/game_ctro_p.h"
 #include "play/game_slect.h"
@@ -26,10 +26,6 @@ void registerControllerComponents(ComponentRegistry& registry) {
       .field("pauseButton", &GameSlect::pauseButton)
       .field("buykeyButton", &GameSlect::buykeyButton)
       .field("bonusButton", &GameSlect::bonusButton);
-  registry.add<finishparent>("finishparent")
-      .field("nextbtn", &finishparent::nextbtn)
-      .field("nextButton", &finishparent::nextButton)
-      .field("nextT", &finishparent::nextT);
 }
 
 }  // namespace lantern

@@ -20,8 +20,6 @@ void DictionaryBuy::Open(const std::string& word, const std::vector<int>& positi
   opened.push_back({word, positions});
 }
 
-int ReadBible::GetLine(int) { return 0; }
-
 void Genesis::Open() { ++opens; }
 
 void StasticsReporter::levelComplete(int level) { completions.push_back(level); }
@@ -41,6 +39,7 @@ void resetControllerSeams() {
   StasticsReporter::bonusRewards.clear();
   StasticsReporter::videos.clear();
   StasticsReporter::wins.clear();
+  StasticsReporter::passes.clear();
 }
 
 }  // namespace lantern

@@ -1,9 +1,9 @@
 #pragma once
 // What the level controller calls in parts of the game that are not built yet: the key tool's
-// tutorial, the rating request, the dictionary, the Bible page, the reminders' word, the chapter
-// view and the analytics reports. Each one does what can honestly be done without its part — it
-// remembers what it was asked, so the controller's flow is real and testable — and nothing more.
-// None of them invents a result: no tutorial opens, no page is ever complete, no rating is asked.
+// tutorial, the rating request, the dictionary, the reminders' word, the chapter view and the
+// analytics reports. Each one does what can honestly be done without its part — it remembers what
+// it was asked, so the controller's flow is real and testable — and nothing more. None of them
+// invents a result: no tutorial opens, no rating is asked.
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,15 +45,6 @@ class DictionaryBuy {
   static inline std::vector<Request> opened;
 };
 
-// The Bible page the levels reveal.
-class ReadBible {
- public:
-  // The page that covers the level in play; -1 asks for the current one.
-  static int GetLine(int n);
-  // This level completes its page. No page exists yet, so none is ever complete.
-  static bool FinishBible() { return false; }
-};
-
 // The chapter view.
 class Genesis {
  public:
@@ -69,13 +60,16 @@ class StasticsReporter {
   static void levelComplete(int level);
   // Win count to the attribution service (level number).
   static void attributionWin(int wins);
-  // The bonus panel's plain reward was collected / a rewarded video was asked for (entry 0).
+  // The bonus panel's plain reward was collected / a rewarded video was asked for (entry 0); Next
+  // on the level-complete panel.
   static void ReportNewRewardVideoEntryBonusWordReport(int entry) { bonusRewards.push_back(entry); }
   static void reportVideo(int entry) { videos.push_back(entry); }
+  static void ReportNewRewardVideoEntryLevelPassReport(int entry) { passes.push_back(entry); }
   static inline std::vector<int> bonusRewards;
-  static inline std::vector<int> videos;
   static inline std::vector<int> completions;
   static inline std::vector<int> wins;
+  static inline std::vector<int> videos;
+  static inline std::vector<int> passes;
 };
 
 // Back to the start of the process (the engine's reset runs it).

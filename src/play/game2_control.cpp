@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bible/read_bible.h"
 #include "ads/new_celue.h"
 #include "aids/hint_order.h"
 #include "aids/mulhint.h"

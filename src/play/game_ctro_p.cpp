@@ -9,6 +9,7 @@
 #include "aids/epanl.h"
 #include "aids/hintshake_p.h"
 #include "aids/mulhint.h"
+#include "bible/read_bible.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/view.h"
 #include "platform/gfx/graphic.h"
@@ -19,7 +20,7 @@
 #include "platform/ui/templates.h"
 #include "play/aids_seams.h"
 #include "play/controller_seams.h"
-#include "play/finish_parent.h"
+#include "aids/finish_parent.h"
 #include "play/key_parent.h"
 #include "play/value_keyarry.h"
 #include "play/word_parent.h"
@@ -446,19 +447,27 @@ void gameCtroP::success(bool skip) {
   vstrFLevelDic.insert(vstrFLevelDic.end(), vstrF.begin(), vstrF.end());
   std::reverse(vstrFLevelDic.begin(), vstrFLevelDic.end());
   Preferences& prefs = statePrefs();
-  prefs.deleteKey(ShareClass::FINISHWORD());
-
-  finishparent::pageFflag = false;
-  const int level = ShareClass::level;
-  if (level == ShareClass::frontierLevel()) {
-    finishparent::levelCflag = true;
-    prefs.setInt(ShareClass::FINISHNUM(), level + 1);
-    StasticsReporter::levelComplete(level);
-    StasticsReporter::attributionWin(level + 1);
-  } else {
-    finishparent::levelCflag = false;
+  {
+    // The completion and the page's letters it reveals are one write: a kill between them would
+    // leave a finished level whose letters the page never gets.
+    Preferences::Batch books(prefs);
+    prefs.deleteKey(ShareClass::FINISHWORD());
+    finishparent::pageFflag = false;
+    const int level = ShareClass::level;
+    if (level == ShareClass::frontierLevel()) {
+      finishparent::levelCflag = true;
+      prefs.setInt(ShareClass::FINISHNUM(), level + 1);
+      StasticsReporter::levelComplete(level);
+      StasticsReporter::attributionWin(level + 1);
+    } else {
+      finishparent::levelCflag = false;
+    }
+    if (ReadBible::FinishBible()) finishparent::pageFflag = true;
+    // Saved with the completion, not when the panel's animation ends: a player who leaves while
+    // the letters fly keeps them.
+    finishparent::levelReveal =
+        ReadBible::RecordLevel(ReadPuzzle::lettersOf(ReadPuzzle::puzzleW));
   }
-  if (ReadBible::FinishBible()) finishparent::pageFflag = true;
 
   if (skip) return;
   // When an interstitial shows, the ad policy opens the panel once it is closed.

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/input.h"
+#include "aids/encourage.h"
 #include "play/aids_seams.h"
 #include "play/key_parent.h"
 #include "play/tishi.h"

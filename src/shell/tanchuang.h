@@ -21,9 +21,9 @@
 // (after the closing animation; the last panel on the mask hides it there). Derived classes that
 // override onEnable/onDisable call the base versions first. A new panel, in short:
 //
-//   class NextPanel : public tanchuang {            // template "Prefabs/theme/Theme_Next.json",
+//   class NoticePanel : public tanchuang {          // template "Prefabs/theme/Theme_Notice.json",
 //    public:                                        // the component on its root view
-//     static View* Open() { return CreatPrefabsForName("Next", 0, true); }
+//     static View* Open() { return CreatPrefabsForName("Notice", 0, true); }
 //     void close() { PlaySound::Psound.playsound(0); backAction(view(), 0); }
 //     void tyback() override { tanchuang::tyback(); close(); }
 //     void callback() override { ShareEvent::MaskPanelset(false); /* then the after-close work */ }

@@ -1,6 +1,7 @@
 // Plays the first levels of the shipped content through the real binary: every board word of each
-// level swiped on the wheel, the Next panel tapped, and the saved progress checked after each
-// level and across a restart in the middle of a level.
+// level swiped on the wheel, the level-complete panel left by its Next button or the back key in
+// turn, and the saved progress (the level and the Bible page's letters) checked after each level
+// and across a restart in the middle of a level.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/res/resources.h"
 #include "platform/store/preferences.h"
+#include "state/generalfunction.h"
 #include "state/read_puzzle.h"
 #include "state/text_lines.h"
 
@@ -26,13 +28,72 @@ namespace {
 constexpr int kLevels = 30;
 constexpr int kRestartLevel = 15;
 // Game seconds from the last word to the Next button working: the fill, the keys vanishing, the
-// panel and its button appearing, with room to spare.
-constexpr double kCompletionWait = 3.5;
+// panel, a key turning for each letter of the wheel, the burn-in of a completed page, the chapter
+// bar and the button appearing, with room to spare.
+constexpr double kCompletionWait = 13;
 // Game seconds for the panel to close and the next level to be set up.
 constexpr double kNextWait = 1.0;
 
 // The level's board words, read the way the game reads them, each once.
-std::vector<std::vector<std::string>> shippedLevelWords(int count) {
+// The Bible page's saved letters after each of the first `count` levels, completed in order by a
+// new player: the page whose range holds the level; its hidden letters (distinct, upper case,
+// in text order); the letters kept from the same page, then the wheel's new ones in wheel order;
+// nothing once the page's last level is done.
+struct BibleBooks {
+  int line = 0;
+  std::string letters;
+};
+std::vector<BibleBooks> expectedBible(const std::vector<std::string>& wheels) {
+  auto prefs = Preferences::inMemory();
+  Resources resources(defaultResourceRoot());
+  platform() = Platform{};
+  platform().prefs = prefs.get();
+  platform().resources = &resources;
+  const std::string text = Generalfunction::readZipTxt("bible");
+  platform() = Platform{};
+  struct Page {
+    int first, last;
+    std::string masked, full;
+  };
+  std::vector<Page> pages;
+  for (const NumberedLine& l : nonEmptyLines(text)) {
+    std::vector<std::string> f;
+    std::string_view rest = l.text;
+    for (std::size_t at; (at = rest.find('#')) != std::string_view::npos; rest.remove_prefix(at + 1))
+      f.emplace_back(rest.substr(0, at));
+    f.emplace_back(rest);
+    EXPECT_GE(f.size(), 5u) << l.text;
+    if (f.size() < 5) return {};
+    const std::size_t colon = f[2].find(':');
+    pages.push_back({std::stoi(f[2].substr(0, colon)), std::stoi(f[2].substr(colon + 1)), f[3], f[4]});
+  }
+  std::vector<BibleBooks> out;
+  BibleBooks saved;
+  for (int level = 0; level < static_cast<int>(wheels.size()); ++level) {
+    int line = 0;
+    while (line < static_cast<int>(pages.size()) && pages[line].last < level) ++line;
+    const Page& page = pages.at(line);
+    std::string missing;
+    for (std::size_t i = 0; i < page.masked.size(); ++i) {
+      const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(page.full[i])));
+      if (page.masked[i] == '_' && missing.find(c) == std::string::npos) missing += c;
+    }
+    std::string done;
+    const std::string kept = line == saved.line ? saved.letters : std::string();
+    for (const std::string& from : {kept, wheels[level]}) {
+      for (char c : from) {
+        if (missing.find(c) == std::string::npos || done.find(c) != std::string::npos) continue;
+        done += c;
+      }
+    }
+    saved = {line, level == page.last ? std::string() : done};
+    out.push_back(saved);
+  }
+  return out;
+}
+
+std::vector<std::vector<std::string>> shippedLevelWords(int count,
+                                                    std::vector<std::string>& wheels) {
   auto prefs = Preferences::inMemory();
   Resources resources(defaultResourceRoot());
   platform() = Platform{};
@@ -54,6 +115,7 @@ std::vector<std::vector<std::string>> shippedLevelWords(int count) {
       start = end + 1;
     }
     levels.push_back(words);
+    wheels.emplace_back(ReadPuzzle::lettersOf(ReadPuzzle::puzzleW));
   }
   Engine::resetStatics();
   platform() = Platform{};
@@ -65,16 +127,20 @@ std::string expectPref(const std::string& key, int value) {
 }
 
 // Swipes the words of one level from `first` on and, when that finishes it, checks the books
-// and moves on with the Next button.
-std::string finishLevel(int level, const std::vector<std::string>& words, std::size_t first) {
+// and moves on with the panel's Next button, or with the back key.
+std::string finishLevel(int level, const std::vector<std::string>& words, std::size_t first,
+                        const BibleBooks& bible) {
   std::string s = "# level " + std::to_string(level + 1) + "\n";
   for (std::size_t i = first; i < words.size(); ++i) s += "swipe " + words[i] + "\n";
   s += "wait " + std::to_string(kCompletionWait) + "\n";
   s += expectPref("EnglishFinishLevel", level + 1);
   s += expectPref("EnglishNowLevel", level + 1);
   s += "expect pref EnglishFinishWord absent\n";
-  s += "expect view MaskPanel/Theme_Next active\n";
-  s += "tap MaskPanel/Theme_Next/nextbtn/button\n";
+  s += expectPref("EnglishBibleLine", bible.line);
+  s += "expect pref EnglishBibleFinish == \"" + bible.letters + "\"\n";
+  s += "expect view MaskPanel/Theme_finishpanl active\n";
+  s += "expect view MaskPanel/Theme_finishpanl/buttons/nextbtn active\n";
+  s += level % 2 == 0 ? "tap MaskPanel/Theme_finishpanl/buttons/nextbtn/next\n" : "back\n";
   s += "wait " + std::to_string(kNextWait) + "\n";
   s += "expect view MaskPanel inactive\n";
   s += expectPref("EnglishNowLevel", level + 1);
@@ -86,8 +152,11 @@ class PlayLevelsTest : public ::testing::Test {
   void SetUp() override {
     work_ = std::filesystem::temp_directory_path() / ("e2e_levels_" + std::to_string(::getpid()));
     std::filesystem::remove_all(work_);
-    levels_ = shippedLevelWords(kLevels);
+    std::vector<std::string> wheels;
+    levels_ = shippedLevelWords(kLevels, wheels);
     ASSERT_EQ(levels_.size(), static_cast<std::size_t>(kLevels));
+    bible_ = expectedBible(wheels);
+    ASSERT_EQ(bible_.size(), static_cast<std::size_t>(kLevels));
   }
   void TearDown() override {
     if (!HasFailure()) std::filesystem::remove_all(work_);
@@ -95,13 +164,14 @@ class PlayLevelsTest : public ::testing::Test {
 
   std::filesystem::path work_;
   std::vector<std::vector<std::string>> levels_;
+  std::vector<BibleBooks> bible_;
 };
 
 TEST_F(PlayLevelsTest, FirstThirtyLevelsWithARestartInTheMiddleOfALevel) {
   // First run: a new player starts at level 1 and plays up to the middle of the restart level.
   std::string first = "level\n";
   first += expectPref("EnglishNowLevel", 0);
-  for (int i = 0; i < kRestartLevel; ++i) first += finishLevel(i, levels_[i], 0);
+  for (int i = 0; i < kRestartLevel; ++i) first += finishLevel(i, levels_[i], 0, bible_[i]);
   const std::vector<std::string>& mid = levels_[kRestartLevel];
   const std::size_t half = mid.size() / 2;
   ASSERT_GT(half, 0u);
@@ -125,8 +195,8 @@ TEST_F(PlayLevelsTest, FirstThirtyLevelsWithARestartInTheMiddleOfALevel) {
   std::string second = "level\n";
   second += expectPref("EnglishNowLevel", kRestartLevel);
   second += "pref EnglishFinishWord\n";
-  second += finishLevel(kRestartLevel, mid, half);
-  for (int i = kRestartLevel + 1; i < kLevels; ++i) second += finishLevel(i, levels_[i], 0);
+  second += finishLevel(kRestartLevel, mid, half, bible_[kRestartLevel]);
+  for (int i = kRestartLevel + 1; i < kLevels; ++i) second += finishLevel(i, levels_[i], 0, bible_[i]);
   second += "level\n";
 
   GameRunResult b = runGameScript(work_, "second", second);
@@ -188,8 +258,8 @@ TEST(LevelScreenButtons, PauseShuffleAndTheBackKey) {
       "back\nwait 0.5\nexpect view MaskPanel/Theme_Pause active\n"
       "back\nwait 0.5\nexpect view MaskPanel inactive\n"
       "tap buttons/shuffle\nwait 1\n"
-      "swipe SIT\nswipe IS\nwait 3.5\n"
-      "expect view MaskPanel/Theme_Next active\n"
+      "swipe SIT\nswipe IS\nwait 13\n"
+      "expect view MaskPanel/Theme_finishpanl active\n"
       "back\nwait 1\n"
       "expect view MaskPanel inactive\n"
       "expect pref EnglishNowLevel == 1\n"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays every shipped level headless and reports memory and speed.
 
-Each level: every board word swiped, the Next panel tapped. Every 100 levels the game prints its
+Each level: every board word swiped, the level-complete panel's Next tapped. Every 100 levels the game prints its
 resident set; at the end this prints the table, the growth per level and the game seconds run per
 wall-clock second. A second run leaves the level screen at rest for --idle game seconds: the frame
 loop's own speed, without the saves of play (each one waits for the disk). Run by hand or through
@@ -21,7 +21,7 @@ import time
 
 # Game seconds from the last word to the Next button working, and for the next level to come up
 # (the same waits the end-to-end level test uses).
-COMPLETION_WAIT = 3.5
+COMPLETION_WAIT = 13
 NEXT_WAIT = 1.0
 
 
@@ -31,8 +31,8 @@ def scenario(levels, every):
         lines += [
             "solve",
             f"wait {COMPLETION_WAIT}",
-            "expect view MaskPanel/Theme_Next active",
-            "tap MaskPanel/Theme_Next/nextbtn/button",
+            "expect view MaskPanel/Theme_finishpanl active",
+            "tap MaskPanel/Theme_finishpanl/buttons/nextbtn/next",
             f"wait {NEXT_WAIT}",
         ]
         if (i + 1) % every == 0 or i + 1 == levels:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ads/new_celue.h"
+#include "bible/read_bible.h"
 #include "platform/anim/tween_runner.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
@@ -99,13 +100,21 @@ class ControllerTest : public ::testing::Test {
     ShareClass::MaxEnglishLevel = static_cast<int>(levels.size());
   }
 
-  // The shipped level content instead of the test's own.
+  // The shipped level content and Bible text instead of the test's own.
   void shippedContent() {
     namespace fs = std::filesystem;
     fs::remove_all(root_ / "English");
     fs::create_symlink(fs::absolute(defaultResourceRoot()) / "English", root_ / "English");
+    fs::create_symlink(fs::absolute(defaultResourceRoot()) / "bible.zip", root_ / "bible.zip");
     ASSERT_TRUE(NewCelue::single.readShipped());
     ShareClass::MaxEnglishLevel = static_cast<int>(ReadPuzzle::levelword.size());
+    ReadBible::init();
+  }
+
+  // The Bible pages (one line each), read as start-up reads them.
+  void bible(const std::string& pages) {
+    write("bible.zip", pages);
+    ReadBible::init();
   }
 
   // Loads the level screen and runs its first frame (the controller sets the level up before it).
@@ -142,7 +151,7 @@ class ControllerTest : public ::testing::Test {
     return r ? r->find(path) : nullptr;
   }
 
- private:
+ protected:
   void write(const std::string& relative, const std::string& text) {
     std::string error;
     ASSERT_TRUE(

@@ -4,7 +4,7 @@
 #include "platform/gfx/text.h"
 #include "play/aids_seams.h"
 #include "play/controller_test_support.h"
-#include "play/finish_parent.h"
+#include "aids/finish_parent.h"
 #include "play/tishi.h"
 #include "shell/language_service.h"
 #include "shell/play_sound.h"

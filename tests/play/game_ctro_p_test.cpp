@@ -9,7 +9,7 @@
 #include "play/aids_seams.h"
 #include "play/controller_seams.h"
 #include "play/controller_test_support.h"
-#include "play/finish_parent.h"
+#include "aids/finish_parent.h"
 #include "play/game_slect.h"
 #include "shell/home_screen.h"
 #include "shell/tanchuang.h"

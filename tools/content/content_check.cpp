@@ -30,6 +30,26 @@ std::vector<std::string> contentLines(const std::string& text) {
   return out;
 }
 
+// The non-empty lines with their line numbers in the file (from 1, blank lines counted).
+std::vector<std::pair<int, std::string>> numberedLines(const std::string& text) {
+  std::vector<std::pair<int, std::string>> out;
+  std::string cur;
+  int number = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (!cur.empty()) out.emplace_back(number, cur);
+      cur.clear();
+      // "\r\n" ends one line.
+      if (!(c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) ++number;
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.emplace_back(number, cur);
+  return out;
+}
+
 std::vector<std::string> splitOn(const std::string& s, char sep) {
   std::vector<std::string> out;
   std::string cur;
@@ -283,16 +303,17 @@ class Checker {
   }
 
   void checkBible() {
-    const auto lines = contentLines(texts_.bible);
+    const auto lines = numberedLines(texts_.bible);
     int expectFirst = 0;
     std::string prevTitle;
     std::set<std::string> titles;
     std::size_t maxChars = 0;
     std::vector<int> spans;
     for (std::size_t p = 0; p < lines.size(); ++p) {
-      const auto f = splitOn(lines[p], '#');
+      const int n = lines[p].first;
+      const auto f = splitOn(lines[p].second, '#');
       if (f.size() != 5) {
-        fail("bible page {}: {} fields, expected 5", p, f.size());
+        fail("bible line {}: {} fields, expected 5", n, f.size());
         continue;
       }
       const auto range = splitOn(f[2], ':');
@@ -305,27 +326,27 @@ class Checker {
         last = std::stoi(range[1], &used);
         if (used != range[1].size()) throw 0;
       } catch (...) {
-        fail("bible page {}: bad range '{}'", p, f[2]);
+        fail("bible line {}: bad range '{}'", n, f[2]);
         continue;
       }
       if (first != expectFirst || last < first)
-        fail("bible page {}: range {} does not follow on from {}", p, f[2], expectFirst - 1);
+        fail("bible line {}: range {} does not follow on from {}", n, f[2], expectFirst - 1);
       expectFirst = last + 1;
       spans.push_back(last - first + 1);
-      if (f[0].empty() || f[1].empty()) fail("bible page {}: empty title or label", p);
+      if (f[0].empty() || f[1].empty()) fail("bible line {}: empty title or label", n);
       if (f[0] != prevTitle) {
-        if (!titles.insert(f[0]).second) fail("bible page {}: section {} returns", p, f[0]);
+        if (!titles.insert(f[0]).second) fail("bible line {}: section {} returns", n, f[0]);
         prevTitle = f[0];
       }
       const std::string& masked = f[3];
       const std::string& full = f[4];
       if (masked.size() != full.size()) {
-        fail("bible page {}: masked and full text differ in length", p);
+        fail("bible line {}: masked and full text differ in length", n);
         continue;
       }
-      if (full.find('_') != std::string::npos) fail("bible page {}: the full text holds '_'", p);
+      if (full.find('_') != std::string::npos) fail("bible line {}: the full text holds '_'", n);
       if (full.size() > kPageMaxChars) {
-        fail("bible page {}: {} characters", p, full.size());
+        fail("bible line {}: {} characters", n, full.size());
       }
       maxChars = std::max(maxChars, full.size());
       std::string hidden;
@@ -342,7 +363,7 @@ class Checker {
             revealed.insert(c);
           }
         }
-        if (!fresh) fail("bible page {}: level {} reveals nothing", p, lv);
+        if (!fresh) fail("bible line {}: level {} reveals nothing", n, lv);
       }
       for (std::size_t k = 0; k < full.size(); ++k) {
         const char c = full[k];
@@ -351,7 +372,7 @@ class Checker {
             hidden.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c)))) !=
                 std::string::npos;
         if (masked[k] != (hide ? '_' : c)) {
-          fail("bible page {}: masked text wrong at character {}", p, k);
+          fail("bible line {}: masked text wrong at character {}", n, k);
           break;
         }
       }

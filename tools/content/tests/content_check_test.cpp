@@ -152,6 +152,40 @@ TEST(ContentCheck, BrokenContentIsCaught) {
          t.bible = replaceLine(t.bible, 0, f[0] + "#Verse 1#" + f[2] + "#" + f[3] + "#" + f[4]);
        },
        "characters"},
+      {"page line with four fields",
+       [&](AssetTexts& t) {
+         auto f = splitOn(bibleLines.at(2), '#');
+         t.bible = replaceLine(t.bible, 2, f[0] + "#" + f[1] + "#" + f[2] + "#" + f[3]);
+       },
+       "bible line 3: 4 fields"},
+      {"range that is not two numbers",
+       [&](AssetTexts& t) {
+         auto f = splitOn(bibleLines.at(3), '#');
+         t.bible = replaceLine(t.bible, 3, f[0] + "#" + f[1] + "#4:x#" + f[3] + "#" + f[4]);
+       },
+       "bible line 4: bad range"},
+      {"masked text longer than the whole",
+       [&](AssetTexts& t) {
+         auto f = splitOn(bibleLines.at(0), '#');
+         t.bible = replaceLine(t.bible, 0, f[0] + "#" + f[1] + "#" + f[2] + "#" + f[3] + "_#" + f[4]);
+       },
+       "bible line 1: masked and full text differ in length"},
+      {"section title that returns",
+       [&](AssetTexts& t) {
+         // The first page of the third chapter takes the first chapter's title.
+         const std::string first = splitOn(bibleLines.at(0), '#')[0];
+         std::size_t k = 0;
+         int changes = 0;
+         for (std::size_t i = 1; i < bibleLines.size() && changes < 2; ++i) {
+           if (splitOn(bibleLines[i], '#')[0] != splitOn(bibleLines[i - 1], '#')[0]) {
+             ++changes;
+             k = i;
+           }
+         }
+         auto f = splitOn(bibleLines.at(k), '#');
+         t.bible = replaceLine(t.bible, k, first + "#" + f[1] + "#" + f[2] + "#" + f[3] + "#" + f[4]);
+       },
+       "returns"},
       {"board word without definition",
        [&](AssetTexts& t) {
          const std::string w = level1.substr(level1.rfind(';') + 1);
