@@ -179,7 +179,7 @@ class Chain {
       std::ofstream out(script);
       out << "level\n";
       for (int i = 0; i < kLevelsPerRun; ++i) {
-        out << "solve\nwait 3.5\ntap MaskPanel/Theme_Next/nextbtn/button\nwait 1\n";
+        out << "solve\nwait 13\ntap MaskPanel/Theme_finishpanl/buttons/nextbtn/next\nwait 1\n";
       }
     }
     std::optional<long long> resumeExpected;
@@ -222,7 +222,7 @@ class Chain {
     }
     // A last start that is not killed plays its level to the end.
     const fs::path last = work_ / "last.txt";
-    std::ofstream(last) << "level\nsolve\nwait 3.5\nexpect view MaskPanel/Theme_Next active\n";
+    std::ofstream(last) << "level\nsolve\nwait 13\nexpect view MaskPanel/Theme_finishpanl active\n";
     GameRunResult r = runGameScript(work_, "last", readWhole(last));
     if (r.exitCode != 0) fail("the start after the last kill did not play: " + r.out + r.err);
     if (resumeExpected && r.out.rfind("level " + std::to_string(*resumeExpected) + "\n", 0) != 0)
