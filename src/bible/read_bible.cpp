@@ -238,8 +238,10 @@ BibleReveal ReadBible::RecordLevel(std::string_view wheelLetters) {
   }
   for (char32_t c : upperLetters(wheelLetters)) take(c, reveal.added);
 
-  // An earlier page replayed: shown, not saved over the page being read.
-  if (reveal.line < prev) return reveal;
+  // An earlier page replayed: shown, not saved over the page being read. A saved page that does
+  // not exist (a damaged store) is no page being read.
+  const bool prevReal = prev >= 0 && prev < static_cast<int>(all.size());
+  if (prevReal && reveal.line < prev) return reveal;
   const bool lastOfGame = ShareClass::MaxLevel() == level + 1;
   prefs.setInt(lineKey, reveal.line);
   prefs.setString(lettersKey, reveal.completesPage && !lastOfGame

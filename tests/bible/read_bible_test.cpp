@@ -231,6 +231,19 @@ TEST_F(ReadBibleTest, SavedLettersOfAnotherPageAreNotCarriedOver) {
   EXPECT_EQ(finish(), "NE");
 }
 
+TEST_F(ReadBibleTest, ASavedPageThatDoesNotExistDoesNotStopTheBooks) {
+  ReadBible::initFromText(kPages);
+  for (int bad : {-5, 4, 2147483647}) {
+    prefs().setInt(ShareClass::BibleLine.str(), bad);
+    prefs().setString(ShareClass::BibleFinish.str(), "NI");
+    BibleReveal r = complete(0, "NIT");
+    EXPECT_TRUE(r.saved) << bad;
+    EXPECT_EQ(r.before, U"") << bad;
+    EXPECT_EQ(line(), 0) << bad;
+    EXPECT_EQ(finish(), "NI") << bad;
+  }
+}
+
 TEST_F(ReadBibleTest, LettersAreComparedByCodePointInUpperCase) {
   // "été": two bytes per hidden letter in the text, one "_" each in the masked text.
   prefs().setInt("MaxEnglishLevels", 1);

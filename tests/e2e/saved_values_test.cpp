@@ -161,7 +161,7 @@ std::string script() {
   std::string s = "level\nexpect view board active\n";
   for (const Key& k : kKeys) s += std::string("pref ") + k.name + "\n";
   s += "pref NoHints\npref EnterMallNum\n";
-  s += "solve\nwait 3.5\nexpect view MaskPanel/Theme_Next active\n";
+  s += "solve\nwait 3.5\nexpect view MaskPanel/Theme_finishpanl active\n";
   return s;
 }
 
