@@ -256,7 +256,12 @@ class Chain {
     // The next start resumes here, whatever is checked below.
     *resume = now;
     if (s.record) {
-      if (now >= static_cast<long long>(levels_.size())) return;
+      // Past the levels whose words are known the record cannot be checked, but where the next
+      // run resumes still can.
+      if (now >= static_cast<long long>(levels_.size())) {
+        *resume = now;
+        return;
+      }
       const std::size_t found = foundInRecord(*s.record);
       const std::size_t words = levels_[static_cast<std::size_t>(now)].size();
       if (found >= words) {

@@ -60,10 +60,6 @@ void SdlRendererBase::attach(SDL_Renderer* renderer) {
 }
 
 void SdlRendererBase::dropTextures() {
-  for (TextureEntry& e : barEdges_) {
-    if (e.texture) SDL_DestroyTexture(e.texture);
-    e = TextureEntry{};
-  }
   for (auto& [key, e] : sprites_) {
     if (e.texture) SDL_DestroyTexture(e.texture);
   }
@@ -210,47 +206,71 @@ void SdlRendererBase::submit(const DrawList& list) {
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   clippedAway_ = false;
-  extendIntoBars(m);
 }
 
-void SdlRendererBase::extendIntoBars(const CanvasMapping& m) {
+void SdlRendererBase::extendIntoBars(const QuadCommand& q, const TextureEntry* tex, float u0,
+                                     float v0, float us, float vs, const CanvasMapping& m) {
+  // Only an upright picture (or colour) that spans the whole canvas width, drawn outside any
+  // clip: the background, and the mask over it while a panel is open. Its outermost column of
+  // texels is stretched across each side bar of a letter-boxed canvas, so the sky carries on and
+  // dims with the canvas; nothing else (buttons, panels) reaches the bars.
   int outW = 0, outH = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return;
-  const int left = static_cast<int>(std::floor(m.viewport.x));
-  const int right = static_cast<int>(std::ceil(m.viewport.x + m.viewport.w));
-  const int top = std::max(0, static_cast<int>(std::floor(m.viewport.y)));
-  const int height = std::min(outH - top, static_cast<int>(std::ceil(m.viewport.h)));
-  if (height <= 0 || m.viewport.w < 4 || (left <= 0 && right >= outW)) return;
-  // The bars of a letter-boxed canvas carry on what the canvas shows at its edges: each bar is
-  // a column of the canvas's pixels just inside its edge (clear of the half-covered border
-  // column, which the bar covers too) stretched across it. The sky and anything over all of it
-  // (a panel's dimming) continue.
-  struct Bar {
-    int column;
-    SDL_Rect to;
-  };
-  const Bar bars[] = {{left + 2, SDL_Rect{0, top, left + 1, height}},
-                      {right - 3, SDL_Rect{right - 1, top, outW - right + 1, height}}};
-  for (std::size_t i = 0; i < 2; ++i) {
-    const Bar& bar = bars[i];
-    if (bar.to.w <= 1) continue;
-    TextureEntry& edge = barEdges_[i];
-    if (!edge.texture || edge.height != height) {
-      if (edge.texture) SDL_DestroyTexture(edge.texture);
-      edge.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                       SDL_TEXTUREACCESS_STREAMING, 1, height);
-      edge.width = 1;
-      edge.height = height;
-      if (!edge.texture) continue;
-    }
-    barColumn_.resize(static_cast<std::size_t>(height) * 4);
-    const SDL_Rect from{bar.column, top, 1, height};
-    if (SDL_RenderReadPixels(renderer_, &from, SDL_PIXELFORMAT_RGBA32, barColumn_.data(), 4) != 0 ||
-        SDL_UpdateTexture(edge.texture, nullptr, barColumn_.data(), 4) != 0) {
+  if (!clips_.empty() || q.fill.enabled ||
+      SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) {
+    return;
+  }
+  const float left = m.viewport.x, right = m.viewport.x + m.viewport.w;
+  if (left < 1 && right > static_cast<float>(outW) - 1) return;
+  const auto& c = q.corners;
+  constexpr float kEps = 0.01f;
+  const bool upright = std::fabs(c[0].x - c[1].x) < kEps && std::fabs(c[2].x - c[3].x) < kEps &&
+                       std::fabs(c[1].y - c[2].y) < kEps && std::fabs(c[0].y - c[3].y) < kEps &&
+                       c[2].x > c[1].x && c[1].y > c[0].y;
+  const float halfW = m.canvasSize.x * 0.5f;
+  if (!upright || c[1].x > -halfW + 0.5f || c[2].x < halfW - 0.5f) return;
+  const float top = m.canvasToPixel(c[1]).y, bottom = m.canvasToPixel(c[0]).y;
+  // An opaque picture's bars also cover the canvas's half-covered border columns. A see-through
+  // one (the mask) stops short of the left one, which the canvas drawing covers (a second coat
+  // would dim it twice), but not of the right one, which it leaves out.
+  const int vy = static_cast<int>(std::floor(m.viewport.y));
+  const int vh = static_cast<int>(std::ceil(m.viewport.h));
+  const int l = static_cast<int>(std::floor(left)) + (q.color.a >= 1 ? 1 : 0);
+  const int r = static_cast<int>(std::ceil(right)) - 1;
+  const SDL_Rect bars[] = {{0, vy, l, vh}, {r, vy, outW - r, vh}};
+  const SDL_FRect dsts[] = {{0, top, static_cast<float>(l), bottom - top},
+                            {static_cast<float>(r), top, static_cast<float>(outW - r), bottom - top}};
+  const SDL_Color col = sdlColor(q.color);
+  Uint8 oldR = 255, oldG = 255, oldB = 255, oldA = 255;
+  if (tex) {
+    SDL_GetTextureColorMod(tex->texture, &oldR, &oldG, &oldB);
+    SDL_GetTextureAlphaMod(tex->texture, &oldA);
+    SDL_SetTextureColorMod(tex->texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex->texture, col.a);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+  }
+  for (int side = 0; side < 2; ++side) {
+    if (bars[side].w <= 1) continue;
+    SDL_RenderSetClipRect(renderer_, &bars[side]);
+    if (!tex) {
+      SDL_RenderFillRectF(renderer_, &dsts[side]);
       continue;
     }
-    SDL_RenderCopy(renderer_, edge.texture, nullptr, &bar.to);
+    // The texel column at the canvas's edge, one in from it.
+    const float edgeX = side == 0 ? -halfW : halfW;
+    const float u = u0 + us * (edgeX - c[1].x) / (c[2].x - c[1].x);
+    const int column = std::clamp(static_cast<int>(u * static_cast<float>(tex->width)) +
+                                      (side == 0 ? 1 : -2),
+                                  0, std::max(0, tex->width - 1));
+    const SDL_Rect src{column, static_cast<int>(std::lround(v0 * tex->height)), 1,
+                       std::max(1, static_cast<int>(std::lround(vs * tex->height)))};
+    SDL_RenderCopyF(renderer_, tex->texture, &src, &dsts[side]);
   }
+  if (tex) {
+    SDL_SetTextureColorMod(tex->texture, oldR, oldG, oldB);
+    SDL_SetTextureAlphaMod(tex->texture, oldA);
+  }
+  applyClip();
 }
 
 void SdlRendererBase::applyClip() {
@@ -357,6 +377,7 @@ void SdlRendererBase::drawQuad(const QuadCommand& q, const CanvasMapping& m) {
       vs = r.h / src.height;
     }
   }
+  extendIntoBars(q, tex, u0, v0, us, vs, m);
   if (tex && softwareRaster_ && !q.fill.enabled) {
     const SDL_Rect region{static_cast<int>(std::lround(u0 * tex->width)),
                           static_cast<int>(std::lround(v0 * tex->height)),

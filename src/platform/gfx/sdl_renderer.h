@@ -87,8 +87,9 @@ class SdlRendererBase : public Renderer {
   void copyTurned(SDL_Texture* texture, const SDL_FRect& dst, double angle,
                   const SDL_FPoint& centre);
   void pushClip(const ClipPushCommand& c, const CanvasMapping& m);
-  // Fills the side bars of a letter-boxed canvas with its edge columns, stretched.
-  void extendIntoBars(const CanvasMapping& m);
+  // A quad over the whole canvas width carries on into the side bars of a letter-boxed canvas.
+  void extendIntoBars(const QuadCommand& q, const TextureEntry* tex, float u0, float v0, float us,
+                      float vs, const CanvasMapping& m);
   void popClip();
   void applyClip();
   const TextureEntry* spriteTexture(const Sprite& sprite, float drawnW, float drawnH);
@@ -104,9 +105,6 @@ class SdlRendererBase : public Renderer {
   std::optional<ClipRect> damage_;
   ClipRect base_{0, 0, 0, 0};
   bool clippedAway_ = false;
-  // The edge columns of the last frame, one texture per side bar.
-  TextureEntry barEdges_[2];
-  std::vector<std::uint8_t> barColumn_;
   bool warnedUnbalancedClip_ = false;
 };
 

@@ -273,31 +273,48 @@ TEST_F(OffscreenTest, ScreenshotIsAReadablePng) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-TEST_F(OffscreenTest, TheBarsOfALetterboxedCanvasCarryOnItsEdges) {
+TEST_F(OffscreenTest, TheBarsOfALetterboxedCanvasCarryOnItsBackground) {
   OffscreenRenderer wide(192, 108);
   wide.scaler().setFit(CanvasScaler::Fit::Letterbox);
-  auto half = [](float x0, float x1, Color c) {
+  auto canvasWide = [](const Sprite* sprite, Color c) {
     QuadCommand q;
-    q.corners = {Vec2{x0, -5000}, Vec2{x0, 5000}, Vec2{x1, 5000}, Vec2{x1, -5000}};
+    q.corners = {Vec2{-540, -960}, Vec2{-540, 960}, Vec2{540, 960}, Vec2{540, -960}};
+    q.sprite = sprite;
     q.color = c;
     return q;
   };
+  // The background: red over blue at its left edge, green over white at its right.
+  const Sprite* quadrants = sprites.sprite("quadrants");
+  ASSERT_NE(quadrants, nullptr);
   DrawList list;
-  list.quad(half(-5000, 0, Color{1, 0, 0, 1}));
-  list.quad(half(0, 5000, Color{0, 0, 1, 1}));
-  // Something in the middle of the canvas stays there.
-  list.quad(square(100, Color{1, 1, 1, 1}));
+  list.quad(canvasWide(quadrants, Color{1, 1, 1, 1}));
+  // A button at the canvas's edge stays inside the canvas.
+  QuadCommand button;
+  button.corners = {Vec2{400, -100}, Vec2{400, 100}, Vec2{540, 100}, Vec2{540, -100}};
+  button.color = Color{1, 1, 0, 1};
+  list.quad(button);
   wide.beginFrame(Color::black());
   wide.submit(list);
   wide.endFrame();
-  const PixelBuffer px = wide.readPixels();
-  EXPECT_TRUE(near(px.at(96, 54), 255, 255, 255));
-  // The canvas is 61 pixels wide in the middle; each bar continues its own edge.
-  for (int x : {0, 10, 60}) EXPECT_TRUE(near(px.at(x, 54), 255, 0, 0)) << x;
-  for (int x : {130, 180, 191}) EXPECT_TRUE(near(px.at(x, 54), 0, 0, 255)) << x;
-  EXPECT_TRUE(near(px.at(10, 5), 255, 0, 0)) << "the whole height";
+  PixelBuffer px = wide.readPixels();
+  // The canvas is 61 pixels wide in the middle (x 66 to 126).
+  EXPECT_TRUE(near(px.at(10, 20), 255, 0, 0));
+  EXPECT_TRUE(near(px.at(10, 90), 0, 0, 255));
+  EXPECT_TRUE(near(px.at(180, 20), 0, 255, 0));
+  EXPECT_TRUE(near(px.at(180, 90), 255, 255, 255));
+  EXPECT_TRUE(near(px.at(180, 58), 255, 255, 255)) << "the button is not carried on";
+  EXPECT_TRUE(near(px.at(124, 58), 255, 255, 0));
 
-  // A canvas whose edges show nothing leaves the bars as they were cleared.
+  // A panel's mask over the whole canvas dims the bars with it.
+  list.quad(canvasWide(nullptr, Color{0, 0, 0, 0.5f}));
+  wide.beginFrame(Color::black());
+  wide.submit(list);
+  wide.endFrame();
+  px = wide.readPixels();
+  EXPECT_TRUE(near(px.at(10, 20), 128, 0, 0, 12));
+  EXPECT_TRUE(near(px.at(180, 90), 128, 128, 128, 12));
+
+  // Nothing over the whole width: the bars stay as cleared.
   DrawList middle;
   middle.quad(square(100, Color{1, 1, 1, 1}));
   wide.beginFrame(Color::black());
