@@ -90,6 +90,11 @@ TEST_F(NewCelueTest, HintPriceTestOverridesTheProfile) {
   EXPECT_EQ(celue.GethintPrice(), 90);
   prefs_->setInt("HintPrice", 80);
   EXPECT_EQ(celue.GethintPrice(), 80);
+  // A stored price that is none would make hints free, or pay for them.
+  prefs_->setInt("HintPrice", -50);
+  EXPECT_EQ(celue.GethintPrice(), 90);
+  prefs_->setString("HintPrice", "80");
+  EXPECT_EQ(celue.GethintPrice(), 90);
 }
 
 TEST_F(NewCelueTest, SpecialWordCoinsFollowTheLevelBands) {
