@@ -46,8 +46,9 @@ constexpr int kKillsPerChain = 12;
 constexpr int kKillsPerChain = 55;
 #endif
 constexpr int kChains = 4;
-// Levels one run tries to solve; more than a run lives to see.
-constexpr int kLevelsPerRun = 150;
+// Levels one run solves when nothing kills it. Random kills land anywhere in the time such a run
+// takes on this machine, measured first.
+constexpr int kLevelsPerRun = 15;
 constexpr int kKnownLevels = 1500;
 
 // Every board word of the first levels, with repeats, as the game reads them.
@@ -162,6 +163,7 @@ struct Figures {
   int aimed = 0;        // of those, at the last word's saves
   int beforeLevel = 0;  // killed before the first level was on screen
   int resumesChecked = 0;
+  int finished = 0;  // runs whose script ended before the kill came
   long long levelReached = 0;
 };
 
@@ -183,26 +185,44 @@ class Chain {
       }
     }
     std::optional<long long> resumeExpected;
-    for (int k = 0; k < kills; ++k) {
+    // A whole run, unkilled, is the measure of when a kill can land.
+    const auto began = std::chrono::steady_clock::now();
+    GameRunResult whole = runGameScript(work_, "whole", readWhole(script));
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - began)
+                          .count();
+    if (whole.exitCode != 0) return fail("an unkilled run failed: " + whole.out + whole.err);
+    check(-1, false, &resumeExpected);
+    for (int k = 0, attempt = 0; k < kills && attempt < 4 * kills; ++attempt) {
       // One kill in three is aimed between the last word's two saves of the n-th level solved.
       const bool aimed = k % 3 == 1;
       const std::string killAt =
-          aimed ? "last-word-saves:" + std::to_string(std::uniform_int_distribution(1, 6)(random_))
+          aimed ? "last-word-saves:" +
+                      std::to_string(std::uniform_int_distribution(1, kLevelsPerRun - 1)(random_))
                 : "";
-      Run run = start(work_, script, killAt, k);
+      Run run = start(work_, script, killAt, attempt);
       if (run.pid < 0) return fail("cannot start the game");
       int status = 0;
       if (!aimed) {
-        // Anywhere from the first instruction to well into play.
-        const int micros = std::uniform_int_distribution(0, 650000)(random_);
+        // Anywhere from the first instruction to the end of play.
+        const long long micros = std::uniform_int_distribution<long long>(0, span)(random_);
         std::this_thread::sleep_for(std::chrono::microseconds(micros));
         ::kill(run.pid, SIGKILL);
       }
       ::waitpid(run.pid, &status, 0);
-      if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
-        return fail("run " + std::to_string(k) + " was not killed (status " +
-                    std::to_string(status) + "); the script ran out before the kill");
+      if (!aimed && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        // Faster than measured this time: the script ended first. Its store is checked all the
+        // same, and another run takes the kill.
+        ++figures.finished;
+        check(k, false, &resumeExpected);
+        if (!failures.empty()) return;
+        continue;
       }
+      if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+        return fail("run " + std::to_string(attempt) + " ended with status " +
+                    std::to_string(status) + " instead of the kill: " + readWhole(run.out));
+      }
+      ++k;
       ++figures.kills;
       figures.aimed += aimed;
       const std::string out = readWhole(run.out);
@@ -308,14 +328,15 @@ TEST(KillTest, KilledWhileSolvingLevelsTheGameNeverLosesOrTrapsProgress) {
     total.aimed += chain->figures.aimed;
     total.beforeLevel += chain->figures.beforeLevel;
     total.resumesChecked += chain->figures.resumesChecked;
+    total.finished += chain->figures.finished;
     total.levelReached = std::max(total.levelReached, chain->figures.levelReached);
   }
   std::printf(
       "kill test: %d kills (%d aimed between the last word's saves, %d before the first level "
-      "was on screen), %d resumes checked against the store, furthest level %lld, %.1f s, seed "
-      "%u\n",
-      total.kills, total.aimed, total.beforeLevel, total.resumesChecked, total.levelReached + 1,
-      seconds, seed);
+      "was on screen), %d runs ended before their kill, %d resumes checked against the store, "
+      "furthest level %lld, %.1f s, seed %u\n",
+      total.kills, total.aimed, total.beforeLevel, total.finished, total.resumesChecked,
+      total.levelReached + 1, seconds, seed);
   EXPECT_EQ(total.kills, kChains * kKillsPerChain);
   if (!failed) fs::remove_all(root);
 }
