@@ -3,6 +3,7 @@ BUILD         ?= build
 ASAN_BUILD    ?= build-asan
 RELEASE_BUILD ?= build-release
 FUZZ_BUILD    ?= build-fuzz
+TSAN_BUILD    ?= build-tsan
 JOBS          ?= $(shell nproc)
 ARGS          ?=
 # Empty: CMake's default for this project (RelWithDebInfo).
@@ -16,7 +17,7 @@ DEV_FLAGS = -DLANTERN_WERROR=$(WERROR)
 # A build folder made before the warnings option existed, or with the other setting, is switched.
 werror_check = grep -q '^LANTERN_WERROR:BOOL=$(WERROR)$$' $(1)/CMakeCache.txt || cmake $(1) $(DEV_FLAGS) >/dev/null
 
-.PHONY: all setup configure build run test bench perf asan release fuzz content format clean
+.PHONY: all setup configure build run test bench perf asan tsan release fuzz content format clean
 
 all: build
 
@@ -57,6 +58,16 @@ asan: setup $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The ad SDK client and its simulator under the thread sanitizer: threads, blocking waits and
+# callbacks at once. Builds only that test program.
+$(TSAN_BUILD)/build.ninja:
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANTERN_TSAN=ON $(DEV_FLAGS) $(CMAKE_FLAGS)
+
+tsan: setup $(TSAN_BUILD)/build.ninja
+	@$(call werror_check,$(TSAN_BUILD))
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target tests_bridge
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_BUILD)/tests_bridge
 
 # `make test` on the build a packager makes (optimised, no debug information).
 release:

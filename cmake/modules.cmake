@@ -25,6 +25,13 @@ if(LANTERN_SANITIZE)
   endif()
 endif()
 
+# The thread-sanitizer build (make tsan) builds only the SDK bridge's test program.
+option(LANTERN_TSAN "Build with the thread sanitizer" OFF)
+if(LANTERN_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 function(lantern_module name dir)
   cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)

@@ -1,36 +1,157 @@
 #pragma once
-// The ad policy as the level screen reaches it today. The policy itself (interstitial pacing,
-// rewarded videos, banners, the SDK bridge) is not built yet; until it is, no interstitial is
-// ever shown, so the level-complete panel opens straight away. Each request is counted so the
-// flow that asked can be checked.
+// The ad service: when an interstitial may be shown (at the end of a level and when the player comes
+// back to the app), rewarded videos for the panels that offer them and the reward the calling panel
+// prepared, the banner and its height, the app-open ad, the ad cover, and a report of each ad.
+//
+// AD::ad is the single service. It does its per-frame work on a host component (AdHost) that the
+// start-up puts on a persistent view with the SDK of this platform (attach). Without a host or an
+// SDK nothing ever shows: every query answers "not loaded", guangao() false, jili() pays nothing.
+//
+// Threads: the SDK's listener calls only set flags in the client's proxies; the client's poll()
+// hands them to the handlers here once per frame on the main thread, so everything below runs on
+// the main thread.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ads/config_utility_client.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/routine.h"
+
 namespace lantern {
+
+class AdSdk;
+class View;
+
+// Analytics calls of the ad service, kept in order until the analytics service takes them.
+struct AdReports {
+  std::vector<std::string> events;  // e.g. "reportFullscreenAds(2)", "FullAdsShow"
+  bool FirstShowed = false;
+  void add(std::string e) {
+    if (events.size() >= 256) events.erase(events.begin());
+    events.push_back(std::move(e));
+  }
+};
+
+class AdHost;
 
 class AD {
  public:
   static AD ad;
 
-  // Asks for the level-end interstitial (guanggao: advertisement). True when one is shown; the
-  // policy then opens the level-complete panel when it closes.
-  bool guangao();
+  using TimePoint = std::chrono::system_clock::time_point;
 
-  // Starts the ad service once a configuration is accepted. The service is not built yet, so this
-  // only records that the strategies asked for it.
-  void init() { ++inits; }
-  int inits = 0;
+  static inline bool bannerShow = false;
+  static inline bool isADcovering = false;
+  static inline bool isFirstFoucs = true;
+  static inline float BannerHeight = -1;
+  // The canvas reference height the banner height is scaled to (0: 1920).
+  static inline float canvasHeight = 1920;
+  // Screen height in pixels (0: the canvas height).
+  static inline float screenHeightPixels = 0;
+  // The page the connectivity probe fetches (https only); empty: ask networkAnswer instead.
+  static inline std::string pingUrl;
+  // The HTTP client's own answer whether the network is in use.
+  static inline std::function<bool()> networkAnswer;
+  // How long a rewarded video may show nothing before the caller gets "no video".
+  static constexpr double kNoVideoTimeout = 5.0;
+  static constexpr double kInterstitialGap = 30.0;
+  static constexpr int kFirstInterstitialLevel = 4;
 
-  // A rewarded video may be offered now. Without the ad service there is never one, so every
-  // offer of a video stays hidden and the plain rewards remain.
-  bool Hascash(bool /*isopen*/) const { return false; }
-  // Shows a rewarded video; without the ad service the request is only counted and logged.
-  void jili();
-  int jiliRequests = 0;
+  // Seams to the screens that the ad service continues (set by them or by the start-up).
+  std::function<void()> levelEndContinue;  // GameScene.single.startSuccesstor()
+  std::function<void()> finishPanelNext;   // finishparent.Instance.nextfunc()
+  std::function<void()> freeCoinPanelOpen; // jilijiangli.Open()
+  std::function<void()> dictionaryFreeBuy; // DictionaryBuy.FreeBuy() and AfterVideoWatchGetJieShi.Open()
+  // Puts the ad cover on top of everything and returns it (the start-up gives the template).
+  std::function<View*()> makeCover;
 
-  // Level-end interstitials asked for since the start.
-  int guangaoRequests = 0;
-  // Why the app was last paused for an ad; the level-complete panel clears it.
   int pauseType = 0;
+  bool hascash = false;
+  bool jilizcfinish = false;
+  bool rewarddimiss = false;
+  bool screenAdCallbackFlag = false;
+  bool isShowingAd = false;
+  std::unique_ptr<IConfigUtilityClient> configclient;
+  AdReports reports;
 
-  static void reset() { ad = AD(); }
+  // The start-up: the host component goes on `host` (a persistent view); sdk null: no SDK here.
+  void attach(View& host, AdSdk* sdk);
+  AdHost* host() const { return host_.get(); }
+
+  void init();
+  bool guangao();
+  void ShowInterstitial(std::function<void(bool)> callback);
+  void jili();
+  bool Hascash(bool span) const;
+  bool isRewardLoaded();
+  void Loadbanner();
+  void SetBannerViewState(bool show);
+  bool IsBannerLoad();
+  void IsBannerLoadCo(std::function<void(bool)> callback);
+  float GetSuggestBannerAdHeight();
+  void LoadOpenAd();
+  void ShowOpenAd();
+  void WaitPingDone();
+  void closeFinishPanel();
+  // The result of the last connectivity probe; none before it ends.
+  std::optional<bool> networkUseable;
+
+  // The time of the last interstitial; a missing, malformed or future value is stored as one hour
+  // ago and returned as such.
+  TimePoint LastShowInterstitalTime();
+  void LastShowInterstitalTime(TimePoint at);
+  // "3/7/2025 4:05:06 PM" (local time) and back; nullopt when not that pattern or no real date.
+  static std::string enUsDateTime(TimePoint at);
+  static std::optional<TimePoint> parseEnUsDateTime(const std::string& text);
+
+  // The reward step: pays the kind the calling panel set.
+  void jiangli();
+
+  // Main thread, from the host.
+  void frame();
+  void onApplicationPause(bool paused);
+
+  // Counts kept for the scenario log and tests.
+  int guangaoRequests = 0;
+  int inits = 0;
+  int rewardsPaid = 0;
+
+  static void reset();
+
+ private:
+  friend class AdHost;
+  void readyHandler();
+  void rewardStepTimers(double delay);
+  Routine coverRoutine();
+  Routine noVideoWatch(int generation);
+  void showRewardedInterstitial();
+  void payCoins(int n);
+
+  Weak<AdHost> host_;
+  AdSdk* sdk_ = nullptr;
+  bool rewardWatcher_ = false;
+  bool interWatcher_ = false;
+  bool rewardedInterLoaded_ = false;
+  bool openAdLoaded_ = false;
+  bool openAdPending_ = false;
+  bool coverRunning_ = false;
+  int videoGeneration_ = 0;
+  bool videoShowing_ = false;
+  double startTime_ = 0;
+};
+
+// The service's component: per-frame watchers, routines, timer calls and the app's pause/resume.
+class AdHost : public Component {
+ public:
+  AdHost();
+  void update() override;
+  void onApplicationPause(bool paused) override { AD::ad.onApplicationPause(paused); }
+  void onDestroy() override;
 };
 
 }  // namespace lantern

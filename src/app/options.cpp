@@ -76,6 +76,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       ->type_name("CC")
       ->check(CLI::Validator(countryCode, ""));
 
+  app.add_option("--ads", options.ads,
+                 "What the desktop ad SDK serves: off (nothing fills), house (the game's own house "
+                 "ads, the default) or test (as --ads-script says)")
+      ->type_name("MODE")
+      ->check(CLI::IsMember({"off", "house", "test"}));
+  app.add_option("--ads-script", options.adsScript,
+                 "Fills, failures and latencies of the test ads, one rule a line (with --ads test)")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);
+
   std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
   std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments last-first
   std::ostringstream out, err;

@@ -18,6 +18,8 @@ struct Options {
   std::optional<std::string> configUrl;
   std::string configCa;                // --config-ca FILE: a CA bundle to trust for it
   std::optional<std::string> country;  // --country CC: the player's country code
+  std::string ads;  // --ads off|house|test: what the desktop ad SDK fills; "" for house, off headless
+  std::string adsScript;               // --ads-script FILE: fills, failures and latencies for test
 };
 
 // The outcome of reading the command line: either options to run with, or something to print

@@ -41,6 +41,12 @@
 #include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/sdl_renderer.h"
 #include "platform/net/curl_http.h"
+#include "platform/sdk/house_sdk.h"
+#include "ads/ad.h"
+#include "ads/house_cards.h"
+#include <fstream>
+#include <limits>
+#include <sstream>
 #include "platform/platform.h"
 #include "platform/res/background_reader.h"
 #include "platform/res/resources.h"
@@ -242,12 +248,50 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   p.dataDir = options.dataDir;
   // The support mail reports the screen in pixels: the window's drawable size, or headless the
   // size its screenshots are drawn at.
+  if (!run->startAds(options, error)) return nullptr;
   ShareClass::screenPixels = [r = run.get()] {
     if (!r->window_) return std::pair{kHeadlessWidth, kHeadlessHeight};
     const Vec2 size = r->renderer_->outputSize();
     return std::pair{static_cast<int>(size.x), static_cast<int>(size.y)};
   };
   return run;
+}
+
+// The desktop ad SDK (house ads) and the ad service on a view that survives screen changes.
+bool GameRun::startAds(const Options& options, std::string* error) {
+  const std::string name = options.ads.empty() ? (headless_ ? "off" : "house") : options.ads;
+  const auto mode = adsModeFromName(name).value_or(AdsMode::House);
+  AdScript script = mode == AdsMode::Off ? AdScript::off() : AdScript::house();
+  if (mode == AdsMode::Test) {
+    script = AdScript{};
+    if (!options.adsScript.empty()) {
+      std::ifstream in(options.adsScript);
+      if (!in) {
+        *error = "cannot read the ad script " + options.adsScript;
+        return false;
+      }
+      std::ostringstream text;
+      text << in.rdbuf();
+      script = AdScript::parse(text.str());
+    }
+  }
+  spdlog::info("[App]: ads {}{}", name, options.adsScript.empty() ? "" : " (" + options.adsScript + ")");
+  adSdk_ = std::make_unique<HouseAdSdk>(std::move(script));
+  View& adView = engine_->root().createChild("AD");
+  adView.setPersistent(true);
+  AD::ad.attach(adView, adSdk_.get());
+  adCards_ = &adView.addComponent<HouseAdCards>();
+  adCards_->setSdk(adSdk_.get());
+  AD::networkAnswer = [network = http_ && !headless_] { return network; };
+  AD::screenHeightPixels = headless_ ? static_cast<float>(kHeadlessHeight) : 0;
+  engine_->addPhaseHook(Phase::Update, [r = this] {
+    r->adSdk_->pump(r->engine_->time());
+    const double due = r->adSdk_->nextDue();
+    if (due != std::numeric_limits<double>::infinity()) {
+      r->engine_->requestFrame(std::max(0.0, due - r->engine_->time()));
+    }
+  });
+  return true;
 }
 
 // The one place the backends are picked; each choice is logged with its reason.
@@ -328,6 +372,7 @@ GameRun::~GameRun() {
   tweens_.reset();
   reader_.reset();  // its hook is in the engine
   engine_.reset();
+  adSdk_.reset();
   // The game's statics belong to this run; the next one (tests make several) starts clean.
   Engine::resetStatics();
   templates_.reset();

@@ -26,6 +26,8 @@ class DeviceServices;
 class Engine;
 class FakeClock;
 class HttpClient;
+class HouseAdSdk;
+class HouseAdCards;
 class InputSystem;
 class OffscreenRenderer;
 class Preferences;
@@ -81,6 +83,9 @@ class GameRun {
   SceneRenderer& scene() { return *scene_; }
   ScreenManager& screens() { return *screens_; }
   ComponentRegistry& components() { return *components_; }
+  // The desktop ad SDK and its cards (never null after open()).
+  HouseAdSdk& adSdk() { return *adSdk_; }
+  HouseAdCards& adCards() { return *adCards_; }
   // The root of the current screen, which scenario paths start from (the canvas before any).
   View& screenRoot();
   std::string screenName() const;
@@ -88,6 +93,7 @@ class GameRun {
  private:
   GameRun() = default;
   bool chooseBackends(const Options& options, std::string* error);
+  bool startAds(const Options& options, std::string* error);
   void pollWindowEvents();
   void windowLoop();
   // After each frame shown (presented in the window, run headless): the start-up log lines.
@@ -114,6 +120,8 @@ class GameRun {
   std::unique_ptr<AudioService> audio_;
   std::unique_ptr<SdlDeviceServices> device_;
   std::unique_ptr<HttpClient> http_;
+  std::unique_ptr<HouseAdSdk> adSdk_;  // outlives the engine: the ad service's client calls it
+  HouseAdCards* adCards_ = nullptr;
   std::unique_ptr<Clock> clock_;
   FakeClock* fakeClock_ = nullptr;  // clock_, when headless
   std::unique_ptr<ComponentRegistry> components_;

@@ -470,7 +470,11 @@ void gameCtroP::success(bool skip) {
   }
 
   if (skip) return;
-  // When an interstitial shows, the ad policy opens the panel once it is closed.
+  // When an interstitial is tried, the ad policy goes on with the level end: when it starts to
+  // show, when the game resumes after it, or at once when none could be shown.
+  AD::ad.levelEndContinue = [self = Weak<gameCtroP>(this)] {
+    if (gameCtroP* c = self.get()) c->startSuccesstor();
+  };
   if (!AD::ad.guangao()) startSuccesstor();
 }
 

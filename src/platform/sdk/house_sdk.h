@@ -1,0 +1,136 @@
+#pragma once
+// The desktop ad SDK: house ads, with the phone SDK's threads. Ad-object calls run on a UI thread;
+// listener calls come from a callback thread after the scripted load latency. What it "shows" is
+// drawn by the game (the house-ad cards); this class only keeps what covers the screen and ends it
+// when the card asks.
+//
+// Time is the game's clock, handed over by pump() once per frame: a latency of 1 s means one second
+// of game time, so runs on the fake clock are repeatable, and pump() returns only when every
+// callback due by then has been delivered.
+//
+// Modes: off (nothing ever fills), house (everything fills after a second), test (a script).
+// Script, one rule a line, '#' starts a comment:
+//   banner fill 0.5        the next banner load fills after 0.5 s ("fail" for a failure)
+//   inter fail 0           each load takes the next rule of its kind; the last one repeats
+//   reward fill 1
+//   mediation 0.3          the mediation network reports after 0.3 s ("never": it does not)
+//   config pending 1       the configuration center expects an update, it comes after 1 s
+//                          ("config pending never": it does not come; "config none": not expected)
+//   banner-height 168      banner height in screen pixels
+// A kind without rules never fills.
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdk/ad_sdk.h"
+#include "platform/sdk/ui_thread.h"
+
+namespace lantern {
+
+enum class AdsMode { Off, House, Test };
+std::optional<AdsMode> adsModeFromName(const std::string& name);
+
+struct AdScript {
+  struct Step {
+    bool fill = false;
+    double latency = 0;
+  };
+  std::vector<Step> banner, inter, reward;
+  double mediation = 0.2;  // < 0: never
+  bool configPending = false;
+  double configUpdate = -1;  // < 0: never
+  int bannerHeight = 168;
+
+  static AdScript house();
+  static AdScript off();
+  // Lines it cannot read are logged with their number and skipped.
+  static AdScript parse(const std::string& text);
+};
+
+enum class ShowingAd { None, Interstitial, Rewarded };
+
+class HouseAdSdk : public AdSdk {
+ public:
+  explicit HouseAdSdk(AdScript script);
+  ~HouseAdSdk() override;
+
+  // Main thread, once per frame, with the game time.
+  void pump(double now);
+  // Game time of the next callback waiting for its latency; +infinity when none waits.
+  double nextDue() const;
+  // What covers the game now.
+  ShowingAd showing() const { return showing_.load(std::memory_order_acquire); }
+  // The card was closed (rewardEarned: a rewarded video ran to its end and pays).
+  void endShowing(bool rewardEarned);
+  // How many loads of each kind were asked for (for tests and the scenario log).
+  int loads(ShowingAd kind) const;
+  // How often the ad manager was created (onCreate).
+  int creates() const;
+
+  void runOnUiThread(std::function<void()> fn) override { ui_.post(std::move(fn)); }
+  void addTestDevice(const std::string&) override {}
+  void initializeConfig(const std::string& domain, const std::string& localConfig) override;
+  void setConfigCenterUpdateListener(std::function<void()> onUpdated) override;
+  bool checkConfigUD() override;
+  void setReporting(bool, bool) override {}
+  void setPreferedBannerSize(BannerSize) override {}
+  void setMediationInitListener(std::function<void()> onInitialized) override;
+  void onCreate() override;
+  SdkInterstitial* getInterstitialAd(const std::string& name) override;
+  SdkBannerView* createBannerView(const std::string& name, int kind) override;
+  void onStart() override {}
+  void onResume() override {}
+  void onPause() override {}
+  void onStop() override {}
+  void onDestroy() override;
+  int getSuggestBannerAdHeight() override { return script_.bannerHeight; }
+  bool showInterAd(const std::string& name, int placeid) override;
+  void loadRewardAd(SdkRewardedListener* listener) override;
+  bool isRewardAdLoaded() override;
+  bool showReward() override;
+
+  bool bannerVisible() const { return bannerVisible_.load(); }
+  bool bannerLoaded() const;
+
+ private:
+  class Banner;
+  class Interstitial;
+  // Queues fn for the callback thread, latency seconds of game time from the last pump.
+  void deliver(double latency, std::function<void()> fn);
+  void deliveryLoop();
+  const AdScript::Step* nextStep(std::vector<AdScript::Step>& steps, std::size_t& index);
+  void loadInterLocked(std::unique_lock<std::mutex>& lock);
+  void loadRewardLocked();
+
+  AdScript script_;
+  mutable std::mutex mutex_;
+  std::condition_variable cv_;
+  double now_ = 0;
+  std::multimap<double, std::function<void()>> due_;  // by due time; ties in insertion order
+  bool delivering_ = false;
+  bool stop_ = false;
+  std::size_t bannerStep_ = 0, interStep_ = 0, rewardStep_ = 0;
+  int creates_ = 0;
+  int bannerLoads_ = 0, interLoads_ = 0, rewardLoads_ = 0;
+  bool bannerLoaded_ = false, interLoaded_ = false, rewardLoaded_ = false;
+  SdkBannerListener* bannerListener_ = nullptr;
+  SdkInterstitialListener* interListener_ = nullptr;
+  SdkRewardedListener* rewardListener_ = nullptr;
+  std::function<void()> configListener_;
+  std::function<void()> mediationListener_;
+  std::atomic<ShowingAd> showing_{ShowingAd::None};
+  std::atomic<bool> bannerVisible_{false};
+  std::unique_ptr<Banner> banner_;
+  std::unique_ptr<Interstitial> interstitial_;
+  UiThread ui_;
+  std::thread callbacks_;
+};
+
+}  // namespace lantern

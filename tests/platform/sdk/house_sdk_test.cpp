@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "platform/sdk/house_sdk.h"
+
+namespace lantern {
+namespace {
+
+TEST(AdScript, ReadsItsRulesAndSkipsWhatItCannotRead) {
+  const AdScript s = AdScript::parse(
+      "# a test script\n"
+      "banner fill 0.5\n"
+      "inter fail 0   # first load fails\n"
+      "inter fill 1.25\n"
+      "reward fill -3\n"         // negative latency: skipped
+      "reward fill 1e999\n"      // huge: skipped
+      "reward sometimes 1\n"     // unknown word: skipped
+      "mediation never\n"
+      "config pending 2\n"
+      "banner-height 99999\n"    // too tall: skipped, 168 kept
+      "\n");
+  ASSERT_EQ(s.banner.size(), 1u);
+  EXPECT_TRUE(s.banner[0].fill);
+  EXPECT_DOUBLE_EQ(s.banner[0].latency, 0.5);
+  ASSERT_EQ(s.inter.size(), 2u);
+  EXPECT_FALSE(s.inter[0].fill);
+  EXPECT_DOUBLE_EQ(s.inter[1].latency, 1.25);
+  EXPECT_TRUE(s.reward.empty());
+  EXPECT_LT(s.mediation, 0);
+  EXPECT_TRUE(s.configPending);
+  EXPECT_DOUBLE_EQ(s.configUpdate, 2);
+  EXPECT_EQ(s.bannerHeight, 168);
+}
+
+TEST(HouseAdSdk, EachLoadTakesTheNextRuleAndTheLastRepeats) {
+  HouseAdSdk sdk(AdScript::parse("reward fail 0\nreward fill 1"));
+  struct L : SdkRewardedListener {
+    int ok = 0, failed = 0;
+    void onSuccess() override { ++ok; }
+    void onFailure() override { ++failed; }
+    void onShow(const std::string&, const std::string&) override {}
+    void onFinishWithReward() override {}
+    void onClick() override {}
+    void onDismiss() override {}
+  } l;
+  double t = 0;
+  for (int i = 0; i < 3; ++i) {
+    sdk.runOnUiThread([&] { sdk.loadRewardAd(&l); });
+    sdk.pump(t += 0.5);
+    sdk.pump(t += 0.6);
+  }
+  EXPECT_EQ(l.failed, 1);
+  EXPECT_EQ(l.ok, 2);
+  EXPECT_EQ(sdk.loads(ShowingAd::Rewarded), 3);
+  // Off: nothing fills.
+  HouseAdSdk off(AdScript::off());
+  off.runOnUiThread([&] { off.loadRewardAd(&l); });
+  off.pump(1);
+  EXPECT_EQ(l.failed, 2);
+  EXPECT_FALSE(off.isRewardAdLoaded());
+}
+
+}  // namespace
+}  // namespace lantern
