@@ -44,6 +44,7 @@
 #include "platform/sdk/house_sdk.h"
 #include "ads/ad.h"
 #include "ads/house_cards.h"
+#include "aids/finish_parent.h"
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -282,6 +283,9 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   AD::ad.attach(adView, adSdk_.get());
   adCards_ = &adView.addComponent<HouseAdCards>();
   adCards_->setSdk(adSdk_.get());
+  AD::ad.finishPanelNext = [] {
+    if (finishparent* panel = finishparent::Instance.get()) panel->nextfunc();
+  };
   AD::networkAnswer = [network = http_ && !headless_] { return network; };
   AD::screenHeightPixels = headless_ ? static_cast<float>(kHeadlessHeight) : 0;
   engine_->addPhaseHook(Phase::Update, [r = this] {
