@@ -20,6 +20,8 @@
 #include <sstream>
 #include <thread>
 
+#include "dictionary/dictionary_value.h"
+#include "state/read_puzzle.h"
 #include "ads/splash.h"
 #include "app/level_start.h"
 #include "app/play_commands.h"
@@ -93,6 +95,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerShellComponents(registry);
   registerPanelComponents(registry);
   registerPlayComponents(registry);
+  // The definitions are read with the level content, once the configuration is accepted.
+  ReadPuzzle::startupSteps.dictionary = [] { DictionaryValue::init(); };
 }
 
 extern "C" void onStopSignal(int) { gStopSignal = true; }

@@ -4,6 +4,7 @@
 #include "aids/completion_components.h"
 #include "aids/encourage.h"
 #include "aids/epanl.h"
+#include "dictionary/dictionary_panels.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/particle_effect.h"
 #include "platform/gfx/text.h"
@@ -55,6 +56,7 @@ void registerPlayComponents(ComponentRegistry& registry) {
   // The level screen carries the coin counter.
   registerRewardsComponents(registry);
   registerAidsComponents(registry);
+  registerDictionaryComponents(registry);
   registerWheelComponents(registry);
   registerControllerComponents(registry);
   registerCompletionComponents(registry);

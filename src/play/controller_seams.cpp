@@ -14,12 +14,6 @@ void buyKeyYd::startYd() { ++starts; }
 
 void rate::isRate() { ++checks; }
 
-void DictionaryBuy::Open(const std::string& word, const std::vector<int>& positions) {
-  // The meanings come with the dictionary; until then the request is only noted.
-  spdlog::info("[DictionaryBuy]: the meaning of {} is not available yet", word);
-  opened.push_back({word, positions});
-}
-
 void Genesis::Open() { ++opens; }
 
 void StasticsReporter::levelComplete(int level) { completions.push_back(level); }
@@ -32,7 +26,6 @@ void resetControllerSeams() {
   rate::willrate = false;
   rate::checks = 0;
   tuisong::tui_word.reset();
-  DictionaryBuy::opened.clear();
   Genesis::currentLine = 0;
   Genesis::opens = 0;
   StasticsReporter::completions.clear();

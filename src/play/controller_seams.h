@@ -1,7 +1,7 @@
 #pragma once
 // What the level controller calls in parts of the game that are not built yet: the key tool's
-// tutorial, the rating request, the dictionary, the reminders' word, the chapter view and the
-// analytics reports. Each one does what can honestly be done without its part — it remembers what
+// tutorial, the rating request, the reminders' word, the chapter view and the analytics
+// reports. Each one does what can honestly be done without its part — it remembers what
 // it was asked, so the controller's flow is real and testable — and nothing more. None of them
 // invents a result: no tutorial opens, no rating is asked.
 #include <optional>
@@ -32,17 +32,6 @@ class rate {
 class tuisong {
  public:
   static inline std::optional<std::string> tui_word;
-};
-
-// The dictionary's purchase panel for a word of the board.
-class DictionaryBuy {
- public:
-  struct Request {
-    std::string word;
-    std::vector<int> positions;  // letters still hidden on the board
-  };
-  static void Open(const std::string& word, const std::vector<int>& positions);
-  static inline std::vector<Request> opened;
 };
 
 // The chapter view.

@@ -10,6 +10,7 @@
 #include "aids/hintshake_p.h"
 #include "aids/mulhint.h"
 #include "bible/read_bible.h"
+#include "dictionary/dictionary_panels.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/view.h"
 #include "platform/gfx/graphic.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ads/ad.h"
+#include "dictionary/dictionary_panels.h"
 #include "aids/mulhint.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
@@ -13,6 +14,7 @@
 #include "play/game_slect.h"
 #include "shell/home_screen.h"
 #include "shell/tanchuang.h"
+#include "state/share_event.h"
 
 namespace lantern::testing {
 namespace {
@@ -293,14 +295,18 @@ TEST_F(ControllerTest, PressedWordDimsAndAClickAsksForItsMeaning) {
 
   c.valuearr[2][0]->setValue("T", 1);
   cell->onPointerClick.fire();
-  ASSERT_EQ(DictionaryBuy::opened.size(), 1u);
-  EXPECT_EQ(DictionaryBuy::opened[0].word, "TACT");
-  EXPECT_EQ(DictionaryBuy::opened[0].positions, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(DictionaryBuy::word, "TACT");
+  EXPECT_EQ(DictionaryBuy::finishnum, (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(tanchuang::tcNamelist().size(), 1u);
+  EXPECT_EQ(tanchuang::tcNamelist()[0], "DictionaryBuy");
+  ShareEvent::MaskPanelset(false);
+  run(0.5);
+  DictionaryBuy::word.clear();
 
   // Not while a panel is open.
   ASSERT_NE(tanchuang::CreatPrefabsForName("Pause", 0, false), nullptr);
   cell->onPointerClick.fire();
-  EXPECT_EQ(DictionaryBuy::opened.size(), 1u);
+  EXPECT_EQ(DictionaryBuy::word, "");
 }
 
 TEST_F(ControllerTest, ButtonsWaitWhileASwipeIsInProgress) {
