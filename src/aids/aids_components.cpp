@@ -1,5 +1,6 @@
 #include "aids/aids_components.h"
 
+#include "aids/buy_key_yd.h"
 #include "aids/epanl.h"
 #include "aids/hintshake_p.h"
 #include "aids/mulhint.h"
@@ -53,6 +54,7 @@ void registerAidsComponents(ComponentRegistry& registry) {
   Epanl::registerType(registry);
   Mulhint::registerType(registry);
   HintshakeP::registerType(registry);
+  buyKeyYd::registerType(registry);
 }
 
 }  // namespace lantern

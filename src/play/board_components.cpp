@@ -30,7 +30,9 @@ void registerBoardComponents(ComponentRegistry& registry) {
       .field("vkarry", &GameScene::vkarry)
       .field("gulisrc", &GameScene::gulisrc)
       .field("LevelText", &GameScene::LevelText)
-      .field("MaskPanel", &GameScene::MaskPanel);
+      .field("MaskPanel", &GameScene::MaskPanel)
+      .field("buykeyobj", &GameScene::buykeyobj)
+      .field("buykprb", &GameScene::buykprb);
 
   const ComponentType& cell = registry.add<WordParent>("WordParent")
                                   .field("xingpanl", &WordParent::xingpanl)

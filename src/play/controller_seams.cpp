@@ -10,7 +10,6 @@ namespace {
 [[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] { resetControllerSeams(); });
 }  // namespace
 
-void buyKeyYd::startYd() { ++starts; }
 
 void rate::isRate() { ++checks; }
 
@@ -21,8 +20,6 @@ void StasticsReporter::levelComplete(int level) { completions.push_back(level); 
 void StasticsReporter::attributionWin(int count) { wins.push_back(count); }
 
 void resetControllerSeams() {
-  buyKeyYd::flag = false;
-  buyKeyYd::starts = 0;
   rate::willrate = false;
   rate::checks = 0;
   tuisong::tui_word.reset();

@@ -10,15 +10,6 @@
 
 namespace lantern {
 
-// The key tool's tutorial.
-class buyKeyYd {
- public:
-  static void startYd();
-  // The tutorial opened.
-  static inline bool flag = false;
-  static inline int starts = 0;
-};
-
 // The rating request.
 class rate {
  public:

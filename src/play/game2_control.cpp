@@ -10,6 +10,7 @@
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
+#include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
@@ -63,6 +64,22 @@ void Game2Control::initHintPrice() {
   if (!HintPriceText) return;
   // The same number the hint charges, discount included.
   HintPriceText->setText(std::to_string(hintPriceNow()));
+}
+
+void Game2Control::buykeySet(bool flag) {
+  if (zheimobj) zheimobj->setActive(flag);
+  if (ShareClass::level >= kKeyToolFirstLevel) {
+    if (zheimobj && buykeySpr) {
+      if (auto* cover = zheimobj->getComponent<Image>()) {
+        cover->setSprite(buykeySpr);
+        cover->setColor({1, 1, 1, 0.35f});
+      }
+    }
+    if (LetterFrequencyCoinText) LetterFrequencyCoinText->setText(std::to_string(kKeyToolPrice));
+    if (keybuyTextobj) keybuyTextobj->setActive(true);
+  } else if (keybuyTextobj) {
+    keybuyTextobj->setActive(false);
+  }
 }
 
 void Game2Control::OpenGenesis() {

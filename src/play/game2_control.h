@@ -44,6 +44,9 @@ class Game2Control : public gameCtroP {
   void initGame() override;
   void BeforSuccess() override;
   void initHintPrice();
+  // The key tool's button: covered while locked; from its first level on the price shows and a
+  // bought tool's cover is its own faint picture.
+  void buykeySet(bool flag) override;
   // The Bible-chapter button.
   void OpenGenesis();
 

@@ -62,14 +62,24 @@ class gameCtroP : public GameScene {
   void success(bool skip) override;
   void ADfinish() override;
   void jiluJINdu() override;
-  // Key tool: its per-key counts, button, purchase and after-purchase steps come with the tool.
-  void initkeySyNum() override {}
-  void buykeybtn() override {}
-  void buykeySuccess() override {}
-  void afterbuyKey() override {}
-  // The key tool's button look and its switch of the badges; they come with the key tool.
+  // Key tool. At level start: the counts, and the tool active again when it was bought for this
+  // level ("KeyNumLevel1_0"), else the record of another level's purchase goes.
+  void initkeySyNum() override;
+  // The tool's button: free in its tutorial, else the paid purchase. Pressing it makes it
+  // non-interactable at once, so a double tap buys once.
+  void buykeybtn() override;
+  void buykeySuccess() override;
+  void afterbuyKey() override;
+  // The button's look: locked (bought, or not yet offered) or available.
   virtual void buykeySet(bool /*flag*/) {}
-  void keybuySet(bool /*flag*/, bool /*btnflag*/) {}
+  // The badges on (flag) or off, popping in with btnflag; the button locked while the tool is
+  // active, below the first level that offers it and before its tutorial's level.
+  void keybuySet(bool flag, bool btnflag);
+  // The tool cannot be bought now: active already, below its first level or before its
+  // tutorial's level.
+  bool keyToolLocked() const;
+  // The first level index that offers the key tool.
+  static constexpr int kKeyToolFirstLevel = 16;
 
   // ---- level set-up, in the order initGame runs them ----
   // Title, words, cells with their listeners, and the sweep.

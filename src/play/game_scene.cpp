@@ -234,11 +234,6 @@ void GameScene::zhengque(int n) {
 
 void GameScene::setbeforSetValue(int n) { GxKeySyforWord(n); }
 
-void GameScene::GxKeySyforWord(int) {
-  // The key tool's per-key letter counts come with the key tool; until then there are none to
-  // lower.
-}
-
 void GameScene::BeforSuccess() { success(false); }
 
 void GameScene::success(bool) {}

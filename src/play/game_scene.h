@@ -14,6 +14,7 @@
 //                 coin star paid); sound 4; the star wait, if stars paid; wait 0.2 s; vfnum + 1;
 //                 the last word's fill calls BeforSuccess().
 //   startSuccesstor()  ADfinish() in the next frame, once per level.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 namespace lantern {
 
 class View;
+class Button;
 class Text;
 class KeyParent;
 class WordParent;
@@ -75,10 +77,15 @@ class GameScene : public Component {
   View* MaskPanel = nullptr;
   // The level's letters.
   std::string testkey;
-  // Key tool views and count (buy key); the key tool sets them up.
+  // The key tool (buy key): its button, the template of the tokens that fly from the button to
+  // the keys' badges, and a scratch count per letter (sy: remaining).
   View* buykeyobj = nullptr;
-  View* buykprb = nullptr;
-  int keysynum = 0;
+  std::string buykprb = "Prefabs\\aids\\KeyToken";
+  std::map<std::string, int> keysynum;
+  // What the key tool costs, for this level only.
+  static constexpr int kKeyToolPrice = 250;
+  // How long the tokens fly before the badges show.
+  static constexpr double kKeyTokenSeconds = 0.5;
 
   // ---- virtual steps, in the order the controller overrides them ----
   virtual void wakeinit() {}
@@ -93,12 +100,19 @@ class GameScene : public Component {
   virtual void initGame();
   // Saves the in-level progress record under "FinishWord" (the controller's).
   virtual void jiluJINdu() {}
-  // Key tool (buy key): its counts, button, purchase and after-purchase steps.
-  virtual void initkeySyNum() {}
-  virtual void buykeybtn() {}
+  // Key tool (buy key). initkeySyNum gives every wheel key the number of times its letter is
+  // still needed by the words not yet found (0 for a letter none of them needs).
+  virtual void initkeySyNum();
+  // The paid purchase: the price is charged once, the tokens fly, the purchase is recorded. With
+  // fewer coins than the price nothing happens and the button can be pressed again.
+  virtual void buykeybtn();
   virtual void buykeySuccess() {}
   virtual void afterbuyKey() {}
-  // Lowers the wheel keys' letter counts for word n (the key tool keeps the counts).
+  // The tokens fly from the tool's button to every key's badge; afterbuyKey() once they land.
+  void buykeyAction();
+  // The tool's button, as a button (null without one).
+  Button* buykeyButton() const;
+  // Lowers the wheel keys' letter counts for word n, one per letter of the word.
   void GxKeySyforWord(int n);
 
   // ---- read-only views for other screens and panels ----

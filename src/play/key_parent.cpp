@@ -175,18 +175,50 @@ void KeyParent::panduan() {
   gaibianzt(1);
 }
 
+View* KeyParent::badge() const { return NumInGameT ? NumInGameT->view().parent() : nullptr; }
+
 void KeyParent::NuminG(int n) {
   numinG = n;
-  keyNumSet();
+  if (!buykey) return;
+  if (n != 0) {
+    if (NumInGameT) NumInGameT->setText(std::to_string(n));
+  } else {
+    badgePop_.kill();
+    if (View* b = badge()) b->rect().setLocalScale({0, 0, 0});
+    keySetForbuy(true);
+  }
 }
 
-void KeyParent::keyNumSet() {
-  // The key tool (its badge and rules) sets the count; the badge shows it.
-  if (NumInGameT) NumInGameT->setText(std::to_string(numinG));
+void KeyParent::keyNumSet(bool flag, bool btnf) {
+  View* b = badge();
+  if (b) {
+    badgePop_.kill();
+    b->setActive(true);
+    if (!btnf) {
+      const float s = flag ? 1.0f : 0.0f;
+      b->rect().setLocalScale({s, s, 1});
+    } else if (numinG != 0) {
+      badgePop_ = sequence();
+      badgePop_.append(tweenScale(*b, 1.3f, kBadgePopSeconds))
+          .append(tweenScale(*b, 1.0f, kBadgeSettleSeconds))
+          .setTarget(*b);
+    }
+  }
+  if (flag) NuminG(numinG);
 }
 
 void KeyParent::yingactive(bool flag) {
-  if (yinimage) yinimage->view().setActive(flag);
+  halo_.kill();
+  if (!yinimage) return;
+  yinimage->view().setActive(flag);
+  if (!flag) return;
+  Image* halo = yinimage;
+  halo->setAlpha(0.5f);
+  halo_ = sequence();
+  halo_.append(tweenColor(*halo, [halo] { return halo->color(); },
+                          [halo](Color c) { halo->setColor(c); }, Color{1, 1, 1, 1}, 1.0))
+      .setLoops(-1, LoopType::Yoyo)
+      .setTarget(yinimage->view());
 }
 
 void KeyParent::start() { keys.clear(); }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/tween.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
 #include "platform/ui/touch_area.h"
@@ -72,12 +73,20 @@ class KeyParent : public TouchArea {
   // Tilts the key to a random small angle (the count badge stays upright).
   void tiaoz();
 
-  // The key tool's count (NuminG) and its halo, set by the key tool.
+  // The key tool's count: how often the key's letter is still needed. While the tool is active a
+  // count shows on the badge, and at 0 the badge goes and the key turns grey (it cannot be
+  // swiped then).
   int NuminG() const { return numinG; }
   void NuminG(int n);
+  // The badge shown (flag) or hidden; with btnf (right after a purchase) it pops in.
+  void keyNumSet(bool flag, bool btnf);
+  // The halo pulses (a tutorial points at the key) or goes.
   void yingactive(bool flag);
-  // Shows the count on the badge.
-  void keyNumSet();
+  // The count badge: the parent of NumInGameT (null without one).
+  View* badge() const;
+
+  static constexpr double kBadgePopSeconds = 0.3;
+  static constexpr double kBadgeSettleSeconds = 0.1;
 
   // Control point of a shuffle move between `p` and the centre (either way): half of p plus p
   // turned a quarter clockwise, so keys swing round the centre instead of cutting through it.
@@ -112,6 +121,8 @@ class KeyParent : public TouchArea {
   void setPosition(Vec2 p);
 
   RoutineHandle move_;
+  Sequence badgePop_;
+  Sequence halo_;
 };
 
 }  // namespace lantern

@@ -37,6 +37,9 @@
 namespace lantern::testing {
 namespace {
 
+constexpr const char* kGuidesSeen =
+    "setpref KeyGuide1_0 int -1\nsetpref PlayGuide int 1\nsetpref HintGuide1_0 int 1\n";
+
 namespace fs = std::filesystem;
 
 #if LANTERN_SANITIZED
@@ -179,6 +182,9 @@ class Chain {
     const fs::path script = work_ / "solve.txt";
     {
       std::ofstream out(script);
+      // The first-time guides are seen already: this test is about kills, and a guide would stop
+      // the solving chain where it opens.
+      out << kGuidesSeen;
       out << "level\n";
       for (int i = 0; i < kLevelsPerRun; ++i) {
         out << "solve\nwait 13\ntap MaskPanel/Theme_finishpanl/buttons/nextbtn/next\nwait 1\n";
@@ -242,7 +248,7 @@ class Chain {
     }
     // A last start that is not killed plays its level to the end.
     const fs::path last = work_ / "last.txt";
-    std::ofstream(last) << "level\nsolve\nwait 13\nexpect view MaskPanel/Theme_finishpanl active\n";
+    std::ofstream(last) << kGuidesSeen << "level\nsolve\nwait 13\nexpect view MaskPanel/Theme_finishpanl active\n";
     GameRunResult r = runGameScript(work_, "last", readWhole(last));
     if (r.exitCode != 0) fail("the start after the last kill did not play: " + r.out + r.err);
     if (resumeExpected && r.out.rfind("level " + std::to_string(*resumeExpected) + "\n", 0) != 0)

@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kLevels = 30;
 constexpr int kRestartLevel = 15;
+// A new player's key-tool tutorial comes at the start of this level index.
+constexpr int kKeyToolTutorialLevel = 16;
 // Game seconds from the last word to the Next button working: the fill, the keys vanishing, the
 // panel, a key turning for each letter of the wheel, the burn-in of a completed page, the chapter
 // bar and the button appearing, with room to spare.
@@ -142,6 +144,16 @@ std::string finishLevel(int level, const std::vector<std::string>& words, std::s
   s += "expect view MaskPanel/Theme_finishpanl/buttons/nextbtn active\n";
   s += level % 2 == 0 ? "tap MaskPanel/Theme_finishpanl/buttons/nextbtn/next\n" : "back\n";
   s += "wait " + std::to_string(kNextWait) + "\n";
+  if (level + 1 == kKeyToolTutorialLevel) {
+    // The key tool's tutorial: its button (lifted above the dim layer) is used for free, then
+    // the tutorial is closed.
+    s += "expect view MaskPanel/Theme_buyKeyYd active\n";
+    s += "tap MaskPanel/Theme_buyKeyYd/keytool/buykey\n";
+    s += "wait 1.5\n";
+    s += expectPref("KeyNumLevel1_0", level + 1);
+    s += "tap MaskPanel/Theme_buyKeyYd/close\n";
+    s += "wait 0.5\n";
+  }
   s += "expect view MaskPanel inactive\n";
   s += expectPref("EnglishNowLevel", level + 1);
   return s;

@@ -103,8 +103,10 @@ TEST_F(WheelTemplatesTest, AKeyFromItsTemplateHasItsFaceSparklesAndBadge) {
   EXPECT_TRUE(themed->lizi[0]->isEmitting());
   EXPECT_TRUE(themed->lizi[1]->isEmitting());
   ASSERT_NE(themed->NumInGameT, nullptr);
+  KeyParent::buykey = true;  // the badge shows counts while the key tool is active
   themed->NuminG(3);
   EXPECT_EQ(themed->NumInGameT->text(), "3");
+  KeyParent::buykey = false;
   ASSERT_NE(themed->yinimage, nullptr);
   themed->yingactive(true);
   EXPECT_TRUE(themed->yinimage->view().activeSelf());
