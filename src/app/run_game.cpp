@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "dictionary/dictionary_panels.h"
 #include "dictionary/dictionary_value.h"
 #include "state/read_puzzle.h"
 #include "ads/splash.h"
@@ -289,6 +290,12 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   adCards_->setSdk(adSdk_.get());
   AD::ad.finishPanelNext = [] {
     if (finishparent* panel = finishparent::Instance.get()) panel->nextfunc();
+  };
+  // The word-meaning video's reward: the word it was offered for becomes bought.
+  AD::ad.dictionaryFreeBuy = [] {
+    DictionaryBuy::word = ShareClass::needJieShiWord;
+    DictionaryBuy::finishnum = ShareClass::needJieShiWordAlist;
+    DictionaryBuy::FreeBuy();
   };
   AD::networkAnswer = [network = http_ && !headless_] { return network; };
   AD::screenHeightPixels = headless_ ? static_cast<float>(kHeadlessHeight) : 0;

@@ -257,10 +257,13 @@ void wordtype::set(const meanP& p) {
   if (group) group->padding.left = numbered ? leftnum : kSingleInset;
   const bool examples = DictionaryPanl::finish || DictionaryPanl::IsLevelFinish;
   std::vector<Wtext*> lines;
+  bool broken = false;
   auto addLine = [&](const std::string& number, const std::string& text, bool example) {
+    if (broken) return;
     std::string error;
     View* v = templates->instantiate(Wttran, *Meaning, &error);
     if (!v) {
+      broken = true;  // the same template fails the same way for every line: say it once
       spdlog::error("[wordtype.set]: cannot build \"{}\": {}", Wttran, error);
       return;
     }

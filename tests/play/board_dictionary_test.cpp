@@ -1,0 +1,235 @@
+// A board word's meaning as the player reaches it: tapping the word opens the buy panel (stars for
+// the letters not on the board, the price of that many hidden letters), the purchase through the
+// wallet and the store, the meanings panel with or without examples, and a word the definitions
+// do not know. Screenshots of both panels go to $LANTERN_SCREENSHOT_DIR when set.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "ads/new_celue.h"
+#include "dictionary/dictionary_panels.h"
+#include "dictionary/dictionary_value.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/scene_renderer.h"
+#include "platform/gfx/sdl_renderer.h"
+#include "platform/gfx/text.h"
+#include "platform/ui/button.h"
+#include "play/controller_test_support.h"
+#include "rewards/scjinbi.h"
+#include "shell/tanchuang.h"
+#include "state/read_puzzle.h"
+#include "state/share_class.h"
+#include "state/share_event.h"
+
+namespace lantern::testing {
+namespace {
+
+const std::vector<std::string> kLevels = {"CATXT-TACT;CAT;ACT"};
+const char* const kDefinitions = R"json([
+  {"word":"TACT","meanPart":[
+    {"type":"adj.","mean":[{"meanAndex":["one lonely meaning"]}]},
+    {"type":"n.","mean":[
+      {"meanAndex":["consideration in dealing with others and avoiding giving offense","He handled it with tact"]},
+      {"meanAndex":["the faculty of saying the right thing - at the right time","Her tact won the day"]}]}]},
+  {"word":"CAT","meanPart":[{"type":"n.","mean":[{"meanAndex":["feline mammal (small)","The cat slept"]}]}]}])json";
+
+std::filesystem::path shotDir() {
+  if (const char* dir = std::getenv("LANTERN_SCREENSHOT_DIR")) return dir;
+  const char* build = std::getenv("LANTERN_BUILD_DIR");
+  return std::filesystem::path(build ? build : std::filesystem::temp_directory_path().string()) /
+         "screenshots";
+}
+
+class BoardDictionaryTest : public ControllerTest {
+ protected:
+  Game2Control& level(int coins) {
+    content(kLevels);
+    prefs().setInt("PlayGuide", 1);
+    prefs().setInt("TotalCoin", coins);
+    DictionaryValue::load(kDefinitions);
+    Game2Control& c = open();
+    run(0.5);
+    return c;
+  }
+  int wordIndex(const Game2Control& c, const std::string& w) {
+    for (std::size_t i = 0; i < c.wordStr.size(); ++i)
+      if (c.wordStr[i] == w) return static_cast<int>(i);
+    return -1;
+  }
+  void tap(Game2Control& c, const std::string& w) {
+    const int i = wordIndex(c, w);
+    ASSERT_GE(i, 0);
+    c.valuearr[static_cast<std::size_t>(i)][0]->onPointerClick.fire();
+    run(0.5);
+  }
+  template <class P>
+  P* top() {
+    return dynamic_cast<P*>(tanchuang::nowPopup());
+  }
+  std::vector<std::string> lines(const DictionaryPanl& p) {
+    std::vector<std::string> out;
+    std::function<void(const View&)> walk = [&](const View& v) {
+      if (auto* l = v.getComponent<Wtext>())
+        out.push_back((l->num ? l->num->text() : "") + (l->selftext ? l->selftext->text() : ""));
+      for (const auto& ch : v.children()) walk(*ch);
+    };
+    walk(*p.content);
+    return out;
+  }
+  int coins() { return prefs().getInt("TotalCoin"); }
+};
+
+TEST_F(BoardDictionaryTest, BuyingAWordWithHiddenLetters) {
+  Game2Control& c = level(5);
+  const int t = wordIndex(c, "TACT");
+  c.valuearr[static_cast<std::size_t>(t)][0]->setValue("T", 1);
+  tap(c, "TACT");
+  auto* buy = top<DictionaryBuy>();
+  ASSERT_NE(buy, nullptr);
+  EXPECT_EQ(buy->buyTipsText->text(),
+            "Do you want to see the definition of \"T\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85\"?");
+  EXPECT_EQ(buy->cost, NewCelue::single.GetDefinition(3));
+  EXPECT_EQ(buy->coin->text(), std::to_string(buy->cost));
+  EXPECT_TRUE(buy->buyBtn->view().activeInHierarchy());
+  ASSERT_GT(buy->cost, 5);
+
+  // Not enough coins: nothing changes and the panel stays.
+  buy->buyBtn->click();
+  run(0.5);
+  EXPECT_EQ(top<DictionaryBuy>(), buy);
+  EXPECT_EQ(coins(), 5);
+  EXPECT_EQ(prefs().getString(DictionaryBuy::kKey), "");
+
+  scjinbi::single.get()->addcoin(200);
+  buy->buyBtn->click();
+  run(0.8);
+  EXPECT_EQ(coins(), 205 - NewCelue::single.GetDefinition(3));
+  EXPECT_EQ(prefs().getString(DictionaryBuy::kKey), ",TACT");
+  auto* meanings = top<DictionaryPanl>();
+  ASSERT_NE(meanings, nullptr);
+  EXPECT_EQ(meanings->word->text(), "T\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85");
+  // The part with more meanings first, numbered; no examples while letters are hidden.
+  EXPECT_EQ(lines(*meanings),
+            (std::vector<std::string>{
+                "1. Consideration in dealing with others and avoiding giving offense.",
+                "2. The faculty of saying the right thing-at the right time.",
+                "One lonely meaning."}));
+
+  meanings->closeBtn->click();
+  run(0.8);
+  EXPECT_FALSE(tanchuang::ishaveNowPopup());
+  // Bought: the meanings open straight away, and nothing more is charged.
+  const int left = coins();
+  tap(c, "TACT");
+  EXPECT_NE(top<DictionaryPanl>(), nullptr);
+  EXPECT_EQ(top<DictionaryBuy>(), nullptr);
+  EXPECT_EQ(coins(), left);
+}
+
+TEST_F(BoardDictionaryTest, ACompleteWordShowsItsExamples) {
+  Game2Control& c = level(500);
+  const int i = wordIndex(c, "CAT");
+  for (int k = 0; k < 3; ++k) c.valuearr[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]->setValue(std::string(1, "CAT"[k]), 2);
+  tap(c, "CAT");
+  auto* buy = top<DictionaryBuy>();
+  ASSERT_NE(buy, nullptr);
+  EXPECT_EQ(buy->cost, NewCelue::single.GetDefinition(0));
+  buy->buyBtn->click();
+  run(0.8);
+  auto* meanings = top<DictionaryPanl>();
+  ASSERT_NE(meanings, nullptr);
+  EXPECT_EQ(meanings->word->text(), "CAT");
+  EXPECT_EQ(lines(*meanings), (std::vector<std::string>{"Feline mammal (small)", "The cat slept."}));
+}
+
+TEST_F(BoardDictionaryTest, AWordWithoutAnEntryIsNotSold) {
+  Game2Control& c = level(500);
+  tap(c, "ACT");
+  auto* buy = top<DictionaryBuy>();
+  ASSERT_NE(buy, nullptr);
+  EXPECT_FALSE(buy->buyBtn->view().activeInHierarchy());
+  buy->buy();  // even if asked: it closes and charges nothing
+  run(0.8);
+  EXPECT_FALSE(tanchuang::ishaveNowPopup());
+  EXPECT_EQ(coins(), 500);
+  EXPECT_EQ(prefs().getString(DictionaryBuy::kKey), "");
+}
+
+// The shipped definitions on the shipped first level, drawn at a phone's size and on a tall phone.
+class DictionaryScreenshotTest : public BoardDictionaryTest,
+                                 public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(DictionaryScreenshotTest, DrawsTheBuyPanelAndTheMeaningsOfTheLongestEntry) {
+  const auto [w, h] = GetParam();
+  OffscreenRenderer renderer(w, h);
+  ASSERT_TRUE(renderer.ok());
+  shippedContent();
+  write("space.zip", "");  // replaced below by the shipped asset
+  std::filesystem::remove(root_ / "space.zip");
+  std::filesystem::create_symlink(std::filesystem::absolute(defaultResourceRoot()) / "space.zip",
+                                  root_ / "space.zip");
+  DictionaryValue::init();
+  ASSERT_GT(DictionaryValue::value.size(), 1000u);
+  prefs().setInt("PlayGuide", 1);
+  prefs().setInt("TotalCoin", 900);
+  // The first level with a five-letter word, so that the title shows a few stars and a price.
+  int shown = -1;
+  for (std::size_t i = 0; shown < 0 && i < ReadPuzzle::levelword.size(); ++i) {
+    const std::string& line = ReadPuzzle::levelword[i];
+    const std::size_t dash = line.find('-');
+    if (dash == std::string::npos) continue;
+    for (std::size_t at = dash + 1, end; at < line.size(); at = end + 1) {
+      end = std::min(line.find(';', at), line.size());
+      if (end - at >= 5) shown = static_cast<int>(i);
+    }
+  }
+  ASSERT_GE(shown, 0);
+  ShareClass::level = shown;
+  prefs().setInt(ShareClass::FINISHNUM(), shown);
+  renderer.fitToOutput();
+  std::make_unique<SceneRenderer>(engine_, renderer).reset();
+  input_.setCanvasMapping(renderer.mapping());
+  Game2Control& c = open();
+  run(2.0);
+  auto save = [&](const std::string& name) {
+    SceneRenderer scene(engine_, renderer);
+    scene.renderNow();
+    std::filesystem::create_directories(shotDir());
+    ASSERT_TRUE(renderer.saveScreenshot(shotDir() / name));
+  };
+  const std::string size = std::to_string(w) + "x" + std::to_string(h);
+  // The board word with the most to read; its first letter found.
+  std::size_t best = 0, longest = 0;
+  for (std::size_t i = 0; i < c.wordStr.size(); ++i) {
+    std::size_t n = 0;
+    if (const auto* parts = DictionaryValue::getV(c.wordStr[i]))
+      for (const meanP& p : *parts)
+        for (const meanA& m : p.mean)
+          for (const std::string& s : m.meanAndex) n += s.size();
+    if (n > longest) longest = n, best = i;
+  }
+  c.valuearr[best][0]->setValue(c.wordStr[best].substr(0, 1), 1);
+  tap(c, c.wordStr[best]);
+  ASSERT_NE(top<DictionaryBuy>(), nullptr);
+  save("dictionary_buy_" + size + ".png");
+  top<DictionaryBuy>()->buyBtn->click();
+  run(1.0);
+  auto* meanings = top<DictionaryPanl>();
+  ASSERT_NE(meanings, nullptr);
+  save("dictionary_meanings_" + size + ".png");
+  meanings->closeBtn->click();
+  run(0.8);
+  // A complete word, with its example sentences.
+  for (std::size_t k = 0; k < c.valuearr[best].size(); ++k)
+    c.valuearr[best][k]->setValue(c.wordStr[best].substr(k, 1), 2);
+  tap(c, c.wordStr[best]);
+  ASSERT_NE(top<DictionaryPanl>(), nullptr);
+  save("dictionary_meanings_examples_" + size + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DictionaryScreenshotTest,
+                         ::testing::Values(std::make_pair(540, 960), std::make_pair(540, 1170)));
+
+}  // namespace
+}  // namespace lantern::testing
