@@ -15,6 +15,7 @@
 #include "platform/gfx/sdl_renderer.h"
 #include "platform/gfx/text.h"
 #include "platform/ui/button.h"
+#include "platform/ui/scroll_view.h"
 #include "play/controller_test_support.h"
 #include "rewards/scjinbi.h"
 #include "shell/tanchuang.h"
@@ -224,8 +225,17 @@ TEST_P(DictionaryScreenshotTest, DrawsTheBuyPanelAndTheMeaningsOfTheLongestEntry
   for (std::size_t k = 0; k < c.valuearr[best].size(); ++k)
     c.valuearr[best][k]->setValue(c.wordStr[best].substr(k, 1), 2);
   tap(c, c.wordStr[best]);
-  ASSERT_NE(top<DictionaryPanl>(), nullptr);
+  auto* full = top<DictionaryPanl>();
+  ASSERT_NE(full, nullptr);
   save("dictionary_meanings_examples_" + size + ".png");
+  // Longer than the panel: the list scrolls (once the panel has grown in) to its last line.
+  const float listHeight = full->content->rect().sizeDelta().y;
+  const float viewHeight = full->scr->viewportView().rect().rectSize().y;
+  ASSERT_GT(listHeight, viewHeight);
+  EXPECT_TRUE(full->scr->vertical);
+  full->scr->setVerticalNormalizedPosition(0);
+  run(0.1);
+  EXPECT_NEAR(full->content->rect().anchoredPosition().y, listHeight - viewHeight, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DictionaryScreenshotTest,
