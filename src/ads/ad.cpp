@@ -31,6 +31,8 @@ constexpr const char* kCoinKey = "TotalCoin";
 }  // namespace
 
 void AD::reset() {
+  // The SDK must forget the client's listeners before the client goes.
+  if (ad.configclient) ad.configclient->CleanUp();
   if (AdHost* h = ad.host_.get()) h->destroy();
   ad = AD();
   bannerShow = false;

@@ -275,6 +275,8 @@ void ConfigUtilityClient::ShowRewardAdCo(std::function<void(bool)> callback) {
 }
 
 void ConfigUtilityClient::CleanUp() {
+  if (cleanedUp_) return;
+  cleanedUp_ = true;
   if (SdkBannerView* view = adview_.exchange(nullptr)) view->destroy();
   interad_.store(nullptr);
   AdSdk* sdk = &sdk_;

@@ -176,6 +176,7 @@ class ConfigUtilityClient : public IConfigUtilityClient {
   std::atomic<SdkBannerView*> adview_{nullptr};
   std::atomic<SdkInterstitial*> interad_{nullptr};
   bool readyDone_ = false;
+  bool cleanedUp_ = false;
 };
 
 }  // namespace lantern

@@ -1,0 +1,354 @@
+// The ad service on the fake clock against the house-ad simulator: the level-end interstitial's
+// pacing, the resume interstitial behind its cover, rewarded videos paying what the panel asked
+// for exactly once, the answer when no video shows, the banner height and the tolerant reading of
+// the last interstitial's time.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "ads/ad.h"
+#include "ads/chelue.h"
+#include "ads/new_celue.h"
+#include "platform/core/clock.h"
+#include "platform/core/engine.h"
+#include "platform/core/view.h"
+#include "platform/platform.h"
+#include "platform/sdk/house_sdk.h"
+#include "platform/store/preferences.h"
+#include "state/share_class.h"
+#include "state/share_event.h"
+#include "state/wall_clock.h"
+
+namespace lantern {
+namespace {
+
+std::chrono::system_clock::time_point localTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  t.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&t));
+}
+
+// An SDK whose UI thread can be made to swallow calls: a video that never answers.
+class SwallowingSdk : public HouseAdSdk {
+ public:
+  using HouseAdSdk::HouseAdSdk;
+  bool swallow = false;
+  void runOnUiThread(std::function<void()> fn) override {
+    if (!swallow) HouseAdSdk::runOnUiThread(std::move(fn));
+  }
+};
+
+class AdPolicyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::resetStatics();
+    platform() = Platform{};
+    platform().prefs = prefs_.get();
+    platform().engine = &engine_;
+    start_ = localTime(2027, 3, 20, 12, 0, 0);
+    WallClock::pin(start_);
+  }
+  void TearDown() override {
+    Engine::resetStatics();
+    WallClock::reset();
+    platform() = Platform{};
+  }
+  void open(const std::string& script) {
+    sdk_ = std::make_unique<SwallowingSdk>(AdScript::parse(script));
+    View& v = engine_.root().createChild("AD");
+    AD::ad.attach(v, sdk_.get());
+    AD::ad.levelEndContinue = [this] { ++continued_; };
+    AD::ad.init();
+    run(1);
+  }
+  void step(double dt = 1.0 / 30) {
+    clock_.step(dt);
+    WallClock::pin(start_ + std::chrono::milliseconds(static_cast<long long>(clock_.now() * 1000)));
+    engine_.frame();
+    sdk_->pump(engine_.time());
+  }
+  void run(double seconds) {
+    const double end = clock_.now() + seconds;
+    while (clock_.now() < end - 1e-9) step();
+  }
+  // A level end as the level controller makes it.
+  bool levelEnd(int level) {
+    ShareClass::level = level;
+    const bool tried = AD::ad.guangao();
+    run(0.2);
+    return tried;
+  }
+  void resume() {
+    engine_.pauseApp(true);
+    engine_.pauseApp(false);
+  }
+
+  std::unique_ptr<Preferences> prefs_ = Preferences::inMemory();
+  std::unique_ptr<SwallowingSdk> sdk_;  // outlives the engine
+  FakeClock clock_;
+  Engine engine_{clock_};
+  std::chrono::system_clock::time_point start_;
+  int continued_ = 0;
+};
+
+constexpr const char* kAllFill = "mediation 0\nbanner fill 0.2\ninter fill 0.2\nreward fill 0.2\n";
+
+TEST_F(AdPolicyTest, LevelEndInterstitialByLevelAndGap) {
+  open(kAllFill);
+  // Below the first level with interstitials: nothing, the level end goes on by itself.
+  EXPECT_FALSE(levelEnd(3));
+  EXPECT_FALSE(prefs_->hasKey("HaveShowInterstitial"));
+  EXPECT_FALSE(prefs_->hasKey("LastShowInterstitalTime"));
+  // Level 4 on a fresh install: the missing time is taken as an hour ago, the ad shows.
+  EXPECT_TRUE(levelEnd(4));
+  EXPECT_EQ(prefs_->getInt("HaveShowInterstitial"), 1);
+  EXPECT_EQ(sdk_->showing(), ShowingAd::Interstitial);
+  EXPECT_EQ(continued_, 1);  // the level end goes on once the ad starts to show
+  EXPECT_EQ(AD::ad.pauseType, 2);
+  const std::string shownAt = prefs_->getString("LastShowInterstitalTime");
+  EXPECT_EQ(shownAt, AD::enUsDateTime(WallClock::now())) << "written when it showed";
+  // The player closes it; the resume after it ends the full-screen ad.
+  sdk_->endShowing(false);
+  resume();
+  EXPECT_EQ(AD::ad.pauseType, 0);
+  run(0.5);
+  // 20 s later: too soon.
+  run(19.3);
+  EXPECT_FALSE(levelEnd(5));
+  EXPECT_EQ(sdk_->showing(), ShowingAd::None);
+  // Past 30 s: again.
+  run(11);
+  EXPECT_TRUE(levelEnd(6));
+  EXPECT_EQ(sdk_->showing(), ShowingAd::Interstitial);
+}
+
+TEST_F(AdPolicyTest, LevelEndWithoutAFilledInterstitialGoesOnAtOnce) {
+  open("mediation 0\ninter fail 0\nreward fill 0");
+  EXPECT_TRUE(levelEnd(10));
+  EXPECT_EQ(continued_, 1);
+  EXPECT_EQ(AD::ad.pauseType, 0);
+  EXPECT_EQ(sdk_->showing(), ShowingAd::None);
+  EXPECT_FALSE(prefs_->hasKey("LastShowInterstitalTime") &&
+               prefs_->getString("LastShowInterstitalTime") == AD::enUsDateTime(WallClock::now()));
+}
+
+TEST_F(AdPolicyTest, ResumeInterstitialComesBehindTheCoverAfterTheFirstResume) {
+  prefs_->setInt("FullADLevelTime1_0", 30);  // 30 s between full-screen ads
+  open(kAllFill);
+  int covers = 0;
+  AD::ad.makeCover = [&]() -> View* {
+    ++covers;
+    return &engine_.root().createChild("cover");
+  };
+  run(40);
+  resume();  // the first resume after start-up: nothing
+  run(3);
+  EXPECT_EQ(covers, 0);
+  EXPECT_EQ(sdk_->showing(), ShowingAd::None);
+
+  resume();
+  run(0.5);
+  EXPECT_EQ(covers, 1);
+  EXPECT_TRUE(AD::isADcovering);
+  EXPECT_NE(engine_.find("cover"), nullptr);
+  run(2);
+  EXPECT_EQ(engine_.find("cover"), nullptr);
+  EXPECT_FALSE(AD::isADcovering);
+  EXPECT_EQ(sdk_->showing(), ShowingAd::Interstitial);
+  EXPECT_EQ(AD::ad.pauseType, 1);
+  sdk_->endShowing(false);
+  run(0.2);
+  resume();  // back from the ad: the end of it, no new one
+  run(3);
+  EXPECT_EQ(AD::ad.pauseType, 0);
+  EXPECT_EQ(covers, 1);
+
+  // Within the gap since that ad: nothing.
+  resume();
+  run(3);
+  EXPECT_EQ(covers, 1);
+
+  // While a rewarded video is pending, a resume ends it and shows nothing.
+  run(40);
+  AD::ad.jili();
+  run(0.5);
+  ASSERT_EQ(sdk_->showing(), ShowingAd::Rewarded);
+  sdk_->endShowing(true);
+  resume();
+  run(3);
+  EXPECT_EQ(covers, 1);
+  EXPECT_EQ(AD::ad.pauseType, 0);
+}
+
+TEST_F(AdPolicyTest, EveryRewardKindIsPaidOnceAndOnlyForAFinishedVideo) {
+  open(kAllFill);
+  int events = 0, opened = 0, dictionary = 0, closes = 0;
+  const SubscriptionId sub = ShareEvent::RewardVideoEvent.subscribe([&] { ++events; });
+  AD::ad.freeCoinPanelOpen = [&] { ++opened; };
+  AD::ad.dictionaryFreeBuy = [&] { ++dictionary; };
+  AD::ad.finishPanelNext = [&] { ++closes; };
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<void()> expectPaid;  // after the video
+  };
+  const int coins0 = 100;
+  prefs_->setInt("TotalCoin", coins0);
+  const Case cases[] = {
+      {"double bonus (its panel gone: coins saved all the same), then the panel closes",
+       [] {
+         ShareClass::isDoubleBonus = true;
+         ShareClass::weakLevelCoinCloseFinishPanel = true;
+       },
+       [&] {
+         EXPECT_EQ(prefs_->getInt("TotalCoin"), coins0 + chelue::freecoin + 5);
+         EXPECT_FALSE(ShareClass::isDoubleBonus);
+       }},
+      {"bonus-word panel", [] { ShareClass::isLanguageBonusVideo = true; }, [&] { EXPECT_EQ(events, 1); }},
+      {"hint-off offer",
+       [] { ShareClass::LevelHintOffVideo = true; },
+       [&] {
+         EXPECT_EQ(prefs_->getInt("HintState"), 1);
+       }},
+      {"sign-in double", [] { ShareClass::isDailySignDoubleVideo = true; }, [&] { EXPECT_EQ(events, 2); }},
+      {"word meaning",
+       [] {
+         ShareClass::jiliRewardIsJieshi = true;
+         ShareClass::needJieShiWord = "LAMP";
+       },
+       [&] {
+         EXPECT_EQ(dictionary, 1);
+         EXPECT_FALSE(ShareClass::jiliRewardIsJieshi);
+         EXPECT_TRUE(ShareClass::needJieShiWord.empty());
+       }},
+      {"free coins",
+       [] {},
+       [&] {
+         EXPECT_EQ(opened, 1);
+         EXPECT_EQ(prefs_->getInt("IncentiveNum1_0"), 1);
+         const auto until = WallClock::now() + std::chrono::minutes(chelue::freetime);
+         const std::string saved = prefs_->getString("Freetime");
+         EXPECT_TRUE(saved == WallClock::dateTime(until) ||
+                     saved == WallClock::dateTime(until - std::chrono::seconds(1)))
+             << saved;
+       }},
+  };
+  int paid = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run(0.5);
+    ASSERT_TRUE(AD::ad.Hascash(true));
+    ShareClass::resetRewardVideoType();
+    c.prepare();
+    AD::ad.jili();
+    run(0.3);
+    ASSERT_EQ(sdk_->showing(), ShowingAd::Rewarded);
+    sdk_->endShowing(true);
+    run(0.2);  // the Freetime check below reads "now" right after the payment
+    c.expectPaid();
+    run(2);
+    ++paid;
+    EXPECT_EQ(AD::ad.rewardsPaid, paid);  // once, not again later
+  }
+  // The double bonus and the hint-off reward each close the level-complete panel, a moment later.
+  EXPECT_EQ(closes, 2);
+  // Closed early: nothing is paid and the kind is forgotten, so the next video cannot pay it.
+  run(0.5);
+  ShareClass::resetRewardVideoType();
+  ShareClass::isDoubleBonus = true;
+  const int coins = prefs_->getInt("TotalCoin");
+  AD::ad.jili();
+  run(0.3);
+  sdk_->endShowing(false);
+  run(0.5);
+  EXPECT_EQ(AD::ad.rewardsPaid, paid);
+  EXPECT_FALSE(ShareClass::isDoubleBonus);
+  EXPECT_EQ(prefs_->getInt("TotalCoin"), coins);
+  ShareEvent::RewardVideoEvent.unsubscribe(sub);
+}
+
+TEST_F(AdPolicyTest, FreeCoinVideosStopAtTheirLimit) {
+  open(kAllFill);
+  run(0.5);
+  EXPECT_TRUE(AD::ad.Hascash(false));
+  prefs_->setInt("IncentiveNum1_0", chelue::freenumb);
+  EXPECT_FALSE(AD::ad.Hascash(false));
+  EXPECT_TRUE(AD::ad.Hascash(true));
+}
+
+TEST_F(AdPolicyTest, AVideoThatNeverAnswersGivesNoVideoAfterItsTimeOut) {
+  open(kAllFill);
+  run(0.5);
+  int dismissed = 0;
+  const SubscriptionId sub = ShareEvent::RewardVideoDismissEvent.subscribe([&] { ++dismissed; });
+  ShareClass::resetRewardVideoType();
+  ShareClass::LevelHintOffVideo = true;
+  sdk_->swallow = true;
+  AD::ad.jili();
+  EXPECT_EQ(AD::ad.pauseType, 1);
+  run(AD::kNoVideoTimeout - 0.5);
+  EXPECT_EQ(dismissed, 0);
+  run(1);
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_EQ(AD::ad.pauseType, 0);
+  EXPECT_FALSE(ShareClass::LevelHintOffVideo);
+  // Nothing loaded at all (no rewarded video, no rewarded interstitial): no video at once.
+  sdk_->swallow = false;
+  ASSERT_FALSE(AD::ad.hascash);
+  AD::ad.jili();
+  EXPECT_EQ(dismissed, 2);
+  EXPECT_EQ(AD::ad.pauseType, 0);
+  ShareEvent::RewardVideoDismissEvent.unsubscribe(sub);
+}
+
+TEST_F(AdPolicyTest, BannerHeightInCanvasUnits) {
+  open("mediation 0\nbanner-height 168");
+  AD::canvasHeight = 1920;
+  AD::screenHeightPixels = 2160;
+  EXPECT_NEAR(AD::ad.GetSuggestBannerAdHeight(), 149.33f, 0.01f);
+  AD::screenHeightPixels = 1000;  // computed once
+  EXPECT_NEAR(AD::ad.GetSuggestBannerAdHeight(), 149.33f, 0.01f);
+}
+
+TEST(AdLastInterstitialTime, WrittenInTheEnUsPatternAndReadTolerantly) {
+  EXPECT_EQ(AD::enUsDateTime(localTime(2025, 3, 7, 16, 5, 6)), "3/7/2025 4:05:06 PM");
+  EXPECT_EQ(AD::enUsDateTime(localTime(2025, 12, 31, 0, 0, 9)), "12/31/2025 12:00:09 AM");
+  EXPECT_EQ(AD::parseEnUsDateTime("3/7/2025 4:05:06 PM"), localTime(2025, 3, 7, 16, 5, 6));
+  EXPECT_EQ(AD::parseEnUsDateTime("12/31/2025 12:00:09 AM"), localTime(2025, 12, 31, 0, 0, 9));
+  for (const char* bad : {"", "yesterday", "2025-03-07 16:05:06", "13/1/2025 1:00:00 PM", "2/30/2025 1:00:00 PM",
+                          "3/7/2025 13:05:06 PM", "3/7/2025 4:05:06", "3/7/99999 4:05:06 PM",
+                          "3/7/2025 4:05:06 PM trailing"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(AD::parseEnUsDateTime(bad).has_value());
+  }
+}
+
+TEST_F(AdPolicyTest, AMalformedOrFutureLastTimeIsTakenAsAbsent) {
+  open(kAllFill);
+  const auto hourAgo = [&] { return AD::enUsDateTime(WallClock::now() - std::chrono::hours(1)); };
+  for (const char* stored : {"no time at all", "1/1/2099 1:00:00 PM"}) {
+    SCOPED_TRACE(stored);
+    prefs_->setString("LastShowInterstitalTime", stored);
+    AD::ad.LastShowInterstitalTime();
+    EXPECT_EQ(prefs_->getString("LastShowInterstitalTime"), hourAgo());
+  }
+  prefs_->setInt("LastShowInterstitalTime", 5);  // another type
+  AD::ad.LastShowInterstitalTime();
+  EXPECT_EQ(prefs_->getString("LastShowInterstitalTime"), hourAgo());
+  // A future time would have held interstitials back for good; now the level end shows one.
+  prefs_->setString("LastShowInterstitalTime", "1/1/2099 1:00:00 PM");
+  EXPECT_TRUE(levelEnd(8));
+  EXPECT_EQ(sdk_->showing(), ShowingAd::Interstitial);
+}
+
+}  // namespace
+}  // namespace lantern
