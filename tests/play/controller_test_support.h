@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,9 +47,11 @@ class ControllerTest : public ::testing::Test {
  public:
   void SetUp() override {
     namespace fs = std::filesystem;
-    static std::atomic<int> serial{0};
-    root_ = fs::temp_directory_path() /
-            ("controller_test_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
+    // A folder no one else has: process ids come round again, and one left behind by a process
+    // that was killed or crashed would already hold the links made below.
+    std::string folder = (fs::temp_directory_path() / "controller_test_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr) << folder << ": " << std::strerror(errno);
+    root_ = folder;
     fs::create_directories(root_ / "English");
     // Everything but the level content is the game's own.
     const fs::path shipped = fs::absolute(defaultResourceRoot());

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/draw_list.h"
@@ -57,6 +58,12 @@ struct Shot {
   int width, height;
   bool busy;  // the 7-letter level with progress
 };
+
+// The case as its size: printed as raw bytes it would carry the padding after `busy`, and the
+// listed test names would change from one build to the next.
+void PrintTo(const Shot& shot, std::ostream* os) {
+  *os << shot.width << "x" << shot.height << (shot.busy ? "_busy" : "");
+}
 
 class LevelScreenshotTest : public ControllerTest, public ::testing::WithParamInterface<Shot> {};
 
