@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include <nlohmann/json.hpp>
+#include <cstring>
 
 #include "platform/core/engine.h"
 #include "state/generalfunction.h"
@@ -15,42 +15,228 @@ namespace {
 
 [[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] { DictionaryValue::reset(); });
 
-// Fills `out` from one entry; false when the entry cannot be used at all.
-bool readEntry(const nlohmann::json& item, std::string& word, std::vector<meanP>& out,
-               int& damagedParts) {
-  if (!item.is_object()) return false;
-  auto w = item.find("word");
-  if (w == item.end() || !w->is_string() || w->get_ref<const std::string&>().empty()) return false;
-  word = w->get<std::string>();
-  auto parts = item.find("meanPart");
-  if (parts == item.end() || !parts->is_array()) return false;
-  for (const auto& part : *parts) {
-    meanP p;
-    auto type = part.is_object() ? part.find("type") : part.end();
-    auto mean = part.is_object() ? part.find("mean") : part.end();
-    if (!part.is_object() || mean == part.end() || !mean->is_array()) {
-      ++damagedParts;
-      continue;
-    }
-    if (type != part.end() && type->is_string()) p.type = type->get<std::string>();
-    for (const auto& m : *mean) {
-      auto lines = m.is_object() ? m.find("meanAndex") : m.end();
-      if (!m.is_object() || lines == m.end() || !lines->is_array() || lines->empty() ||
-          !(*lines)[0].is_string()) {
-        ++damagedParts;
-        continue;
-      }
-      meanA a;
-      for (const auto& line : *lines) {
-        if (line.is_string()) a.meanAndex.push_back(line.get<std::string>());
-        else ++damagedParts;
-      }
-      p.mean.push_back(std::move(a));
-    }
-    if (p.mean.empty()) continue;
-    out.push_back(std::move(p));
+// A reader made for this one shape: it fills the records as it goes, without building a JSON tree
+// first (the asset is megabytes, and start-up reads it). Anything it does not expect is skipped as
+// a JSON value of any kind; a syntax error stops the whole read.
+class Reader {
+ public:
+  explicit Reader(std::string_view s) : s_(s) {}
+  bool ok() const { return ok_; }
+  std::size_t at() const { return p_; }
+
+  void ws() {
+    while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\n' || s_[p_] == '\r' || s_[p_] == '\t'))
+      ++p_;
   }
-  return !out.empty();
+  char peek() {
+    ws();
+    return p_ < s_.size() ? s_[p_] : '\0';
+  }
+  bool eat(char c) {
+    if (peek() != c) return false;
+    ++p_;
+    return true;
+  }
+  void fail() { ok_ = false; }
+
+  // Walks an array: calls `each` for every element; false on a syntax error.
+  template <class F>
+  bool array(F&& each) {
+    if (!eat('[')) return fail(), false;
+    if (eat(']')) return true;
+    do {
+      each();
+      if (!ok_) return false;
+    } while (eat(','));
+    if (!eat(']')) return fail(), false;
+    return true;
+  }
+  // Walks an object: calls `field(key)` for every member with the reader on its value.
+  template <class F>
+  bool object(F&& field) {
+    if (!eat('{')) return fail(), false;
+    if (eat('}')) return true;
+    std::string key;
+    do {
+      if (!string(key) || !eat(':')) return fail(), false;
+      field(key);
+      if (!ok_) return false;
+    } while (eat(','));
+    if (!eat('}')) return fail(), false;
+    return true;
+  }
+
+  bool string(std::string& out) {
+    out.clear();
+    if (!eat('"')) return fail(), false;
+    while (p_ < s_.size()) {
+      const std::size_t run = p_;
+      while (p_ < s_.size() && s_[p_] != '"' && s_[p_] != '\\' &&
+             static_cast<unsigned char>(s_[p_]) >= 0x20)
+        ++p_;
+      out.append(s_.data() + run, p_ - run);
+      if (p_ >= s_.size()) break;
+      const char c = s_[p_++];
+      if (c == '"') return true;
+      if (c != '\\' || p_ >= s_.size()) break;  // a control character inside a string
+      const char e = s_[p_++];
+      switch (e) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+          unsigned cp = 0;
+          if (!hex4(cp)) return fail(), false;
+          if (cp >= 0xD800 && cp < 0xDC00) {
+            unsigned lo = 0;
+            if (p_ + 1 < s_.size() && s_[p_] == '\\' && s_[p_ + 1] == 'u') {
+              p_ += 2;
+              if (!hex4(lo) || lo < 0xDC00 || lo >= 0xE000) return fail(), false;
+              cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+            } else {
+              return fail(), false;
+            }
+          } else if (cp >= 0xDC00 && cp < 0xE000) {
+            return fail(), false;
+          }
+          utf8(cp, out);
+          break;
+        }
+        default: return fail(), false;
+      }
+    }
+    return fail(), false;
+  }
+
+  // Any JSON value, thrown away.
+  void skip(int depth = 0) {
+    if (depth > kMaxDepth) return fail();
+    const char c = peek();
+    if (c == '"') {
+      std::string tmp;
+      string(tmp);
+    } else if (c == '[') {
+      array([&] { skip(depth + 1); });
+    } else if (c == '{') {
+      object([&](const std::string&) { skip(depth + 1); });
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      while (p_ < s_.size() && std::strchr("+-.eE0123456789", s_[p_]) && s_[p_] != '\0') ++p_;
+    } else if (s_.substr(p_, 4) == "true" || s_.substr(p_, 4) == "null") {
+      p_ += 4;
+    } else if (s_.substr(p_, 5) == "false") {
+      p_ += 5;
+    } else {
+      fail();
+    }
+  }
+
+ private:
+  static constexpr int kMaxDepth = 64;
+  bool hex4(unsigned& v) {
+    if (p_ + 4 > s_.size()) return false;
+    v = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char h = s_[p_++];
+      v <<= 4;
+      if (h >= '0' && h <= '9') v |= static_cast<unsigned>(h - '0');
+      else if (h >= 'a' && h <= 'f') v |= static_cast<unsigned>(h - 'a' + 10);
+      else if (h >= 'A' && h <= 'F') v |= static_cast<unsigned>(h - 'A' + 10);
+      else return false;
+    }
+    return true;
+  }
+  static void utf8(unsigned cp, std::string& out) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+
+  std::string_view s_;
+  std::size_t p_ = 0;
+  bool ok_ = true;
+};
+
+// One meaning: {"meanAndex": [strings]}. False when it cannot be used.
+bool readMeaning(Reader& r, meanA& out, int& damaged) {
+  if (r.peek() != '{') return r.skip(), false;
+  bool seen = false;
+  r.object([&](const std::string& key) {
+    if (key != "meanAndex" || r.peek() != '[') return r.skip();
+    seen = true;
+    std::string line;
+    r.array([&] {
+      if (r.peek() == '"') {
+        if (r.string(line)) out.meanAndex.push_back(std::move(line));
+      } else {
+        // A damaged first line makes the whole meaning unusable; later ones are dropped alone.
+        if (out.meanAndex.empty()) seen = false;
+        ++damaged;
+        r.skip();
+      }
+    });
+  });
+  return r.ok() && seen && !out.meanAndex.empty();
+}
+
+// One part of speech: {"type": string, "mean": [meanings]}. False when it cannot be used.
+bool readPart(Reader& r, meanP& out, int& damaged) {
+  if (r.peek() != '{') return r.skip(), false;
+  bool hasMean = false;
+  r.object([&](const std::string& key) {
+    if (key == "type" && r.peek() == '"') {
+      r.string(out.type);
+    } else if (key == "mean" && r.peek() == '[') {
+      hasMean = true;
+      r.array([&] {
+        meanA a;
+        if (readMeaning(r, a, damaged)) out.mean.push_back(std::move(a));
+        else if (r.ok()) ++damaged;
+      });
+    } else {
+      r.skip();
+    }
+  });
+  return r.ok() && hasMean && !out.mean.empty();
+}
+
+// One entry; false when it cannot be used at all.
+bool readEntry(Reader& r, std::string& word, std::vector<meanP>& out, int& damaged) {
+  if (r.peek() != '{') return r.skip(), false;
+  bool hasParts = false;
+  r.object([&](const std::string& key) {
+    if (key == "word" && r.peek() == '"') {
+      r.string(word);
+    } else if (key == "meanPart" && r.peek() == '[') {
+      hasParts = true;
+      out.clear();
+      r.array([&] {
+        meanP p;
+        const bool isObject = r.peek() == '{';
+        if (readPart(r, p, damaged)) out.push_back(std::move(p));
+        else if (r.ok() && (!isObject || p.mean.empty())) ++damaged;
+      });
+    } else {
+      r.skip();
+    }
+  });
+  return r.ok() && hasParts && !word.empty() && !out.empty();
 }
 
 }  // namespace
@@ -71,24 +257,26 @@ void DictionaryValue::init() {
 bool DictionaryValue::load(std::string_view text) {
   value.clear();
   skipped_ = 0;
-  // The asset is the bare array; parsing it as it is reads the same records as wrapping it in
-  // an object first, without copying a multi-megabyte string.
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_array()) {
-    spdlog::error("[DictionaryValue.init]: the definitions are not a JSON array; no word has a "
-                  "meaning");
-    return false;
-  }
-  value.reserve(doc.size());
+  Reader r(text);
   int damagedParts = 0;
-  for (const auto& item : doc) {
-    std::string word;
-    std::vector<meanP> parts;
-    if (!readEntry(item, word, parts, damagedParts)) {
-      ++skipped_;
-      continue;
-    }
-    value.insert_or_assign(std::move(word), std::move(parts));
+  if (r.peek() == '[') {
+    r.array([&] {
+      std::string word;
+      std::vector<meanP> parts;
+      if (readEntry(r, word, parts, damagedParts)) value.insert_or_assign(std::move(word), std::move(parts));
+      else if (r.ok()) ++skipped_;
+    });
+    if (r.ok() && r.peek() != '\0') r.fail();  // something after the array
+  } else {
+    r.fail();
+  }
+  if (!r.ok()) {
+    spdlog::error("[DictionaryValue.init]: the definitions are not a readable JSON array (stopped "
+                  "at character {}); no word has a meaning",
+                  r.at());
+    value.clear();
+    skipped_ = 0;
+    return false;
   }
   if (skipped_ || damagedParts)
     spdlog::warn("[DictionaryValue.init]: {} damaged entries left out, {} damaged meanings or "

@@ -44,7 +44,7 @@ TEST_F(DictionaryTest, ReadsEntriesAndKeepsTheLastOfADuplicate) {
 
 TEST_F(DictionaryTest, DamagedInputIsLeftOutAndTheRestStays) {
   struct Case {
-    const char* text;
+    std::string text;
     bool array;
     std::size_t words;
     int skipped;
@@ -53,13 +53,16 @@ TEST_F(DictionaryTest, DamagedInputIsLeftOutAndTheRestStays) {
       {"", false, 0, 0},
       {"{\"item\":[]}", false, 0, 0},
       {"[{\"word\":\"A\",\"meanPart\":[{\"type\":\"n.\",\"mean\":[{\"meanAndex\":[\"x\"]}]}]", false, 0, 0},
+      {"[] trailing", false, 0, 0},
+      {"[{\"word\":\"A\",\"x\":" + std::string(200, '[') + std::string(200, ']') + "}]", false, 0, 0},
+      {"[{\"word\":\"BAD\\q\",\"meanPart\":[]}]", false, 0, 0},
       {"[1, null, \"ABED\", {\"word\":5}, {\"word\":\"\"}, {\"word\":\"X\",\"meanPart\":7}]", true, 0, 6},
       // A damaged part or line goes; the good ones of the same entry stay.
       {R"([{"word":"OK","meanPart":[7,{"type":3,"mean":[{"meanAndex":[]},{"meanAndex":["fine",4,"an example"]}]}]}])",
        true, 1, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 80));
     EXPECT_EQ(DictionaryValue::load(c.text), c.array);
     EXPECT_EQ(DictionaryValue::value.size(), c.words);
     EXPECT_EQ(DictionaryValue::skipped(), c.skipped);
@@ -69,6 +72,17 @@ TEST_F(DictionaryTest, DamagedInputIsLeftOutAndTheRestStays) {
   ASSERT_EQ(ok->size(), 1u);
   EXPECT_EQ((*ok)[0].type, "");
   EXPECT_EQ((*ok)[0].mean[0].meanAndex, (std::vector<std::string>{"fine", "an example"}));
+}
+
+TEST_F(DictionaryTest, EscapesAndUnknownFieldsAreRead) {
+  ASSERT_TRUE(DictionaryValue::load(
+      R"json( [ {"extra": {"a": [1, -2.5e3, true, false, null, "x\"y"]}, "word": "CAF\u00c9",
+      "meanPart": [{"type": "n.", "mean": [{"meanAndex": ["a \"small\" place\\tea \ud83d\ude00 /\/"]}]}]} ] )json"));
+  const auto* cafe = DictionaryValue::getV("CAF\xC3\x89");
+  ASSERT_NE(cafe, nullptr);
+  EXPECT_EQ((*cafe)[0].mean[0].meanAndex[0], "a \"small\" place\\tea \xF0\x9F\x98\x80 //");
+  // A lone surrogate is an error, not a guess.
+  EXPECT_FALSE(DictionaryValue::load(R"([{"word":"X\ud83d","meanPart":[]}])"));
 }
 
 TEST_F(DictionaryTest, TitleHidesTheLettersNotOnTheBoard) {

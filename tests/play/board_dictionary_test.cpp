@@ -157,6 +157,30 @@ TEST_F(BoardDictionaryTest, AWordWithoutAnEntryIsNotSold) {
   EXPECT_EQ(prefs().getString(DictionaryBuy::kKey), "");
 }
 
+TEST_F(BoardDictionaryTest, EveryShippedBoardWordHasAMeaning) {
+  shippedContent();
+  std::filesystem::create_symlink(std::filesystem::absolute(defaultResourceRoot()) / "space.zip",
+                                  root_ / "space.zip");
+  DictionaryValue::init();
+  std::vector<std::string> missing;
+  std::size_t words = 0;
+  for (const std::string& line : ReadPuzzle::levelword) {
+    const std::size_t dash = line.find('-');
+    if (dash == std::string::npos) continue;
+    const std::size_t stop = std::min(line.find('-', dash + 1), line.size());
+    for (std::size_t at = dash + 1, end; at < stop; at = end + 1) {
+      end = std::min(line.find(';', at), stop);
+      if (end == at) continue;
+      ++words;
+      const std::string w = line.substr(at, end - at);
+      if (!DictionaryValue::getV(w)) missing.push_back(w);
+    }
+  }
+  EXPECT_GT(words, 5000u);
+  EXPECT_TRUE(missing.empty()) << missing.size() << " board words without a meaning, first "
+                               << missing.front();
+}
+
 // The shipped definitions on the shipped first level, drawn at a phone's size and on a tall phone.
 class DictionaryScreenshotTest : public BoardDictionaryTest,
                                  public ::testing::WithParamInterface<std::pair<int, int>> {};
@@ -166,8 +190,6 @@ TEST_P(DictionaryScreenshotTest, DrawsTheBuyPanelAndTheMeaningsOfTheLongestEntry
   OffscreenRenderer renderer(w, h);
   ASSERT_TRUE(renderer.ok());
   shippedContent();
-  write("space.zip", "");  // replaced below by the shipped asset
-  std::filesystem::remove(root_ / "space.zip");
   std::filesystem::create_symlink(std::filesystem::absolute(defaultResourceRoot()) / "space.zip",
                                   root_ / "space.zip");
   DictionaryValue::init();
