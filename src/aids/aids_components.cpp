@@ -3,6 +3,7 @@
 #include "aids/buy_key_yd.h"
 #include "aids/epanl.h"
 #include "aids/hintshake_p.h"
+#include "aids/hintyd.h"
 #include "aids/mulhint.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
@@ -55,6 +56,7 @@ void registerAidsComponents(ComponentRegistry& registry) {
   Mulhint::registerType(registry);
   HintshakeP::registerType(registry);
   buyKeyYd::registerType(registry);
+  hintyd::registerType(registry);
 }
 
 }  // namespace lantern

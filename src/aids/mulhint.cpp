@@ -130,8 +130,8 @@ void Mulhint::initOffer(bool flag) {
   if (mulText) mulText->setText(std::string(1, seletkey));
   prefs.setInt(kMulHintKey, -1);
   if (!everOffered) {
-    hintyd::yd(1);
-    isyd = true;
+    // Free only with its guide open (the guide does not open without its button).
+    isyd = hintyd::yd(1);
   }
 }
 

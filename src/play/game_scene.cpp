@@ -132,10 +132,9 @@ void GameScene::panduan() {
   bool miss = false;
   const bool lengthOnBoard = std::any_of(
       wordStr.begin(), wordStr.end(), [&](const std::string& s) { return letterCount(s) == letters; });
+  bool lengthToast = false;
   if (!lengthOnBoard) {
-    if (!huaciYd::syd && !hintGuideDue) {
-      if (auto* toast = tishi::single.get()) toast->setText(0);
-    }
+    lengthToast = !huaciYd::syd;
     miss = true;
   } else if (std::find(vstrF.begin(), vstrF.end(), w) != vstrF.end()) {
     PlaySound::Psound.playsound(8);
@@ -175,8 +174,13 @@ void GameScene::panduan() {
 
   HintshakeP::cuowunum = miss ? HintshakeP::cuowunum + 1 : 0;
 
-  if (!accepted && hintGuideDue) {
-    hintyd::yd(0);
+  // The guide opens only where its button is on screen; where it cannot, the miss keeps its
+  // feedback like any other.
+  const bool guided = !accepted && hintGuideDue && hintyd::yd(0);
+  if (lengthToast && !guided) {
+    if (auto* toast = tishi::single.get()) toast->setText(0);
+  }
+  if (guided) {
     hidePreview();
   } else if (!accepted) {
     xText->cuowu();

@@ -40,6 +40,10 @@ class AidsScreenshotTest : public ControllerTest {
   Game2Control& openShipped(int level) {
     ShareClass::level = level;
     prefs().setInt("PlayGuide", 1);
+    // The first-time guides are seen: these pictures are of the screen itself.
+    prefs().setInt("HintGuide1_0", 1);
+    prefs().setInt("MulHintLevel1_0", -1);
+    prefs().setInt("KeyGuide1_0", -1);
     prefs().setInt(ShareClass::FINISHNUM(), level);
     renderer_.fitToOutput();
     std::make_unique<SceneRenderer>(engine_, renderer_).reset();

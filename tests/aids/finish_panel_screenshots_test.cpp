@@ -43,6 +43,10 @@ TEST_P(FinishPanelScreenshotTest, DrawsThePanel) {
   const auto [first, last] = ReadBible::rangeOf(page);
   const int level = shot.complete ? last : first;
   prefs().setInt("PlayGuide", 1);
+  // The first-time guides are seen: these pictures are of the screen itself.
+  prefs().setInt("HintGuide1_0", 1);
+  prefs().setInt("MulHintLevel1_0", -1);
+  prefs().setInt("KeyGuide1_0", -1);
   // The levels of the page before this one, completed: their letters are in the store.
   for (int l = first; l < level; ++l) {
     ASSERT_TRUE(ReadPuzzle::readGuan(l));

@@ -29,6 +29,8 @@ constexpr int kLevels = 30;
 constexpr int kRestartLevel = 15;
 // A new player's key-tool tutorial comes at the start of this level index.
 constexpr int kKeyToolTutorialLevel = 16;
+// ... and the letter hint's guide at the start of this one.
+constexpr int kLetterHintGuideLevel = 30;
 // Game seconds from the last word to the Next button working: the fill, the keys vanishing, the
 // panel, a key turning for each letter of the wheel, the burn-in of a completed page, the chapter
 // bar and the button appearing, with room to spare.
@@ -153,6 +155,14 @@ std::string finishLevel(int level, const std::vector<std::string>& words, std::s
     s += expectPref("KeyNumLevel1_0", level + 1);
     s += "tap MaskPanel/Theme_buyKeyYd/close\n";
     s += "wait 0.5\n";
+  }
+  if (level + 1 == kLetterHintGuideLevel) {
+    // The letter hint is offered for the first time, with its guide: pressing the lifted button
+    // uses it for free and closes the guide.
+    s += "expect view MaskPanel/Theme_hintyd active\n";
+    s += "tap MaskPanel/Theme_hintyd/multihint\n";
+    s += "wait 1\n";
+    s += expectPref("MulHintLevel1_0", level + 1);
   }
   s += "expect view MaskPanel inactive\n";
   s += expectPref("EnglishNowLevel", level + 1);

@@ -44,6 +44,24 @@ TEST_F(ControllerTest, AWrongWordGetsItsToastShakeAndSoundOnEveryLevel) {
 
     PlaySound::Psound.played.clear();
     release(wrongLength[level]);
+    if (level == 2) {
+      // Two levels finished: this first miss opens the hint guide instead of its feedback, the
+      // one miss that does not shake. The back key closes the guide.
+      EXPECT_EQ(PlaySound::Psound.played, (std::vector<int>{}));
+      ASSERT_NE(tishi::single.get(), nullptr);
+      EXPECT_FALSE(tishi::single->view().activeSelf());
+      EXPECT_FALSE(c.xText->shake().isActive());
+      EXPECT_EQ(hintyd::requests, 1);
+      run(0.5);
+      ASSERT_NE(tanchuang::nowPopup(), nullptr);
+      EXPECT_TRUE(ShareClass::MaskPanel()->activeSelf());
+      tanchuang::nowPopup()->tyback();
+      run(1);
+      EXPECT_FALSE(ShareClass::MaskPanel()->activeSelf());
+      EXPECT_EQ(prefs().getInt("HintGuide1_0"), 1);
+      PlaySound::Psound.played.clear();
+      release(wrongLength[level]);
+    }
     EXPECT_EQ(PlaySound::Psound.played, (std::vector<int>{7}));
     ASSERT_NE(tishi::single.get(), nullptr);
     EXPECT_TRUE(tishi::single->view().activeSelf());
@@ -55,14 +73,14 @@ TEST_F(ControllerTest, AWrongWordGetsItsToastShakeAndSoundOnEveryLevel) {
     release(noWord[level]);
     EXPECT_EQ(PlaySound::Psound.played, (std::vector<int>{7}));
     EXPECT_TRUE(c.xText->shake().isActive());
-    EXPECT_EQ(HintshakeP::cuowunum, 2);
+    EXPECT_EQ(HintshakeP::cuowunum, level == 2 ? 3 : 2);
     run(1);
 
     finishLevel(*this, words[level]);
   }
-  // The third level is the first with two finished levels, where a built hint guide would open.
+  // The third level was the first with two finished levels; the guide opened once only.
   EXPECT_EQ(prefs().getInt(ShareClass::FINISHNUM()), 3);
-  EXPECT_EQ(hintyd::requests, 0);
+  EXPECT_EQ(hintyd::requests, 1);
 }
 
 TEST_F(ControllerTest, TheBackKeyPausesABrokenLevelReachedWithNext) {

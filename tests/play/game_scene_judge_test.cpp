@@ -79,9 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
                   .toast = 0,
                   .previewShakes = true,
                   .misses = 4},
-        JudgeCase{.name = "WrongLengthWhileHintGuideDue",
+        // This screen has no hint button: the guide is asked for, cannot open, and the miss
+        // keeps its feedback (on the level screen it opens instead, see the hint guide tests).
+        JudgeCase{.name = "WrongLengthWhileHintGuideDueWithoutAHintButton",
                   .hintGuideDue = true,
                   .swipe = "AT",
+                  .sounds = {7},
+                  .toast = 0,
+                  .previewShakes = true,
                   .misses = 4,
                   .hintGuides = 1},
         JudgeCase{.name = "WrongLengthWhileTheHintGuideIsNotBuilt",
@@ -120,9 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
                   .misses = 4},
         JudgeCase{
             .name = "NoWord", .swipe = "CTA", .sounds = {7}, .previewShakes = true, .misses = 4},
-        JudgeCase{.name = "NoWordWhileHintGuideDue",
+        // This screen has no hint button: the guide is asked for, cannot open, and the miss
+        // keeps its feedback (on the level screen it opens instead, see the hint guide tests).
+        JudgeCase{.name = "NoWordWhileHintGuideDueWithoutAHintButton",
                   .hintGuideDue = true,
                   .swipe = "CTA",
+                  .sounds = {7},
+                  .previewShakes = true,
                   .misses = 4,
                   .hintGuides = 1},
         JudgeCase{.name = "NoWordWhileTheHintGuideIsNotBuilt",

@@ -74,6 +74,10 @@ TEST_P(LevelScreenshotTest, DrawsTheLevelScreen) {
   ASSERT_GE(level, 0);
   ShareClass::level = level;
   prefs().setInt("PlayGuide", 1);
+  // The first-time guides are seen: these pictures are of the screen itself.
+  prefs().setInt("HintGuide1_0", 1);
+  prefs().setInt("MulHintLevel1_0", -1);
+  prefs().setInt("KeyGuide1_0", -1);
   prefs().setInt(ShareClass::FINISHNUM(), level);
   prefs().setInt("TotalCoin", 340);
 
@@ -173,6 +177,10 @@ TEST_F(ControllerTest, DrawsCoinsFlyingToTheCounter) {
   ASSERT_GE(level, 0);
   ShareClass::level = level;
   prefs().setInt("PlayGuide", 1);
+  // The first-time guides are seen: these pictures are of the screen itself.
+  prefs().setInt("HintGuide1_0", 1);
+  prefs().setInt("MulHintLevel1_0", -1);
+  prefs().setInt("KeyGuide1_0", -1);
   prefs().setInt(ShareClass::FINISHNUM(), level);
   prefs().setInt("TotalCoin", 1250);
 
