@@ -56,6 +56,9 @@ const std::string& HouseAdCards::nextText() {
   return texts[next++ % texts.size()];
 }
 
+// The cards and the strip cover the whole canvas: the view they are on is stretched over it.
+void HouseAdCards::awake() { stretch(view()); }
+
 void HouseAdCards::update() {
   if (!sdk_) return;
   syncBanner();
@@ -132,13 +135,15 @@ void HouseAdCards::openCard(ShowingAd kind) {
     countdown_.reset(&count);
   }
   view().setAsLastSibling();
-  engine().pauseApp(true);
 }
 
 void HouseAdCards::closeCard() {
   if (View* c = card_.get()) c->destroy();
   card_.reset();
   shown_ = ShowingAd::None;
+  // The game draws the card itself, so its frames go on under it; the app gets the pause and
+  // the resume a phone gives when the player comes back from a full-screen ad.
+  engine().pauseApp(true);
   engine().pauseApp(false);
 }
 

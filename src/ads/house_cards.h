@@ -5,7 +5,7 @@
 //  - rewarded video: a verse card with a 10 s countdown ring; at zero it pays and closes, the close
 //    button before that dismisses it without reward;
 //  - banner: a slim verse strip at the bottom, as tall as the SDK says.
-// While a card covers the game the app is paused and resumed as a phone would do it.
+// When a card closes, the app gets the pause and resume a phone gives on the way back from an ad.
 #include <string>
 
 #include "platform/core/component.h"
@@ -25,6 +25,7 @@ class HouseAdCards : public Component {
 
   HouseAdCards() = default;
   void setSdk(HouseAdSdk* sdk) { sdk_ = sdk; }
+  void awake() override;
   void update() override;
 
   // The scenario's and the close button's way out: a rewarded card pays only with finish().

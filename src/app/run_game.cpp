@@ -30,6 +30,7 @@
 #include "app/scenario_engine.h"
 #include "app/store_notice.h"
 #include "app/strategy_command.h"
+#include "app/ad_commands.h"
 #include "build_config.h"
 #include "platform/anim/tween_runner.h"
 #include "platform/audio/audio.h"
@@ -674,6 +675,7 @@ int runGame(const Options& options) {
     ScenarioRunner runner(host, run->prefs(), std::cout, std::cerr);
     addPlayScenarioCommands(runner.commands());
     addStrategyScenarioCommands(runner.commands());
+    addAdScenarioCommands(runner.commands(), run->adCards());
     int code = runner.run(script);
     spdlog::info("[App]: scenario {} ended with {}", options.script, code);
     return code;
