@@ -202,17 +202,18 @@ class LetterHintTest : public HintScreenTest {
 TEST_F(LetterHintTest, TheFirstOneIsFreeWithItsTutorialAndRevealsEveryCellOfItsLetter) {
   // TEAMS has no repeated letter: E (3 times) has the second-largest count after T (4).
   openLevel30("TEAMS-MET;TEA;SET;AT", 0);
-  ASSERT_TRUE(button()->activeSelf());
-  EXPECT_EQ(label("buttons/multihint/letter"), "E");
-  EXPECT_EQ(label("buttons/multihint/price"),
-            std::to_string(NewCelue::single.GetLetterHintsCoins(5)));
+  // Its guide is open and holds the button above the dim layer.
+  const std::string lifted = "MaskPanel/Theme_hintyd/multihint";
+  ASSERT_NE(screenView(lifted), nullptr);
+  ASSERT_TRUE(screenView(lifted)->activeSelf());
+  EXPECT_EQ(label(lifted + "/letter"), "E");
+  EXPECT_EQ(label(lifted + "/price"), std::to_string(NewCelue::single.GetLetterHintsCoins(5)));
   EXPECT_EQ(hintyd::lastType, 1) << "the letter hint's tutorial was asked for";
   EXPECT_TRUE(Mulhint::Isyd());
   EXPECT_EQ(prefs().getInt("MulHintLevel1_0"), -1);
 
-  // The tutorial shows as a panel; the press closes it and the hint is free.
-  ASSERT_NE(tanchuang::CreatPrefabsForName("Pause", 0, false), nullptr);
-  click("buttons/multihint");
+  // The press closes the guide and the hint is free.
+  click(lifted);
   EXPECT_EQ(label("buttons/multihint/price"), "Free");
   EXPECT_EQ(coins(), 0);
   EXPECT_EQ(prefs().getInt("MulHintLevel1_0"), 30);

@@ -195,6 +195,10 @@ TEST_P(DictionaryScreenshotTest, DrawsTheBuyPanelAndTheMeaningsOfTheLongestEntry
   DictionaryValue::init();
   ASSERT_GT(DictionaryValue::value.size(), 1000u);
   prefs().setInt("PlayGuide", 1);
+  // The first-time guides are seen: these pictures are of the dictionary.
+  prefs().setInt("HintGuide1_0", 1);
+  prefs().setInt("MulHintLevel1_0", -1);
+  prefs().setInt("KeyGuide1_0", -1);
   prefs().setInt("TotalCoin", 900);
   // The first level with a five-letter word, so that the title shows a few stars and a price.
   int shown = -1;
