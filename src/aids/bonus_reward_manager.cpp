@@ -27,9 +27,7 @@ int savedCount(const std::string& key) {
 // Adds one to a saved count, never past the largest int.
 void addOne(const std::string& key) {
   const int value = savedCount(key);
-  Preferences& prefs = statePrefs();
-  prefs.setInt(key, value == INT_MAX ? value : value + 1);
-  prefs.save();
+  statePrefs().setInt(key, value == INT_MAX ? value : value + 1);
 }
 
 // Coin amounts from a saved count that may be anything: capped, never wrapped.

@@ -91,7 +91,6 @@ void scjinbi::addcoin(int n) {
   jb = cappedSum(jb, n, "a change of");
   show(jb);
   prefs.setInt(kCoinKey, jb);
-  prefs.save();
   if (n > 0) PlaySound::Psound.playsound(kCoinSound);
 }
 
@@ -125,7 +124,6 @@ void scjinbi::addcoin(int num, View* parent, double delay, bool _Issub) {
   }
 
   jb = finalLabel;
-  prefs.save();
   startRoutine(shuaxin(lastStart + kRefreshAfterLastStart));
 }
 
