@@ -71,6 +71,7 @@ void HintshakeP::Flicker() {
       .append(tweenFade(*glow, 0.3f, 1.5))
       .setLoops(-1, LoopType::Restart)
       .setTarget(*glow)
+      .setAmbient()  // a slow breath: a few frames a second are enough at rest
       .onPause([glow] {
         glow->setColor({1, 1, 1, 0.3f});
       });

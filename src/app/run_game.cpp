@@ -615,8 +615,9 @@ void GameRun::windowLoop() {
     pacer.frameStarted(now);
     engine_->frame();
     // A frame that showed something new may have set off more (a layout that follows a size, a
-    // button's look): the next frame looks again, until the picture holds still.
-    if (window_->pictureChanged()) engine_->requestFrame();
+    // button's look): the next frame looks again, until the picture holds still. A frame run only
+    // for an ambient movement (a glow breathing) sets off nothing: the next comes at its own rate.
+    if (window_->pictureChanged() && !engine_->ambientFrame()) engine_->requestFrame();
     if (window_->framesPresented() > 0) noteFrameShown();
   }
   engine_->setWaker(nullptr);

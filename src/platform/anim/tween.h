@@ -126,6 +126,13 @@ class TweenControls {
   Self& setTarget(const Trackable& target) {
     return apply([&](TweenBase& t) { t.setTarget(&target); });
   }
+  // Marks a slow background movement that need not be stepped on every display refresh: while
+  // nothing else moves, it asks for frames at TweenRunner::kAmbientFrameRate only (the values at
+  // those frames are exact, only fewer of them are drawn). Set it on the top-level tween or
+  // sequence; a nested one follows its sequence.
+  Self& setAmbient(bool ambient = true) {
+    return apply([&](TweenBase& t) { t.setAmbient(ambient); });
+  }
 
  protected:
   TweenControls() = default;

@@ -92,6 +92,7 @@ void TweenBase::kill(bool complete) {
 }
 
 void TweenBase::step(double now) {
+  stepped_ = true;
   if (dead_ || nested_ || !playing_) return;
   if (targetGone()) {
     dead_ = true;

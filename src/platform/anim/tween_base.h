@@ -44,6 +44,11 @@ class TweenBase : public Trackable {
   void setOnPause(Callback fn) { onPause_ = std::move(fn); }
   // The object whose destruction kills the tween and that the per-target controls find it by.
   void setTarget(const Trackable* target);
+  // A slow, endless background movement (a glow breathing): see TweenRunner::kAmbientFrameRate.
+  void setAmbient(bool ambient) { ambient_ = ambient; }
+  bool isAmbient() const { return ambient_; }
+  // True once the runner has stepped it (an ambient tween's first step is never put off).
+  bool wasStepped() const { return stepped_; }
 
   Ease easeCurve() const { return ease_; }
   double delay() const { return delay_; }
@@ -124,6 +129,8 @@ class TweenBase : public Trackable {
   bool dead_ = false;
   bool nested_ = false;
   bool completing_ = false;
+  bool ambient_ = false;
+  bool stepped_ = false;
 };
 
 }  // namespace lantern

@@ -25,9 +25,15 @@ TweenRunner::TweenRunner(Engine& engine) : TweenRunner() {
   engine_ = &engine;
   clock_ = [&engine] { return engine.time(); };
   const SubscriptionId id = engine.addPhaseHook(Phase::Tweens, [this, &engine] {
-    update(engine.time());
-    // A tween that plays (or waits out its delay) moves something next frame.
-    if (anyPlaying()) engine.requestFrame();
+    stepFrame(engine.time());
+    // A tween that plays (or waits out its delay) moves something next frame; an ambient one
+    // only a little later.
+    const double within = frameWanted();
+    if (within == 0) {
+      engine.requestFrame();
+    } else if (within > 0) {
+      engine.requestAmbientFrame(within);
+    }
   });
   unhook_ = [&engine, id] { engine.removePhaseHook(Phase::Tweens, id); };
 }
@@ -58,17 +64,29 @@ std::unique_ptr<TweenBase> TweenRunner::release(TweenBase& tween) {
   return nullptr;
 }
 
-void TweenRunner::update(double now) {
+void TweenRunner::update(double now) { stepAll(now, true); }
+
+void TweenRunner::stepFrame(double now) {
+  // Ambient tweens keep their own rate unless something else moves: then they go with it, so
+  // nothing on the screen moves more coarsely than what moves next to it.
+  const bool ambientDue =
+      frameWanted() == 0 || now - lastAmbientStep_ >= 1 / kAmbientFrameRate - kTweenTimeEpsilon;
+  stepAll(now, ambientDue);
+}
+
+void TweenRunner::stepAll(double now, bool ambientToo) {
   if (stepping_ > 0) {
     spdlog::warn("[TweenRunner] update called from inside a tween callback; ignored");
     return;
   }
   time_ = now;
+  if (ambientToo) lastAmbientStep_ = now;
   ++stepping_;
   // Tweens made by callbacks during this walk start at `now`; the next update moves them.
   const std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (TweenBase* t = tweens_[i].get()) t->step(now);
+    TweenBase* t = tweens_[i].get();
+    if (t && (ambientToo || !t->isAmbient() || !t->wasStepped())) t->step(now);
   }
   --stepping_;
   compact();
@@ -95,9 +113,14 @@ void TweenRunner::forEach(const Trackable* target, Fn fn) {
   if (engine_) engine_->requestFrame();
 }
 
-bool TweenRunner::anyPlaying() const {
-  return std::any_of(tweens_.begin(), tweens_.end(),
-                     [](const auto& t) { return t && t->isPlaying(); });
+double TweenRunner::frameWanted() const {
+  double within = -1;
+  for (const auto& t : tweens_) {
+    if (!t || !t->isPlaying()) continue;
+    if (!t->isAmbient()) return 0;
+    within = std::max(0.0, lastAmbientStep_ + 1 / kAmbientFrameRate - time());
+  }
+  return within;
 }
 
 void TweenRunner::kill(const Trackable& target, bool complete) {

@@ -5,7 +5,9 @@
 // live runner is the "current" one, which the tween-making functions of tween.h use, so game code
 // never passes a runner around. Tests make their own runner (with or without an Engine) and drive
 // it with a fake clock, or call `update(now)` by hand. While a tween plays, the runner asks its
-// Engine for the next frame (see "Frames on demand" in engine.h).
+// Engine for the next frame (see "Frames on demand" in engine.h); while only ambient tweens play
+// (setAmbient), it asks for one kAmbientFrameRate-th of a second later, so a breathing glow at
+// rest costs a few frames a second instead of every refresh.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -19,6 +21,12 @@ class Engine;
 
 class TweenRunner {
  public:
+  // Frames a second asked for while the only tweens playing are ambient ones. In the Engine's
+  // frames, ambient tweens are moved at this rate (on every frame while another tween plays), so
+  // a frame run for something else in between (the window looking again after a change) finds
+  // the picture still. A new ambient tween shows its first value in the next frame, as any.
+  static constexpr double kAmbientFrameRate = 15;
+
   // A runner driven by hand: `update(now)` steps it, and tweens made in between start at that time.
   TweenRunner();
   // A runner stepped in the Engine's Tweens phase, on the Engine's frame time. It must not
@@ -64,13 +72,19 @@ class TweenRunner {
   template <class Fn>
   void forEach(const Trackable* target, Fn fn);
   void compact();
-  bool anyPlaying() const;
+  // The Engine's Tweens phase: update() with the ambient tweens' own rate.
+  void stepFrame(double now);
+  void stepAll(double now, bool ambientToo);
+  // Seconds until the next frame the playing tweens need: 0 when one that is not ambient plays,
+  // 1 / kAmbientFrameRate when only ambient ones play, a negative number when none plays.
+  double frameWanted() const;
 
   std::vector<std::unique_ptr<TweenBase>> tweens_;
   Engine* engine_ = nullptr;  // asked for frames while tweens play
   std::function<double()> clock_;
   std::function<void()> unhook_;
   double time_ = 0;
+  double lastAmbientStep_ = -1e300;  // when ambient tweens were last moved
   int stepping_ = 0;
 };
 

@@ -18,7 +18,10 @@ EventList<>& resetRegistry() {
 }  // namespace
 
 Engine::Engine(Clock& clock)
-    : clock_(clock), start_(clock.now()), requestedBy_(std::numeric_limits<double>::infinity()) {
+    : clock_(clock),
+      start_(clock.now()),
+      requestedBy_(std::numeric_limits<double>::infinity()),
+      ambientBy_(std::numeric_limits<double>::infinity()) {
   root_.reset(new View(*this, "Canvas", nullptr));
   root_->rect().setSizeDelta(kReferenceSize);
   seed(5489);
@@ -63,7 +66,9 @@ void Engine::frame() {
   deltaTime_ = afterRest ? std::min(t - time_, kRestDeltaTime) : t - time_;
   time_ = t;
   // This frame answers every request so far; what is asked from here on is for the next one.
+  ambientFrame_ = frameCount_ > 1 && ambientBy_ <= t && dueForWork() > t;
   requestedBy_ = std::numeric_limits<double>::infinity();
+  ambientBy_ = std::numeric_limits<double>::infinity();
   woken_ = false;
   routines_.beginFrame(time_, frameCount_);
 
@@ -92,12 +97,19 @@ void Engine::requestFrame(double within) {
   requestedBy_ = std::min(requestedBy_, from + std::max(0.0, within));
 }
 
-double Engine::nextFrameDue() const {
+void Engine::requestAmbientFrame(double within) {
+  const double from = inFrame_ ? time_ : now();
+  ambientBy_ = std::min(ambientBy_, from + std::max(0.0, within));
+}
+
+double Engine::dueForWork() const {
   if (woken_ || !pendingStart_.empty() || !deadViews_.empty() || !deadComponents_.empty()) {
     return time_;
   }
   return std::min({requestedBy_, timers_.nextDue(), routines_.nextDue()});
 }
+
+double Engine::nextFrameDue() const { return std::min(dueForWork(), ambientBy_); }
 
 void Engine::wake() {
   woken_ = true;

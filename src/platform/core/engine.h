@@ -30,6 +30,10 @@
 //  - when another thread called wake().
 // A component that changes what is drawn from its update() (anything not driven by the above)
 // calls requestFrame() while it does. Fixed steps run only in frames: at rest there are none.
+// Something that moves slowly in the background (a glow breathing forever) asks with
+// requestAmbientFrame() instead: its frames come at its own low rate, and a frame run for nothing
+// but such a request reports ambientFrame(), so whoever runs the frames knows the picture changed
+// only by that and need not look again at once (see the window loop).
 // The first frame after a rest (the frame before it asked for no frame that soon) reports at most
 // kRestDeltaTime as its deltaTime(), as if frames had run all along: something that starts moving
 // in it by deltaTime (a coin flying off) starts smoothly instead of jumping by the length of the
@@ -84,6 +88,10 @@ class Engine {
 
   // See "Frames on demand" above. `within` (seconds, >= 0) lets a poll ask for a later frame.
   void requestFrame(double within = 0);
+  // A frame `within` seconds from now (>= 0) for an ambient movement only (see above).
+  void requestAmbientFrame(double within);
+  // True in (and after) a frame that ran only because an ambient frame was due.
+  bool ambientFrame() const { return ambientFrame_; }
   // Engine time (the scale of time()) at which the next frame is due: <= now() means at once,
   // +infinity means nothing will change until an event or a wake().
   double nextFrameDue() const;
@@ -146,6 +154,8 @@ class Engine {
   detail::TimerQueue& timers() { return timers_; }
 
  private:
+  // nextFrameDue() leaving out the ambient requests.
+  double dueForWork() const;
   friend class View;
   friend class Component;
 
@@ -173,6 +183,8 @@ class Engine {
   bool focused_ = true;
   bool shuttingDown_ = false;
   double requestedBy_;  // engine time by which a frame was asked for; +infinity when none
+  double ambientBy_;    // the same for ambient movements only
+  bool ambientFrame_ = false;
   std::atomic<bool> woken_{false};
   std::mutex wakerMutex_;
   std::function<void()> waker_;

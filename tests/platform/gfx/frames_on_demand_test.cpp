@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 #include <limits>
 
+#include "platform/anim/tween.h"
 #include "platform/anim/tween_runner.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
@@ -65,6 +69,110 @@ TEST_F(FramesOnDemandTest, PlayingTweensAndParticlesKeepFramesComingUntilTheyEnd
   const int sparkFrames = runUntilRest();
   EXPECT_GE(sparkFrames, 29);
   EXPECT_LE(sparkFrames, 33);
+}
+
+TEST_F(FramesOnDemandTest, AnAmbientLoopRunsAtItsOwnLowRateUntilSomethingElseMoves) {
+  TweenRunner tweens(engine);
+  View& glow = engine.root().createChild("glow");
+  View& other = engine.root().createChild("other");
+  step();
+  // A glow that breathes for ever, as a sequence of two legs, like the hint button's.
+  Sequence breath = sequence();
+  breath.append(tweenLocalMove(glow, Vec3{80, 0, 0}, 1.5))
+      .append(tweenLocalMove(glow, Vec3{30, 0, 0}, 1.5))
+      .setLoops(-1)
+      .setTarget(glow)
+      .setAmbient();
+  EXPECT_EQ(dueIn(), 0);  // a new tween shows its first value at once
+  step(1.0 / 60);
+  EXPECT_FALSE(engine.ambientFrame());
+  EXPECT_NE(glow.rect().localPosition().x, 0);
+  EXPECT_GT(dueIn(), 0);
+  EXPECT_LE(dueIn(), 1 / TweenRunner::kAmbientFrameRate + 1e-9);
+
+  // Runs the frames the engine asks for (no closer than 1/60 s) for `seconds` of the fake clock:
+  // how many ran, and how many of them only for the ambient loop.
+  struct Count {
+    int frames = 0, ambient = 0;
+  };
+  auto runFor = [&](double seconds) {
+    Count n;
+    const double end = engine.now() + seconds;
+    while (engine.now() + std::max(1.0 / 60, dueIn()) <= end + 1e-9) {
+      step(std::max(1.0 / 60, dueIn()));
+      ++n.frames;
+      if (engine.ambientFrame()) ++n.ambient;
+    }
+    return n;
+  };
+  // At rest: 15 frames a second, each one only for the glow, and each at its exact value.
+  const Count rest = runFor(3);
+  EXPECT_NEAR(rest.frames, 3 * TweenRunner::kAmbientFrameRate, 1);
+  EXPECT_EQ(rest.ambient, rest.frames);
+
+  // A frame run for something else in between (the window looking again after a change) finds
+  // the glow where it was: the picture holds still, and the glow's own frame stays due.
+  const float x = glow.rect().localPosition().x;
+  engine.requestFrame();
+  step(1.0 / 60);
+  EXPECT_FALSE(engine.ambientFrame());
+  EXPECT_EQ(glow.rect().localPosition().x, x);
+  EXPECT_NEAR(dueIn(), 1 / TweenRunner::kAmbientFrameRate - 1.0 / 60, 1e-9);
+  step(dueIn());
+  EXPECT_TRUE(engine.ambientFrame());
+  EXPECT_NE(glow.rect().localPosition().x, x);
+
+  // Something else moving brings back every refresh, and those frames are not ambient ones.
+  tweenLocalMove(other, Vec3{100, 0, 0}, 0.5);
+  const Count busy = runFor(0.5);
+  EXPECT_GE(busy.frames, 29);
+  EXPECT_EQ(busy.ambient, 0);
+  EXPECT_EQ(other.rect().localPosition().x, 100);
+  // Once it has ended, the glow alone sets the pace again.
+  runFor(0.2);
+  const Count after = runFor(1);
+  EXPECT_NEAR(after.frames, TweenRunner::kAmbientFrameRate, 1);
+  EXPECT_EQ(after.ambient, after.frames);
+
+  // Any other request that comes due makes its frame an ordinary one.
+  engine.requestFrame(0.01);
+  step(0.01);
+  EXPECT_FALSE(engine.ambientFrame());
+
+  // Paused, the glow wants no frames at all; played again, its low rate comes back.
+  breath.pause();
+  step(1.0 / 60);
+  EXPECT_EQ(dueIn(), kNever);
+  breath.play();
+  step(1.0 / 60);
+  EXPECT_GT(dueIn(), 0);
+  EXPECT_LE(dueIn(), 1 / TweenRunner::kAmbientFrameRate + 1e-9);
+}
+
+TEST_F(FramesOnDemandTest, AnAmbientTweenShowsTheSameValuesAsOneSteppedEveryRefresh) {
+  // Fewer frames, never other values: at any frame the low-rate glow is where a full-rate one is.
+  TweenRunner tweens(engine);
+  View& slow = engine.root().createChild("slow");
+  step();
+  tweenLocalMove(slow, Vec3{50, 0, 0}, 1.5).setEase(Ease::InOutCirc).setLoops(-1, LoopType::Yoyo)
+      .setAmbient();
+  double made = engine.time();
+  std::vector<std::pair<double, float>> seen;
+  while (engine.time() - made < 4) {
+    step(std::max(1.0 / 60, dueIn()));
+    seen.emplace_back(engine.time() - made, slow.rect().localPosition().x);
+  }
+  tweens.killAll();
+  ASSERT_NEAR(static_cast<double>(seen.size()), 4 * TweenRunner::kAmbientFrameRate, 2);
+
+  TweenRunner full;  // driven by hand, every 1/60 s and at the slow frames' times too
+  View& fast = engine.root().createChild("fast");
+  tweenLocalMove(fast, Vec3{50, 0, 0}, 1.5).setEase(Ease::InOutCirc).setLoops(-1, LoopType::Yoyo);
+  full.update(0);
+  for (const auto& [at, x] : seen) {
+    full.update(at);
+    EXPECT_FLOAT_EQ(fast.rect().localPosition().x, x) << "at " << at << " s";
+  }
 }
 
 }  // namespace
