@@ -292,11 +292,13 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   AD::ad.finishPanelNext = [] {
     if (finishparent* panel = finishparent::Instance.get()) panel->nextfunc();
   };
-  // The word-meaning video's reward: the word it was offered for becomes bought.
+  // The word-meaning video's reward: the word it was offered for becomes bought and its meanings
+  // open (straight away: the thank-you panel in between is not built).
   AD::ad.dictionaryFreeBuy = [] {
     DictionaryBuy::word = ShareClass::needJieShiWord;
     DictionaryBuy::finishnum = ShareClass::needJieShiWordAlist;
     DictionaryBuy::FreeBuy();
+    if (DictionaryValue::getV(DictionaryBuy::word)) DictionaryBuy::OpenDicPanel();
   };
   AD::networkAnswer = [network = http_ && !headless_] { return network; };
   AD::screenHeightPixels = headless_ ? static_cast<float>(kHeadlessHeight) : 0;

@@ -20,6 +20,7 @@
 #include "platform/ui/templates.h"
 #include "rewards/scjinbi.h"
 #include "shell/play_sound.h"
+#include "state/share_class.h"
 #include "state/share_event.h"
 #include "state/state_prefs.h"
 
@@ -144,7 +145,7 @@ void DictionaryBuy::tyback() {
 void DictionaryBuy::callback() {
   ShareEvent::MaskPanelset(false);
   if (backtype == 1) DictionaryPanl::Open(word, finishnum);
-  // backtype 3 (the video offer) needs the ad service; until it answers yes it never comes up.
+  if (backtype == 3) VideoWatchGetJieShi::Open(word, finishnum);
 }
 
 void DictionaryBuy::reset() {
@@ -225,6 +226,49 @@ void DictionaryPanl::tyback() {
 }
 
 void DictionaryPanl::callback() { ShareEvent::MaskPanelset(false); }
+
+// ---------------------------------------------------------------- video offer
+
+View* VideoWatchGetJieShi::Open(const std::string& s, const std::vector<int>& l) {
+  if (!AD::ad.Hascash(false)) return nullptr;
+  str = s;
+  Alist = l;
+  return CreatPrefabsForName("VideoWatchGetJieShi", 0, true);
+}
+
+void VideoWatchGetJieShi::awake() {
+  if (watchBtn) watchBtn->onClick.subscribe([this] { watchbtn(); });
+  if (closeBtn) closeBtn->onClick.subscribe([this] { guan(); });
+}
+
+void VideoWatchGetJieShi::start() {
+  if (content)
+    content->setText("Look up the meanings of \"" + str + "\" for free by watching videos!");
+}
+
+void VideoWatchGetJieShi::watchbtn() {
+  PlaySound::Psound.playsound(0);
+  ShareEvent::MaskPanelset(false);
+  ShareClass::resetRewardVideoType();
+  ShareClass::jiliRewardIsJieshi = true;
+  ShareClass::needJieShiWord = str;
+  ShareClass::needJieShiWordAlist = Alist;
+  ShareClass::jiliADStartType = 0;
+  AD::ad.jili();
+}
+
+void VideoWatchGetJieShi::guan() {
+  if (closing()) return;
+  PlaySound::Psound.playsound(0);
+  backAction(view(), 0);
+}
+
+void VideoWatchGetJieShi::tyback() {
+  tanchuang::tyback();
+  guan();
+}
+
+void VideoWatchGetJieShi::callback() { ShareEvent::MaskPanelset(false); }
 
 // ---------------------------------------------------------------- blocks
 
@@ -315,6 +359,10 @@ void registerDictionaryComponents(ComponentRegistry& registry) {
       .field("wordtran", &DictionaryPanl::wordtran)
       .field("scr", &DictionaryPanl::scr)
       .field("closeBtn", &DictionaryPanl::closeBtn);
+  registry.add<VideoWatchGetJieShi>("VideoWatchGetJieShi")
+      .field("content", &VideoWatchGetJieShi::content)
+      .field("watchBtn", &VideoWatchGetJieShi::watchBtn)
+      .field("closeBtn", &VideoWatchGetJieShi::closeBtn);
   registry.add<wordtype>("wordtype")
       .field("type", &wordtype::type)
       .field("Meaning", &wordtype::Meaning)

@@ -97,6 +97,27 @@ class DictionaryPanl : public tanchuang {
   void start() override;
 };
 
+// The offer to read a complete word's meaning for a rewarded video (template
+// "Prefabs\theme\Theme_VideoWatchGetJieShi": "content", "watchBtn", "closeBtn"). It opens only while
+// a video is available; the ad policy pays the reward by recording the word as bought.
+class VideoWatchGetJieShi : public tanchuang {
+ public:
+  static inline std::string str;
+  static inline std::vector<int> Alist;
+
+  Text* content = nullptr;
+  Button* watchBtn = nullptr;
+  Button* closeBtn = nullptr;
+
+  static View* Open(const std::string& s, const std::vector<int>& l);
+  void watchbtn();
+  void guan();
+  void tyback() override;
+  void callback() override;
+  void awake() override;
+  void start() override;
+};
+
 // One part-of-speech block.
 class wordtype : public Component {
  public:

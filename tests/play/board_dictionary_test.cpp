@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ads/ad.h"
 #include "ads/new_celue.h"
 #include "dictionary/dictionary_panels.h"
 #include "dictionary/dictionary_value.h"
@@ -155,6 +156,39 @@ TEST_F(BoardDictionaryTest, AWordWithoutAnEntryIsNotSold) {
   EXPECT_FALSE(tanchuang::ishaveNowPopup());
   EXPECT_EQ(coins(), 500);
   EXPECT_EQ(prefs().getString(DictionaryBuy::kKey), "");
+}
+
+TEST_F(BoardDictionaryTest, ClosingTheBuyPanelOfACompleteWordOffersAVideo) {
+  Game2Control& c = level(500);
+  AD::ad.hascash = true;  // a rewarded video is loaded
+  // Hidden letters: no offer.
+  tap(c, "CAT");
+  ASSERT_NE(top<DictionaryBuy>(), nullptr);
+  top<DictionaryBuy>()->closeBtn->click();
+  run(0.8);
+  EXPECT_FALSE(tanchuang::ishaveNowPopup());
+
+  const int i = wordIndex(c, "CAT");
+  for (int k = 0; k < 3; ++k)
+    c.valuearr[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]->setValue(std::string(1, "CAT"[k]), 2);
+  tap(c, "CAT");
+  top<DictionaryBuy>()->closeBtn->click();
+  run(0.8);
+  auto* offer = top<VideoWatchGetJieShi>();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->content->text(), "Look up the meanings of \"CAT\" for free by watching videos!");
+  offer->watchBtn->click();
+  run(0.5);
+  EXPECT_TRUE(ShareClass::jiliRewardIsJieshi);
+  EXPECT_EQ(ShareClass::needJieShiWord, "CAT");
+  EXPECT_TRUE(ShareClass::needJieShiWordAlist.empty());
+  EXPECT_EQ(ShareClass::jiliADStartType, 0);
+  EXPECT_FALSE(tanchuang::ishaveNowPopup());
+  EXPECT_EQ(coins(), 500);
+
+  // Without a video the offer does not open.
+  AD::ad.hascash = false;
+  EXPECT_EQ(VideoWatchGetJieShi::Open("CAT", {}), nullptr);
 }
 
 TEST_F(BoardDictionaryTest, EveryShippedBoardWordHasAMeaning) {
