@@ -251,9 +251,6 @@ TEST_P(DictionaryScreenshotTest, DrawsTheBuyPanelAndTheMeaningsOfTheLongestEntry
   renderer.fitToOutput();
   std::make_unique<SceneRenderer>(engine_, renderer).reset();
   input_.setCanvasMapping(renderer.mapping());
-  prefs().setInt("HintGuide1_0", 1);
-  prefs().setInt("KeyGuide1_0", -1);
-  prefs().setInt("MulHintLevel1_0", -1);  // the letter hint's guide has been shown
   Game2Control& c = open();
   run(2.0);
   ASSERT_FALSE(tanchuang::ishaveNowPopup()) << "a first-time guide is open over the level";
