@@ -25,8 +25,18 @@ COMPLETION_WAIT = 13
 NEXT_WAIT = 1.0
 
 
+# The first-time guides (key tool, swipe, hint, letter hint) marked as seen: they wait for the
+# player, and this run measures play, not the guides.
+GUIDES_SEEN = [
+    "setpref KeyGuide1_0 int -1",
+    "setpref PlayGuide int 1",
+    "setpref HintGuide1_0 int 1",
+    "setpref MulHintLevel1_0 int -1",
+]
+
+
 def scenario(levels, every):
-    lines = ["level", "memory"]
+    lines = GUIDES_SEEN + ["level", "memory"]
     for i in range(levels):
         lines += [
             "solve",
