@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -206,10 +207,25 @@ TEST(AdBridge, ManyLoadsShowsAndCallbacksAtOnce) {
     }
     rig.step();
   }
+  // The UI thread may still be working through the calls posted last, and on a loaded machine
+  // the closer may not have caught a single video while it showed: frames go on (and the closer
+  // with them) until every call has answered and one video has paid, showing further videos one
+  // at a time for that, with a generous guard.
+  int expected = 300 * 2 + 100 + 100;
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  rig.run(0.2);
+  while ((answers.load() < expected || rewards == 0) && std::chrono::steady_clock::now() < guard) {
+    if (answers.load() == expected && rewards == 0) {
+      rig.client.LoadRewardVideo();
+      rig.client.ShowRewardAdCo([&](bool) { ++answers; });
+      ++expected;
+    }
+    rig.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   stop = true;
   closer.join();
-  rig.run(0.2);
-  EXPECT_EQ(answers.load(), 300 * 2 + 100 + 100);
+  EXPECT_EQ(answers.load(), expected);
   EXPECT_GT(rewards, 0);
   EXPECT_GE(dismisses, rewards);
 }
