@@ -19,9 +19,10 @@ import sys
 import tempfile
 import time
 
-# Game seconds from the last word to the Next button working, and for the next level to come up
-# (the same waits the end-to-end level test uses).
-COMPLETION_WAIT = 13
+# Game seconds from the last word to the Next button working, and for the next level to come up.
+# A level that completes a long page burns it in and pays the chapter gift before Next answers,
+# which takes longer than the 13 s of an ordinary level (level 726 is the first such in the run).
+COMPLETION_WAIT = 20
 NEXT_WAIT = 1.0
 
 
