@@ -137,7 +137,8 @@ Routine finishparent::successator() {
     AgainText->setAlpha(0);
     tweenFade(*AgainText, 1.0f, 0.3).setDelay(0.3);
   }
-  const std::string videoCoins = "+" + std::to_string(chelue::freecoin + kVideoExtraCoins);
+  std::string videoCoins = "+";
+  videoCoins += std::to_string(chelue::freecoin + kVideoExtraCoins);
   if (levelCflag && AD::ad.Hascash(false)) {
     if (pageFflag) {
       if (ADVideoText) ADVideoText->setText(videoCoins);
@@ -253,7 +254,9 @@ void finishparent::giftbox(bool flag, double t) {
     if (p->heziAnim) p->heziAnim->setActive(true);
     if (!p->Newcoin) return;
     if (Text* amount = textAt(p->Newcoin, "Text")) {
-      amount->setText("+" + std::to_string(p->lastPageGetcoins));
+      std::string label = "+";
+      label += std::to_string(p->lastPageGetcoins);
+      amount->setText(label);
     }
     p->Newcoin->setActive(true);
     CanvasGroup* group = p->Newcoin->getComponent<CanvasGroup>();

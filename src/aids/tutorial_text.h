@@ -9,7 +9,9 @@ namespace lantern {
 
 inline std::string fillPlaceholders(std::string text, const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string mark = "{" + std::to_string(i) + "}";
+    std::string mark = "{";
+    mark += std::to_string(i);
+    mark += '}';
     for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos;
          at += args[i].size()) {
       text.replace(at, mark.size(), args[i]);

@@ -143,7 +143,7 @@ TEST_F(FinishPanelTest, ThePagesLastLevelBurnsItInAndPaysTheGiftWhichALeaverKeep
   EXPECT_TRUE(panel.heziAnim->activeSelf());
   EXPECT_TRUE(panel.Newcoin->activeSelf());
   EXPECT_EQ(panel.Newcoin->find("Text")->getComponent<Text>()->text(),
-            "+" + std::to_string(coins));
+            std::string("+").append(std::to_string(coins)));
   EXPECT_TRUE(panel.nextflag);
   EXPECT_EQ(books(), leftMidway) << "nothing is saved later than the completion";
   EXPECT_EQ(prefs().getInt("TotalCoin"), coins) << "the gift is paid once";
