@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <ostream>
 
 #include "app/scenario.h"
 #include "platform/core/view.h"
+#include "platform/ui/input.h"
 #include "play/game_scene.h"
 #include "play/key_parent.h"
 #include "state/letters.h"
@@ -36,33 +38,54 @@ std::string oneWord(const ScenarioArgs& args) {
   return args.size() == 1 && !args[0].empty() ? "" : "one word expected";
 }
 
-CommandResult swipe(ScenarioContext& ctx, const ScenarioArgs& args) {
-  const std::string& word = args[0];
+// The level on screen once its keys rest in their slots, or the failure to report.
+GameScene* restingScene(ScenarioContext& ctx, CommandResult* failure) {
   GameScene* scene = GameScene::single.get();
   // A screen just loaded sets its level up before its first frame.
   if (scene && scene->keylist.empty()) {
     ctx.frames(1);
     scene = GameScene::single.get();
   }
-  if (!scene) return CommandResult::error("no level on screen " + ctx.host().screenName());
+  if (!scene) {
+    *failure = CommandResult::error("no level on screen " + ctx.host().screenName());
+    return nullptr;
+  }
   for (long long i = 0; i < kSettleFrames && keysMoving(*scene); ++i) {
     ctx.frames(1);
     scene = GameScene::single.get();
-    if (!scene || ctx.gameQuit()) return CommandResult::fail("the level went away");
+    if (!scene || ctx.gameQuit()) {
+      *failure = CommandResult::fail("the level went away");
+      return nullptr;
+    }
   }
+  return scene;
+}
+
+// Where the keys of `word` are, in order, or the failure to report.
+std::vector<Vec2> keyPoints(GameScene& scene, const std::string& word, CommandResult* failure) {
   std::vector<std::string> wheel;
-  for (const KeyParent* key : scene->keylist) wheel.push_back(key ? key->tvalue() : "");
+  for (const KeyParent* key : scene.keylist) wheel.push_back(key ? key->tvalue() : "");
   std::string missing;
   std::vector<int> order = keysForWord(wheel, word, &missing);
   if (order.empty()) {
-    return CommandResult::error("no free key for the letter \"" + missing + "\" of " + word +
-                                " on the wheel");
+    *failure = CommandResult::error("no free key for the letter \"" + missing + "\" of " + word +
+                                    " on the wheel");
+    return {};
   }
   std::vector<Vec2> points;
   for (int i : order) {
-    Vec3 p = scene->keylist[static_cast<std::size_t>(i)]->view().rect().worldPosition();
+    Vec3 p = scene.keylist[static_cast<std::size_t>(i)]->view().rect().worldPosition();
     points.push_back({p.x, p.y});
   }
+  return points;
+}
+
+CommandResult swipe(ScenarioContext& ctx, const ScenarioArgs& args) {
+  CommandResult failure = CommandResult::ok();
+  GameScene* scene = restingScene(ctx, &failure);
+  if (!scene) return failure;
+  std::vector<Vec2> points = keyPoints(*scene, args[0], &failure);
+  if (points.empty()) return failure;
   ctx.host().pointerDown(points.front());
   ctx.frames(1);
   for (std::size_t i = 1; i < points.size(); ++i) {
@@ -74,6 +97,60 @@ CommandResult swipe(ScenarioContext& ctx, const ScenarioArgs& args) {
   ctx.host().pointerUp();
   ctx.frames(1);
   return CommandResult::ok();
+}
+
+// Taps the word's keys one after another, then the last key again to release it.
+CommandResult tapword(ScenarioContext& ctx, const ScenarioArgs& args) {
+  CommandResult failure = CommandResult::ok();
+  GameScene* scene = restingScene(ctx, &failure);
+  if (!scene) return failure;
+  std::vector<Vec2> points = keyPoints(*scene, args[0], &failure);
+  if (points.empty()) return failure;
+  points.push_back(points.back());
+  for (const Vec2& p : points) {
+    ctx.host().pointerDown(p);
+    ctx.frames(1);
+    ctx.host().pointerUp();
+    ctx.frames(1);
+  }
+  return CommandResult::ok();
+}
+
+std::optional<KeyPress> namedKey(const std::string& name) {
+  static const std::pair<const char*, KeyPress::Code> kNames[] = {
+      {"backspace", KeyPress::Backspace}, {"escape", KeyPress::Escape},
+      {"enter", KeyPress::Enter},         {"space", KeyPress::Space},
+      {"f11", KeyPress::FullScreen}};
+  for (const auto& [n, code] : kNames) {
+    if (name == n) return KeyPress{code, {}};
+  }
+  if (letterCount(name) == 1) return KeyPress{KeyPress::Letter, name};
+  return std::nullopt;
+}
+
+std::string checkKey(const ScenarioArgs& args) {
+  if (args.size() != 1 || !namedKey(args[0])) {
+    return "one key expected: a letter, backspace, escape, enter, space or f11";
+  }
+  return "";
+}
+
+CommandResult key(ScenarioContext& ctx, const ScenarioArgs& args) {
+  ctx.host().keyPress(*namedKey(args[0]));
+  return ctx.frames(1);
+}
+
+// Types the word's letters, a frame each, then Enter. The letters go to the game as typed: one
+// the wheel cannot take is the game's to refuse, as it would a player's.
+CommandResult type(ScenarioContext& ctx, const ScenarioArgs& args) {
+  CommandResult failure = CommandResult::ok();
+  if (!restingScene(ctx, &failure)) return failure;
+  for (const std::string& letter : splitLetters(args[0])) {
+    ctx.host().keyPress(KeyPress{KeyPress::Letter, letter});
+    ctx.frames(1);
+  }
+  ctx.host().keyPress(KeyPress{KeyPress::Enter, {}});
+  return ctx.frames(1);
 }
 
 // Every board word still open, in board order, each swiped as `swipe` would.
@@ -145,6 +222,9 @@ void addPlayScenarioCommands(ScenarioCommands& commands) {
     return a.size() == 0 ? std::string() : "no words expected";
   };
   commands.add("solve", {"solve", true, noWords, solve});
+  commands.add("type", {"type WORD", true, oneWord, type});
+  commands.add("key", {"key KEY", true, checkKey, key});
+  commands.add("tapword", {"tapword WORD", true, oneWord, tapword});
   commands.add("level", {"level", true,
                          [](const ScenarioArgs& a) {
                            return a.size() == 0 ? std::string() : "no words expected";

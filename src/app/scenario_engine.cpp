@@ -71,6 +71,8 @@ void EngineScenarioHost::pointerUp() {
 
 void EngineScenarioHost::backKey() { run_.input().backPressed(); }
 
+void EngineScenarioHost::keyPress(const KeyPress& key) { run_.input().keyPressed(key); }
+
 void EngineScenarioHost::pauseApp(bool paused) {
   if (run_.engine().appPaused() == paused) return;
   if (paused) run_.input().cancelAll();

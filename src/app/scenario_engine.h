@@ -21,6 +21,7 @@ class EngineScenarioHost : public ScenarioHost {
   void pointerMove(Vec2 position) override;
   void pointerUp() override;
   void backKey() override;
+  void keyPress(const KeyPress& key) override;
   void pauseApp(bool paused) override;
   bool screenshot(const std::filesystem::path& file, std::string* error) override;
 

@@ -12,6 +12,8 @@
 
 namespace lantern {
 
+struct KeyPress;
+
 // A view found by path from the current screen's root.
 struct ScenarioView {
   bool activeSelf = false;
@@ -48,6 +50,8 @@ class ScenarioHost {
   virtual void pointerMove(Vec2 position) = 0;
   virtual void pointerUp() = 0;
   virtual void backKey() = 0;
+  // A keyboard key, seen next frame.
+  virtual void keyPress(const KeyPress& key) = 0;
   virtual void pauseApp(bool paused) = 0;
 
   // Writes the current frame as a PNG. False with the cause in *error when it cannot.

@@ -71,7 +71,8 @@ bool GameScene::maskShown() const {
 void GameScene::update() {
   InputSystem* input = platform().input;
   if (!input) return;
-  if (input->backKeyDown() && input->touchCount() == 0) {
+  const bool backTaken = typing(*input);
+  if (input->backKeyDown() && !backTaken && input->touchCount() == 0) {
     const bool covered = tanchuang::isADcovering && tanchuang::isADcovering();
     if (covered) return;
     if (tanchuang::ishaveNowPopup()) {
@@ -80,9 +81,13 @@ void GameScene::update() {
     }
     if (!sucflag) Pausebtn();
   }
-  if (input->pointerDownThisFrame()) KeyParent::press = true;
+  if (input->pointerDownThisFrame()) {
+    KeyParent::press = true;
+    tapPressedElsewhere(*input);
+  }
   if (input->pointerUpThisFrame()) {
     KeyParent::press = false;
+    if (!judgeThisRelease(*input)) return;
     if (!maskShown() || huaciYd::syd) {
       panduan();
     } else {

@@ -35,6 +35,7 @@ class xsTextP;
 class valueKeyarry;
 class Epanl;
 class Encourage;
+class InputSystem;
 
 class GameScene : public Component {
  public:
@@ -167,6 +168,28 @@ class GameScene : public Component {
   void havewords(const std::string& w);
   // Marks word n found: sound, praise, cells reserved, tiles fly, fill starts, progress saved.
   void zhengque(int n);
+
+  // ---- play without dragging (game_scene_typing.cpp) ----
+  // Keyboard: a letter selects a free key with it (the path and preview follow as if swiped),
+  // Backspace takes back the last letter, Enter releases the word to the judge, Escape drops the
+  // selection, Space shuffles. A letter the wheel does not have, or whose keys are all taken,
+  // gets the wrong-word sound and changes nothing. True when Backspace or Escape was used on a
+  // selection, so the back key of this frame is not the back key too.
+  bool typing(const InputSystem& input);
+  // Selects a free, resting key whose letter is `letter` (ignoring case); false when none.
+  bool typeLetter(const std::string& letter);
+  // The last selected key leaves the selection, as dragging back over it would.
+  void takeBackLetter();
+  // The selection is dropped without judging.
+  void cancelSelection();
+  // Tap to select (the "TapToSelect" setting): a press that only tapped keys keeps the
+  // selection; tapping the preview or the last key again releases it; a swipe is judged as ever.
+  // Returns true when the release of this frame is to be judged.
+  bool judgeThisRelease(const InputSystem& input);
+  // A press this frame outside the keys and the preview drops a tapped selection, so the buttons
+  // (which refuse while letters are selected) answer it.
+  void tapPressedElsewhere(const InputSystem& input);
+  static bool tapMode();
 
   void awake() override;
   void update() override;

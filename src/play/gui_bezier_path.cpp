@@ -83,6 +83,13 @@ void GUIBezierPath::cleanAllAnchorPoints() {
   regenerate();
 }
 
+void GUIBezierPath::dropFinger() {
+  if (!fingerAnchored_) return;
+  if (!anchorPointsList.empty()) anchorPointsList.pop_back();
+  fingerAnchored_ = false;
+  regenerate();
+}
+
 void GUIBezierPath::update() {
   if (!iskeyxian) return;
   InputSystem* in = input();

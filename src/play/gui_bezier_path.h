@@ -58,6 +58,9 @@ class GUIBezierPath : public Component {
   // The finger moved: replaces the finger anchor, or adds it after the keys.
   void updateLastAnchorPoint(Vec3 p);
   void cleanAllAnchorPoints();
+  // The finger leaves the path (a tap lifted it while the keys stay selected); the keys' anchors
+  // stay, and the next key is added after them.
+  void dropFinger();
 
   // The points drawn, (anchors - 1) * SEGMENT_COUNT of them, at depth 0.
   const std::vector<Vec3>& curvePoints() const { return curve_; }

@@ -19,6 +19,9 @@ std::vector<KeyParent*> KeyParent::keys;
 bool KeyParent::press = false;
 int KeyParent::keySize = 0;
 bool KeyParent::buykey = false;
+int KeyParent::slidOnto = 0;
+KeyParent* KeyParent::pressedKey = nullptr;
+bool KeyParent::pressedLast = false;
 
 namespace {
 
@@ -27,6 +30,9 @@ const auto kResetKeys = Engine::onReset([] {
   KeyParent::press = false;
   KeyParent::keySize = 0;
   KeyParent::buykey = false;
+  KeyParent::slidOnto = 0;
+  KeyParent::pressedKey = nullptr;
+  KeyParent::pressedLast = false;
 });
 
 bool adCovering() { return tanchuang::isADcovering && tanchuang::isADcovering(); }
@@ -144,12 +150,16 @@ void KeyParent::tiaoz() {
 void KeyParent::onTouchPressed(const PointerEvent&) {
   if (adCovering()) return;
   press = true;
+  pressedKey = this;
+  pressedLast = !keys.empty() && keys.back() == this;
   panduan();
 }
 
 void KeyParent::onTouchEnteredWhileHeld(const PointerEvent&) {
   if (adCovering() || !press) return;
+  const std::size_t before = keys.size();
   panduan();
+  if (keys.size() != before) ++slidOnto;
 }
 
 void KeyParent::panduan() {
@@ -161,10 +171,7 @@ void KeyParent::panduan() {
   PlaySound::Psound.playsound(1);
   // Back onto the key before the last: the last one leaves the selection.
   if (keys.size() >= 2 && keys[keys.size() - 2] == this) {
-    KeyParent* last = keys.back();
-    keys.pop_back();
-    last->view().rect().setLocalScale(Vec3{1, 1, 1});
-    last->gaibianzt(0);
+    releaseLast();
     return;
   }
   if (std::find(keys.begin(), keys.end(), this) != keys.end()) return;
@@ -173,6 +180,19 @@ void KeyParent::panduan() {
   }
   keys.push_back(this);
   gaibianzt(1);
+}
+
+void KeyParent::releaseLast() {
+  KeyParent* last = keys.back();
+  keys.pop_back();
+  last->view().rect().setLocalScale(Vec3{1, 1, 1});
+  last->gaibianzt(0);
+}
+
+void KeyParent::takeBackLast() {
+  if (keys.empty()) return;
+  PlaySound::Psound.playsound(1);
+  releaseLast();
 }
 
 View* KeyParent::badge() const { return NumInGameT ? NumInGameT->view().parent() : nullptr; }
@@ -229,6 +249,9 @@ void KeyParent::onDisable() {
   shuffleflag = false;
 }
 
-void KeyParent::onDestroy() { keys.erase(std::remove(keys.begin(), keys.end(), this), keys.end()); }
+void KeyParent::onDestroy() {
+  keys.erase(std::remove(keys.begin(), keys.end(), this), keys.end());
+  if (pressedKey == this) pressedKey = nullptr;
+}
 
 }  // namespace lantern

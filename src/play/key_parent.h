@@ -34,6 +34,12 @@ class KeyParent : public TouchArea {
   static int keySize;
   // The key tool's selection mode is on.
   static bool buykey;
+  // Since the last finger went down: keys added by sliding onto them (a swipe, not a tap), and
+  // the key pressed (null when the press landed elsewhere), with whether it was already the last
+  // of the selection. The level core reads them for tap-to-select and resets them on release.
+  static int slidOnto;
+  static KeyParent* pressedKey;
+  static bool pressedLast;
 
   // The key tilts at random when it comes to rest (tz: tilt).
   bool tz = false;
@@ -70,6 +76,8 @@ class KeyParent : public TouchArea {
   void DoinitActor(Vec2 slot);
   // A touch entered the key: select, back-track or refuse.
   void panduan();
+  // The last key of the selection leaves it (sound 1, released look); nothing when empty.
+  static void takeBackLast();
   // Tilts the key to a random small angle (the count badge stays upright).
   void tiaoz();
 
@@ -119,6 +127,7 @@ class KeyParent : public TouchArea {
   Routine curveMove(Vec2 from, Vec2 control, Vec2 to);
   void stopMove();
   void setPosition(Vec2 p);
+  static void releaseLast();
 
   RoutineHandle move_;
   Sequence badgePop_;

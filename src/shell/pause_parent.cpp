@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kSoundKey = "SoundState";
 constexpr const char* kMusicKey = "MusicState";
 constexpr const char* kNoticeKey = "NoticeState";
+constexpr const char* kTapKey = "TapToSelect";
 }  // namespace
 
 View* PauseParent::Open() { return CreatPrefabsForName(kTemplateName, 0, true); }
@@ -33,6 +34,8 @@ void PauseParent::init() {
   showSwitch(0, soundType == 1);
   showSwitch(1, musicType == 1);
   showSwitch(2, noticeType == 1);
+  tapType = prefs.getInt(kTapKey);
+  showSwitch(3, tapType == 1);
 }
 
 void PauseParent::flip(int which, int& value, const char* key) {
@@ -54,6 +57,8 @@ void PauseParent::music() {
 }
 
 void PauseParent::Notice() { flip(2, noticeType, kNoticeKey); }
+
+void PauseParent::TapSelect() { flip(3, tapType, kTapKey); }
 
 void PauseParent::guan() {
   PlaySound::Psound.playsound(0);

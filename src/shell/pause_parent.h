@@ -23,6 +23,8 @@ class PauseParent : public tanchuang {
   int soundType = 0;
   int musicType = 0;
   int noticeType = 0;
+  // Mirror of "TapToSelect": 1 when tapping keys builds the word (see GameScene::tapMode).
+  int tapType = 0;
 
   // Opens the panel with its animation; null when it is already open (see CreatPrefabsForName).
   static View* Open();
@@ -34,6 +36,7 @@ class PauseParent : public tanchuang {
   void sound();
   void music();
   void Notice();
+  void TapSelect();
   // Close button (guan: close): click, then the closing animation.
   void guan();
   // Home button: click, then the home screen replaces the level screen (and this panel with it).
@@ -51,7 +54,8 @@ class PauseParent : public tanchuang {
   void onEnable() override;
 
  protected:
-  // Shows the "on" or "off" look of switch `which` (0 sound, 1 music, 2 reminders).
+  // Shows the "on" or "off" look of switch `which` (0 sound, 1 music, 2 reminders, 3 tap to
+  // select).
   virtual void showSwitch(int /*which*/, bool /*on*/) {}
 
  private:

@@ -23,6 +23,7 @@ void theme_Pause::awake() {
   wire(rateButton, &PauseParent::rate);
   wire(PolicyButton, &PauseParent::Policy);
   wire(ConnectButton, &PauseParent::Connect);
+  wire(TapButton, &PauseParent::TapSelect);
   // Without a home screen Home would lead to a title with no way back: the button goes, and
   // Resume takes the middle of the two places.
   if (!HomeScreen::built && HomeButton) {
@@ -56,7 +57,8 @@ void theme_Pause::registerType(ComponentRegistry& registry) {
       .field("NoticeButton", &theme_Pause::NoticeButton)
       .field("rateButton", &theme_Pause::rateButton)
       .field("PolicyButton", &theme_Pause::PolicyButton)
-      .field("ConnectButton", &theme_Pause::ConnectButton);
+      .field("ConnectButton", &theme_Pause::ConnectButton)
+      .field("TapButton", &theme_Pause::TapButton);
 }
 
 }  // namespace lantern

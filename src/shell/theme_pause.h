@@ -1,10 +1,11 @@
 #pragma once
 // The look of the pause panel: which views of the template are its buttons and switches.
 //
-// Template type "theme_Pause". Fields: "switchObj" (six views: sound on, sound off, music on,
-// music off, reminders on, reminders off) and the buttons, each wired to the PauseParent action
-// of its name when the panel wakes: "guanButton", "ResumeButton" (both close), "HomeButton",
-// "soundButton", "musicButton", "NoticeButton", "rateButton", "PolicyButton", "ConnectButton".
+// Template type "theme_Pause". Fields: "switchObj" (eight views: sound on, sound off, music on,
+// music off, reminders on, reminders off, tap to select on, tap to select off) and the buttons,
+// each wired to the PauseParent action of its name when the panel wakes: "guanButton",
+// "ResumeButton" (both close), "HomeButton", "soundButton", "musicButton", "NoticeButton",
+// "rateButton", "PolicyButton", "ConnectButton", "TapButton".
 // A button the template leaves out is simply not there.
 #include <vector>
 
@@ -28,6 +29,7 @@ class theme_Pause : public PauseParent {
   Button* rateButton = nullptr;
   Button* PolicyButton = nullptr;
   Button* ConnectButton = nullptr;
+  Button* TapButton = nullptr;
 
   void awake() override;
 

@@ -46,6 +46,7 @@ class FakeHost : public ScenarioHost {
   void pointerMove(Vec2 p) override { events.push_back(fmtPoint("move", p)); }
   void pointerUp() override { events.push_back("up"); }
   void backKey() override { events.push_back("back"); }
+  void keyPress(const KeyPress&) override { events.push_back("key"); }
   void pauseApp(bool paused) override { events.push_back(paused ? "pause" : "resume"); }
   bool screenshot(const std::filesystem::path& file, std::string* error) override {
     events.push_back("screenshot " + file.string());

@@ -83,6 +83,8 @@ TEST_F(PausePanelTest, TheSwitchesShowTheSavedStateAndFlipIt) {
   EXPECT_TRUE(shown("music/switch/on"));
   EXPECT_TRUE(shown("notice/switch/off"));
   EXPECT_FALSE(shown("notice/switch/on"));
+  EXPECT_TRUE(shown("tap/switch/off")) << "tap to select starts off";
+  EXPECT_FALSE(shown("tap/switch/on"));
 
   tap(panel->find("sound/switch"));
   EXPECT_EQ(prefs_->getInt("SoundState", -1), 0);
@@ -95,7 +97,10 @@ TEST_F(PausePanelTest, TheSwitchesShowTheSavedStateAndFlipIt) {
   EXPECT_EQ(prefs_->getInt("MusicState", -1), 0);
   tap(panel->find("music/switch"));
   EXPECT_EQ(prefs_->getInt("MusicState", -1), 1);
-  EXPECT_EQ(PlaySound::Psound.played, (std::vector<int>{0, 0, 0, 0}));
+  tap(panel->find("tap/switch"));
+  EXPECT_EQ(prefs_->getInt("TapToSelect", -1), 1);
+  EXPECT_TRUE(shown("tap/switch/on"));
+  EXPECT_EQ(PlaySound::Psound.played, (std::vector<int>{0, 0, 0, 0, 0}));
 
   // Opened again, it shows what was saved.
   panel->getComponent<PauseParent>()->guan();
@@ -103,6 +108,7 @@ TEST_F(PausePanelTest, TheSwitchesShowTheSavedStateAndFlipIt) {
   openAndWait();
   EXPECT_TRUE(shown("sound/switch/off"));
   EXPECT_TRUE(shown("notice/switch/on"));
+  EXPECT_TRUE(shown("tap/switch/on"));
 }
 
 TEST_F(PausePanelTest, WithoutAHomeScreenHomeIsHiddenAndResumeTakesTheMiddle) {
@@ -110,7 +116,7 @@ TEST_F(PausePanelTest, WithoutAHomeScreenHomeIsHiddenAndResumeTakesTheMiddle) {
   View* panel = openAndWait();
   EXPECT_FALSE(shown("Home"));
   EXPECT_TRUE(shown("Resume"));
-  EXPECT_FLOAT_EQ(panel->find("Resume")->rect().anchoredPosition().y, (-150.0f - 320.0f) / 2);
+  EXPECT_FLOAT_EQ(panel->find("Resume")->rect().anchoredPosition().y, (-210.0f - 380.0f) / 2);
   // A tap where Home was reaches no button: the level stays.
   const Vec2 at = panel->find("Home")->rect().worldPosition().xy();
   input_->pointerDown(at);

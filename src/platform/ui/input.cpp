@@ -132,6 +132,11 @@ void InputSystem::backPressed() { enqueue(Kind::Back, {}, 0); }
 void InputSystem::reloadPressed() { enqueue(Kind::Reload, {}, 0); }
 void InputSystem::cancelAll() { enqueue(Kind::CancelAll, {}, 0); }
 
+void InputSystem::keyPressed(KeyPress key) {
+  queue_.push_back(Queued{Kind::Key, {}, 0, std::move(key)});
+  engine_.requestFrame();
+}
+
 void InputSystem::handleSdlEvent(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -164,14 +169,52 @@ void InputSystem::handleSdlEvent(const SDL_Event& ev) {
       break;
     }
     case SDL_KEYDOWN:
-      if (ev.key.repeat) return;
-      if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
-          ev.key.keysym.sym == SDLK_AC_BACK) {
-        backPressed();
-      } else if (ev.key.keysym.sym == SDLK_F5) {
-        reloadPressed();
+      // Backspace repeats while held, as it does in any text field; the others do not.
+      if (ev.key.repeat && ev.key.keysym.sym != SDLK_BACKSPACE) return;
+      switch (ev.key.keysym.sym) {
+        case SDLK_AC_BACK:
+          backPressed();
+          break;
+        case SDLK_ESCAPE:
+          keyPressed({KeyPress::Escape, {}});
+          break;
+        case SDLK_BACKSPACE:
+          keyPressed({KeyPress::Backspace, {}});
+          break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+          keyPressed({KeyPress::Enter, {}});
+          break;
+        case SDLK_SPACE:
+          keyPressed({KeyPress::Space, {}});
+          break;
+        case SDLK_F11:
+          keyPressed({KeyPress::FullScreen, {}});
+          break;
+        case SDLK_F5:
+          reloadPressed();
+          break;
+        default:
+          break;
       }
       break;
+    case SDL_TEXTINPUT: {
+      // Letters as the layout types them; a space and other blanks are keys of their own above.
+      const std::string text = ev.text.text;
+      for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = 1;
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xF0) n = 4;
+        else if (lead >= 0xE0) n = 3;
+        else if (lead >= 0xC0) n = 2;
+        n = std::min(n, text.size() - i);
+        std::string letter = text.substr(i, n);
+        i += n;
+        if (n == 1 && (lead <= 0x20 || lead == 0x7F)) continue;
+        keyPressed({KeyPress::Letter, std::move(letter)});
+      }
+      break;
+    }
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelAll();
       break;
@@ -200,6 +243,7 @@ View* InputSystem::raycast(Vec2 canvas) const { return raycastFrom(engine_.root(
 
 void InputSystem::process() {
   downThisFrame_ = upThisFrame_ = backDown_ = reloadDown_ = false;
+  keys_.clear();
   bool back = false, reload = false;
   // Handlers may inject more input; that waits for the next frame.
   std::deque<Queued> batch;
@@ -233,6 +277,10 @@ void InputSystem::process() {
         break;
       case Kind::Reload:
         reload = true;
+        break;
+      case Kind::Key:
+        if (q.key.code == KeyPress::Escape || q.key.code == KeyPress::Backspace) back = true;
+        keys_.push_back(q.key);
         break;
       case Kind::CancelAll:
         for (auto& [id, p] : pointers_) {

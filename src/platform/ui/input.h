@@ -21,10 +21,15 @@
 // only while held.
 //
 // Keys: the back key (Escape, Backspace, Android back) and the debug reload key (F5) are
-// "down this frame" in the frame whose Input phase handled them.
+// "down this frame" in the frame whose Input phase handled them. The keys a keyboard player uses
+// (letters, Backspace, Escape, Enter, Space, F11) are also listed in keysThisFrame(), in the order
+// pressed; Escape and Backspace count as the back key as well, so screens that only know the back
+// key keep working. Letters come from the window's text input (UTF-8, one letter per entry), so a
+// keyboard layout with accented letters types them.
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/event_list.h"
@@ -43,6 +48,14 @@ class TouchArea;
 class Renderer;
 
 inline constexpr int kMousePointer = -1;
+
+// One key a keyboard player pressed.
+struct KeyPress {
+  enum Code { Letter, Backspace, Escape, Enter, Space, FullScreen };
+  Code code = Letter;
+  // The letter typed (UTF-8), for Letter only.
+  std::string text;
+};
 
 // The centre of a view's rectangle in canvas units: where "tap PATH" presses.
 Vec2 canvasCentre(const View& view);
@@ -80,6 +93,8 @@ class InputSystem : public Trackable {
   void pointerUpPixels(Vec2 pixels, int pointerId = 0);
   void backPressed();
   void reloadPressed();
+  // A keyboard key (Escape and Backspace are the back key too).
+  void keyPressed(KeyPress key);
   // Releases every held pointer (the app lost focus, or an ad covered the game).
   void cancelAll();
 
@@ -95,6 +110,7 @@ class InputSystem : public Trackable {
   bool pointerUpThisFrame() const { return upThisFrame_; }
   bool backKeyDown() const { return backDown_; }
   bool reloadKeyDown() const { return reloadDown_; }
+  const std::vector<KeyPress>& keysThisFrame() const { return keys_; }
 
   // The topmost view accepting input at a canvas point, or null.
   View* raycast(Vec2 canvas) const;
@@ -104,11 +120,12 @@ class InputSystem : public Trackable {
   EventList<> reloadKey;
 
  private:
-  enum class Kind { Down, Move, Up, Back, Reload, CancelAll };
+  enum class Kind { Down, Move, Up, Back, Reload, CancelAll, Key };
   struct Queued {
     Kind kind;
     Vec2 position;
     int pointerId;
+    KeyPress key{};
   };
   struct Pointer {
     Vec2 position{};
@@ -148,6 +165,7 @@ class InputSystem : public Trackable {
   bool upThisFrame_ = false;
   bool backDown_ = false;
   bool reloadDown_ = false;
+  std::vector<KeyPress> keys_;
 };
 
 }  // namespace lantern
