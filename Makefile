@@ -2,7 +2,6 @@
 BUILD         ?= build
 ASAN_BUILD    ?= build-asan
 RELEASE_BUILD ?= build-release
-FUZZ_BUILD    ?= build-fuzz
 TSAN_BUILD    ?= build-tsan
 JOBS          ?= $(shell nproc)
 ARGS          ?=
@@ -50,10 +49,16 @@ perf: build
 	python3 tests/perf/window_perf.py --binary $(BUILD)/lantern-letters
 	python3 tests/perf/headless_levels.py --binary $(BUILD)/lantern-letters
 
+# One clang build serves the sanitizer tests and the fuzz targets: address and undefined-behaviour
+# sanitizers, libFuzzer's coverage instrumentation, -O1 with assertions on. Compiling the game once
+# for both keeps CI's two-core run short; the instrumentation costs the tests little.
 $(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANTERN_SANITIZE=ON $(DEV_FLAGS) $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g" -DLANTERN_SANITIZE=ON -DLANTERN_FUZZ=ON $(DEV_FLAGS) $(CMAKE_FLAGS)
 
-asan: setup $(ASAN_BUILD)/build.ninja
+asan:
+	@scripts/setup --fuzz
+	@$(MAKE) --no-print-directory $(ASAN_BUILD)/build.ninja
 	@$(call werror_check,$(ASAN_BUILD))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -74,18 +79,14 @@ tsan: setup $(TSAN_BUILD)/build.ninja
 release:
 	@$(MAKE) --no-print-directory test BUILD=$(RELEASE_BUILD) BUILD_TYPE=Release
 
-# The fuzz targets (clang, libFuzzer, address + undefined-behaviour sanitizers), each run for
-# FUZZ_SECONDS on its seed corpus in fuzz/corpus. New inputs and crashes go to $(FUZZ_BUILD).
-$(FUZZ_BUILD)/build.ninja:
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DLANTERN_SANITIZE=ON -DLANTERN_FUZZ=ON $(DEV_FLAGS) $(CMAKE_FLAGS)
-
+# The fuzz targets (libFuzzer, in the sanitizer build above), each run for FUZZ_SECONDS on its seed
+# corpus in fuzz/corpus. New inputs and crashes go to $(ASAN_BUILD).
 fuzz:
 	@scripts/setup --fuzz
-	@$(MAKE) --no-print-directory $(FUZZ_BUILD)/build.ninja
-	@$(call werror_check,$(FUZZ_BUILD))
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
-	scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@$(MAKE) --no-print-directory $(ASAN_BUILD)/build.ninja
+	@$(call werror_check,$(ASAN_BUILD))
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzzers
+	scripts/fuzz $(ASAN_BUILD) $(FUZZ_SECONDS)
 
 content:
 	@scripts/setup --content
@@ -93,4 +94,4 @@ content:
 	cmake --build $(BUILD) -j $(JOBS) --target content
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(TSAN_BUILD)

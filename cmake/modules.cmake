@@ -20,7 +20,7 @@ if(LANTERN_SANITIZE)
   if(LANTERN_FUZZ)
     # Clang 14 cannot emit a coroutine that has both coverage counters and the prologue data of
     # UBSan's function-type check ("Cannot represent a difference across sections"); the fuzz
-    # build leaves that one check out (the sanitizer build keeps it).
+    # build leaves that one check out.
     add_compile_options(-fno-sanitize=function)
   endif()
 endif()

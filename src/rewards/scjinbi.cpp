@@ -115,10 +115,11 @@ void scjinbi::addcoin(int num, View* parent, double delay, bool _Issub) {
   const int finalLabel = saturatingAdd(jb, num);
   Weak<View> from(parent);
   double lastStart = delay;
-  float label = static_cast<float>(jb);
+  // The running label never passes the final balance, which is saturated at the top of int.
+  double label = jb;
   for (int k = 1; k <= count; ++k) {
     lastStart = delay + kCoinGap * k;
-    label += worth;
+    label = std::min<double>(label + worth, finalLabel);
     const int shown = k == count ? finalLabel : static_cast<int>(label);
     startRoutine(jibiFly(from, lastStart, shown));
   }

@@ -36,12 +36,12 @@ TEST(Mulhkey, ChoosingATileMovesTheFrameAndTheTileSquaresItself) {
   EXPECT_EQ(mulhkey::selectKey.get(), &b);
   EXPECT_EQ(b.value(), 'B');
 
-  EXPECT_EQ(a.view().rect().rectSize(), Vec2(150, 90));
+  EXPECT_EQ(a.view().rect().rectSize(), (Vec2{150, 90}));
   clock.step(0.01);
   engine.frame();
   clock.step(0.01);
   engine.frame();
-  EXPECT_EQ(a.view().rect().rectSize(), Vec2(150, 150));
+  EXPECT_EQ(a.view().rect().rectSize(), (Vec2{150, 150}));
   EXPECT_FLOAT_EQ(a.kuang->rect().localScale().x, 150.0f / 190.0f);
   mulhkey::resatrt();
   EXPECT_EQ(mulhkey::selectKey.get(), nullptr);
