@@ -15,11 +15,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::asText(data, size);
-  DictionaryValue::load(text);
-  for (const auto& [word, parts] : DictionaryValue::value) {
-    if (DictionaryValue::getV(word) != &parts) __builtin_trap();
-    if (parts.empty()) __builtin_trap();
-    for (const meanP& p : parts)
+  DictionaryValue::load(std::string(text));
+  for (const auto& [word, entry] : DictionaryValue::value) {
+    const std::vector<meanP>* parts = DictionaryValue::getV(word);
+    if (!parts) continue;  // nothing usable in it
+    if (parts != &entry.parts || parts != DictionaryValue::getV(word)) __builtin_trap();
+    if (parts->empty()) __builtin_trap();
+    for (const meanP& p : *parts)
       for (const meanA& m : p.mean) {
         if (m.meanAndex.empty()) __builtin_trap();
         for (const std::string& line : m.meanAndex) Textchuli(line);

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "platform/core/engine.h"
@@ -9,7 +10,8 @@
 
 namespace lantern {
 
-std::unordered_map<std::string, std::vector<meanP>> DictionaryValue::value;
+std::unordered_map<std::string, DictionaryEntry, StringKeyHash, std::equal_to<>>
+    DictionaryValue::value;
 
 namespace {
 
@@ -113,13 +115,51 @@ class Reader {
     return fail(), false;
   }
 
+  // A string checked and thrown away: nothing is decoded (surrogate pairs are checked when a
+  // string is read).
+  bool skipString() {
+    if (!eat('"')) return fail(), false;
+    const char* p = s_.data() + p_;
+    const char* const end = s_.data() + s_.size();
+    while (p < end) {
+      const unsigned char c = static_cast<unsigned char>(*p++);
+      if (c == '"') {
+        p_ = static_cast<std::size_t>(p - s_.data());
+        return true;
+      }
+      if (c < 0x20) break;
+      if (c != '\\') continue;
+      if (p >= end) break;
+      const char e = *p++;
+      if (e == 'u') {
+        if (end - p < 4 || !std::isxdigit(static_cast<unsigned char>(p[0])) ||
+            !std::isxdigit(static_cast<unsigned char>(p[1])) ||
+            !std::isxdigit(static_cast<unsigned char>(p[2])) ||
+            !std::isxdigit(static_cast<unsigned char>(p[3])))
+          break;
+        p += 4;
+      } else if (!std::strchr("\"\\/bfnrt", e) || e == '\0') {
+        break;
+      }
+    }
+    p_ = static_cast<std::size_t>(p - s_.data());
+    return fail(), false;
+  }
+
+  // The next value is an array with at least one element.
+  bool nonEmptyArrayAhead() {
+    if (peek() != '[') return false;
+    std::size_t q = p_ + 1;
+    while (q < s_.size() && (s_[q] == ' ' || s_[q] == '\n' || s_[q] == '\r' || s_[q] == '\t')) ++q;
+    return q < s_.size() && s_[q] != ']';
+  }
+
   // Any JSON value, thrown away.
   void skip(int depth = 0) {
     if (depth > kMaxDepth) return fail();
     const char c = peek();
     if (c == '"') {
-      std::string tmp;
-      string(tmp);
+      skipString();
     } else if (c == '[') {
       array([&] { skip(depth + 1); });
     } else if (c == '{') {
@@ -248,23 +288,53 @@ void DictionaryValue::init() {
     spdlog::error("[DictionaryValue.init]: the definitions \"{}\" cannot be read; no word has a "
                   "meaning",
                   kAsset);
-    value.clear();
+    reset();
     return;
   }
-  load(text);
+  load(std::move(text));
 }
 
-bool DictionaryValue::load(std::string_view text) {
+bool DictionaryValue::load(std::string text) {
   value.clear();
   skipped_ = 0;
-  Reader r(text);
-  int damagedParts = 0;
+  text_ = std::move(text);
+  // Offsets are kept in 32 bits: a text past 4 GiB is no definitions asset.
+  if (text_.size() >= UINT32_MAX) {
+    spdlog::error("[DictionaryValue.init]: the definitions are {} bytes, too large to be read",
+                  text_.size());
+    reset();
+    return false;
+  }
+  Reader r(text_);
   if (r.peek() == '[') {
     r.array([&] {
+      if (r.peek() != '{') {
+        r.skip();
+        if (r.ok()) ++skipped_;
+        return;
+      }
+      const std::size_t begin = r.at();
       std::string word;
-      std::vector<meanP> parts;
-      if (readEntry(r, word, parts, damagedParts)) value.insert_or_assign(std::move(word), std::move(parts));
-      else if (r.ok()) ++skipped_;
+      bool hasParts = false;
+      r.object([&](const std::string& key) {
+        if (key == "word" && r.peek() == '"') {
+          r.string(word);
+        } else if (key == "meanPart" && r.peek() == '[') {
+          hasParts = r.nonEmptyArrayAhead();
+          r.skip();
+        } else {
+          r.skip();
+        }
+      });
+      if (!r.ok()) return;
+      if (word.empty() || !hasParts) {
+        ++skipped_;
+        return;
+      }
+      DictionaryEntry entry;
+      entry.begin = static_cast<std::uint32_t>(begin);
+      entry.size = static_cast<std::uint32_t>(r.at() - begin);
+      value.insert_or_assign(std::move(word), std::move(entry));
     });
     if (r.ok() && r.peek() != '\0') r.fail();  // something after the array
   } else {
@@ -274,26 +344,40 @@ bool DictionaryValue::load(std::string_view text) {
     spdlog::error("[DictionaryValue.init]: the definitions are not a readable JSON array (stopped "
                   "at character {}); no word has a meaning",
                   r.at());
-    value.clear();
-    skipped_ = 0;
+    reset();
     return false;
   }
-  if (skipped_ || damagedParts)
-    spdlog::warn("[DictionaryValue.init]: {} damaged entries left out, {} damaged meanings or "
-                 "lines dropped",
-                 skipped_, damagedParts);
+  if (skipped_) spdlog::warn("[DictionaryValue.init]: {} damaged entries left out", skipped_);
   return true;
 }
 
 const std::vector<meanP>* DictionaryValue::getV(std::string_view key) {
-  // C++20 heterogeneous lookup needs a transparent hash; one short string per tap is cheap.
-  auto it = value.find(std::string(key));
-  return it == value.end() ? nullptr : &it->second;
+  auto it = value.find(key);
+  if (it == value.end()) return nullptr;
+  DictionaryEntry& e = it->second;
+  if (e.state == 0) {
+    // The entry's text was checked at load; what is read here is what it holds.
+    Reader r(std::string_view(text_).substr(e.begin, e.size));
+    std::string word;
+    int damaged = 0;
+    const bool usable = readEntry(r, word, e.parts, damaged);
+    e.state = usable ? 1 : -1;
+    if (!usable) {
+      e.parts.clear();
+      spdlog::warn("[DictionaryValue.getV]: the entry of \"{}\" has no usable meaning", it->first);
+    } else if (damaged) {
+      spdlog::warn("[DictionaryValue.getV]: {} damaged meanings or lines of \"{}\" dropped", damaged,
+                   it->first);
+    }
+  }
+  return e.state == 1 ? &e.parts : nullptr;
 }
 
 void DictionaryValue::reset() {
   value.clear();
   skipped_ = 0;
+  text_.clear();
+  text_.shrink_to_fit();
 }
 
 }  // namespace lantern

@@ -72,6 +72,15 @@ TEST_F(DictionaryTest, DamagedInputIsLeftOutAndTheRestStays) {
   ASSERT_EQ(ok->size(), 1u);
   EXPECT_EQ((*ok)[0].type, "");
   EXPECT_EQ((*ok)[0].mean[0].meanAndex, (std::vector<std::string>{"fine", "an example"}));
+
+  // An entry whose every part is damaged is found at its first lookup, and stays no entry.
+  ASSERT_TRUE(DictionaryValue::load(
+      R"([{"word":"GONE","meanPart":[7,{"type":"n.","mean":[{"meanAndex":[]}]}]},
+          {"word":"KEPT","meanPart":[{"mean":[{"meanAndex":["here"]}]}]}])"));
+  EXPECT_EQ(DictionaryValue::getV("GONE"), nullptr);
+  EXPECT_EQ(DictionaryValue::getV("GONE"), nullptr);
+  ASSERT_NE(DictionaryValue::getV("KEPT"), nullptr);
+  EXPECT_EQ((*DictionaryValue::getV("KEPT"))[0].mean[0].meanAndex[0], "here");
 }
 
 TEST_F(DictionaryTest, EscapesAndUnknownFieldsAreRead) {
