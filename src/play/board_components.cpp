@@ -4,6 +4,7 @@
 #include "aids/completion_components.h"
 #include "aids/encourage.h"
 #include "aids/epanl.h"
+#include "bible/bible_panels.h"
 #include "dictionary/dictionary_panels.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/particle_effect.h"
@@ -59,6 +60,7 @@ void registerPlayComponents(ComponentRegistry& registry) {
   registerRewardsComponents(registry);
   registerAidsComponents(registry);
   registerDictionaryComponents(registry);
+  registerBibleComponents(registry);
   registerWheelComponents(registry);
   registerControllerComponents(registry);
   registerCompletionComponents(registry);

@@ -25,7 +25,8 @@ void registerControllerComponents(ComponentRegistry& registry) {
       .field("hintButton", &GameSlect::hintButton)
       .field("pauseButton", &GameSlect::pauseButton)
       .field("buykeyButton", &GameSlect::buykeyButton)
-      .field("bonusButton", &GameSlect::bonusButton);
+      .field("bonusButton", &GameSlect::bonusButton)
+      .field("chapterButton", &GameSlect::chapterButton);
 }
 
 }  // namespace lantern

@@ -13,8 +13,6 @@ namespace {
 
 void rate::isRate() { ++checks; }
 
-void Genesis::Open() { ++opens; }
-
 void StasticsReporter::levelComplete(int level) { completions.push_back(level); }
 
 void StasticsReporter::attributionWin(int count) { wins.push_back(count); }
@@ -23,8 +21,6 @@ void resetControllerSeams() {
   rate::willrate = false;
   rate::checks = 0;
   tuisong::tui_word.reset();
-  Genesis::currentLine = 0;
-  Genesis::opens = 0;
   StasticsReporter::completions.clear();
   StasticsReporter::bonusRewards.clear();
   StasticsReporter::videos.clear();

@@ -1,6 +1,6 @@
 #pragma once
 // What the level controller calls in parts of the game that are not built yet: the key tool's
-// tutorial, the rating request, the reminders' word, the chapter view and the analytics
+// tutorial, the rating request, the reminders' word and the analytics
 // reports. Each one does what can honestly be done without its part — it remembers what
 // it was asked, so the controller's flow is real and testable — and nothing more. None of them
 // invents a result: no tutorial opens, no rating is asked.
@@ -23,14 +23,6 @@ class rate {
 class tuisong {
  public:
   static inline std::optional<std::string> tui_word;
-};
-
-// The chapter view.
-class Genesis {
- public:
-  static inline int currentLine = 0;
-  static void Open();
-  static inline int opens = 0;
 };
 
 // Analytics (statistics reporter) and attribution reports of a first completion.

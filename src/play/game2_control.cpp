@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "bible/read_bible.h"
 #include "ads/new_celue.h"
+#include "bible/bible_panels.h"
+#include "bible/read_bible.h"
 #include "aids/hint_order.h"
 #include "aids/mulhint.h"
 #include "platform/anim/tween.h"
@@ -19,6 +20,7 @@
 #include "play/kthemes.h"
 #include "shell/bgm_controller.h"
 #include "shell/my_sprite.h"
+#include "shell/play_sound.h"
 #include "state/generalfunction.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
@@ -83,6 +85,7 @@ void Game2Control::buykeySet(bool flag) {
 }
 
 void Game2Control::OpenGenesis() {
+  PlaySound::Psound.playsound(0);
   Genesis::currentLine = ReadBible::GetLine(-1);
   Genesis::Open();
 }

@@ -4,6 +4,7 @@
 
 #include "aids/epanl.h"
 #include "platform/ui/button.h"
+#include "play/game2_control.h"
 #include "play/game_scene.h"
 #include "play/key_parent.h"
 
@@ -15,6 +16,7 @@ void GameSlect::awake() {
   bind(pauseButton, &GameSlect::pausebtn);
   bind(buykeyButton, &GameSlect::Buykeybtn);
   bind(bonusButton, &GameSlect::bonusbtn);
+  bind(chapterButton, &GameSlect::chapterbtn);
 }
 
 void GameSlect::bind(Button* button, void (GameSlect::*action)()) {
@@ -43,6 +45,12 @@ void GameSlect::pausebtn() {
 void GameSlect::bonusbtn() {
   GameScene* scene = GameScene::single.get();
   if (scene && scene->ep) scene->ep->dianji(true);
+}
+
+void GameSlect::chapterbtn() {
+  // A swipe in progress keeps the screen: the page view would open over a held key.
+  if (!KeyParent::keys.empty()) return;
+  if (auto* c = dynamic_cast<Game2Control*>(GameScene::single.get())) c->OpenGenesis();
 }
 
 void GameSlect::Buykeybtn() {

@@ -4,7 +4,7 @@
 // progress; pause has its own rule (GameScene::Pausebtn).
 //
 // Template type "GameSlect"; the fields "shuffleButton", "hintButton", "pauseButton",
-// "buykeyButton" and "bonusButton" name the buttons it listens to (any may be left out).
+// "buykeyButton", "bonusButton" and "chapterButton" name the buttons it listens to (any may be left out).
 #include "platform/core/component.h"
 
 namespace lantern {
@@ -18,6 +18,8 @@ class GameSlect : public Component {
   Button* pauseButton = nullptr;
   Button* buykeyButton = nullptr;
   Button* bonusButton = nullptr;
+  // The Bible-chapter button.
+  Button* chapterButton = nullptr;
 
   void shuffle();
   void hintbtn();
@@ -25,6 +27,8 @@ class GameSlect : public Component {
   void Buykeybtn();
   // Opens the bonus panel.
   void bonusbtn();
+  // Opens the page view of the current page's section.
+  void chapterbtn();
 
   void awake() override;
 
