@@ -12,7 +12,6 @@
 #include "platform/gfx/graphic.h"
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
-#include "play/aids_seams.h"
 #include "play/board_layout.h"
 #include "play/game_scene.h"
 #include "play/tishi.h"

@@ -4,6 +4,7 @@
 #include "aids/epanl.h"
 #include "aids/hintshake_p.h"
 #include "aids/hintyd.h"
+#include "aids/huaci_yd.h"
 #include "aids/mulhint.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
@@ -57,6 +58,7 @@ void registerAidsComponents(ComponentRegistry& registry) {
   HintshakeP::registerType(registry);
   buyKeyYd::registerType(registry);
   hintyd::registerType(registry);
+  huaciYd::registerType(registry);
 }
 
 }  // namespace lantern

@@ -89,14 +89,13 @@ void buyKeyYd::start() {
   }
   Keyparent = keyPanl->parent();
   killTweens(*keyPanl, true);
-  keyPanl->setParent(&view());
+  lift(*keyPanl);
   buybtn = game->buykeyobj->parent();
-  buyHome_ = buybtn->parent();
-  buybtn->setParent(&view());
+  lift(*buybtn);
   buycoin = buybtn->find("coin");
   if (buycoin) buycoin->setActive(false);
   if (freeobj) {
-    freeobj->setParent(game->buykeyobj, false);
+    lift(*freeobj, game->buykeyobj, false);
     freeobj->rect().setLocalPosition({0, 0, 0});
     freeobj->setActive(true);
   }
@@ -125,23 +124,20 @@ void buyKeyYd::btnbuy() {
 Routine buyKeyYd::afterFree() {
   co_await seconds(0.5);
   if (freeobj) {
-    freeobj->setParent(&view(), false);
+    giveBack(*freeobj);
     freeobj->setActive(false);
   }
   co_await seconds(0.4);
-  if (keyPanl && Keyparent) {
-    keyPanl->setParent(Keyparent);
-    keyPanl->setAsFirstSibling();
-  }
-  if (buybtn && buyHome_) buybtn->setParent(buyHome_);
+  // The wheel goes back in its old place among its siblings (under the base would hide it).
+  if (keyPanl) giveBack(*keyPanl);
+  if (buybtn) giveBack(*buybtn);
   if (buycoin) buycoin->setActive(true);
   if (content && content->view().parent()) content->view().parent()->setActive(true);
   KeyParent* first = game && !game->keylist.empty() ? game->keylist.front() : nullptr;
   std::string letter;
   int count = 0;
   if (first) {
-    keyHome_ = first->view().parent();
-    first->view().setParent(&view());
+    lift(first->view());
     first->yingactive(true);
     lifted_.reset(first);
     letter = first->tvalue();
@@ -160,11 +156,9 @@ void buyKeyYd::guanbi() {
   if (closed_) return;
   closed_ = true;
   PlaySound::Psound.playsound(0);
-  if (KeyParent* key = lifted_.get()) {
-    if (keyHome_) key->view().setParent(keyHome_);
-    key->yingactive(false);
-  }
+  if (KeyParent* key = lifted_.get()) key->yingactive(false);
   lifted_.reset();
+  giveBackAll();
   view().setActive(false);
   ShareEvent::MaskPanelset(false);
 }
@@ -179,6 +173,13 @@ void buyKeyYd::tyback() {
 void buyKeyYd::callback() { ShareEvent::MaskPanelset(false); }
 
 void buyKeyYd::onDestroy() {
+  // Closed by the whole stack of panels going: the lifted views went back as the panel was
+  // hidden; the first key's halo ends and the price shows again.
+  if (!closed_) {
+    if (KeyParent* key = lifted_.get()) key->yingactive(false);
+    if (buycoin && !buycoin->isDestroyed()) buycoin->setActive(true);
+  }
+  flag = false;
   if (single.get() == this) single.reset();
   Saction.kill();
 }

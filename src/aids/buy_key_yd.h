@@ -14,7 +14,7 @@
 // "thisbtn" (the panel's button).
 #include "platform/anim/tween.h"
 #include "platform/core/handle.h"
-#include "shell/tanchuang.h"
+#include "aids/guide_panel.h"
 
 namespace lantern {
 
@@ -29,7 +29,7 @@ class gameCtroP;
 inline constexpr const char* kKeyToolLevelKey = "KeyNumLevel1_0";
 inline constexpr const char* kKeyGuideKey = "KeyGuide1_0";
 
-class buyKeyYd : public tanchuang {
+class buyKeyYd : public GuidePanel {
  public:
   static constexpr const char* kTemplateName = "buyKeyYd";
   // The open tutorial.
@@ -71,9 +71,6 @@ class buyKeyYd : public tanchuang {
  private:
   Routine afterFree();
   Weak<KeyParent> lifted_;
-  View* keyHome_ = nullptr;
-  // Where the tool button's holder came from (the wheel's parent on some screens, not on ours).
-  View* buyHome_ = nullptr;
   bool done_ = false;
   bool closed_ = false;
 };

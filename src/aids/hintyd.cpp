@@ -61,8 +61,7 @@ void hintyd::start() {
   }
   if (ValuePanl && ValuePanl->parent()) {
     Vparent = ValuePanl->parent();
-    valueIndex_ = ValuePanl->siblingIndex();
-    ValuePanl->setParent(&view());
+    lift(*ValuePanl);
     // Under the texts and the hand; for the letter hint it is the guide's first child.
     ValuePanl->setAsFirstSibling();
   }
@@ -81,19 +80,19 @@ void hintyd::start() {
     handX = -50;
   }
   Hparent = Hint->parent();
-  hintIndex_ = Hint->siblingIndex();
-  Hint->setParent(&view());
-  Hint->setAsLastSibling();
+  lift(*Hint);
+  hintAlive_.reset(Hint);
   Ht = Hint->find("price");
+  priceAlive_.reset(Ht);
   if (Ht) Ht->setActive(false);
   if (freeobj) {
-    freeobj->setParent(Hint, false);
+    lift(*freeobj, Hint, false);
     freeobj->rect().setAnchoredPosition({0, 0});
     freeobj->setActive(true);
   }
   if (shou) {
     // The hand points from the left at the letter hint, mirrored from the right at the hint.
-    shou->setParent(Hint, false);
+    lift(*shou, Hint, false);
     shou->rect().setAnchoredPosition({handX, -110});
     if (View* img = shou->find("img")) img->rect().setLocalScale({type == 1 ? 1.0f : -1.0f, 1, 1});
     shou->rect().setLocalScale({1.05f, 1.05f, 1});
@@ -109,21 +108,20 @@ void hintyd::guanbi() {
   if (closed_) return;
   closed_ = true;
   Saction.kill();
-  if (ValuePanl && Vparent) {
-    ValuePanl->setParent(Vparent);
-    ValuePanl->setSiblingIndex(valueIndex_);
-  }
-  if (shou) shou->setParent(&view(), false);
-  if (freeobj) {
-    freeobj->setParent(&view(), false);
-    freeobj->setActive(false);
-  }
-  if (Hint && Hparent) {
-    Hint->setParent(Hparent);
-    Hint->setSiblingIndex(hintIndex_);
-  }
-  if (Ht) Ht->setActive(true);
+  if (freeobj) freeobj->setActive(false);
+  // The hand and the badge come home to the guide, then the button and the board to the screen.
+  giveBackAll();
+  if (View* price = priceAlive_.get()) price->setActive(true);
   ShareEvent::MaskPanelset(false);
+}
+
+void hintyd::update() {
+  if (closed_ || !Hint) return;
+  View* button = hintAlive_.get();
+  if (!button || !isLifted(*button) || !button->activeSelf()) {
+    spdlog::warn("[hintyd]: the button of guide {} went while it was open; the guide closes", type);
+    guanbi();
+  }
 }
 
 void hintyd::tyback() {
@@ -134,10 +132,10 @@ void hintyd::tyback() {
 void hintyd::callback() { ShareEvent::MaskPanelset(false); }
 
 void hintyd::onDestroy() {
-  // Closed some other way (the whole stack of panels went): the board and the button go home,
-  // unless the screen itself is going.
-  const bool screenGoing = (Vparent && Vparent->isDestroyed()) || (Hparent && Hparent->isDestroyed());
-  if (!screenGoing) guanbi();
+  // Closed some other way (the whole stack of panels went with the mask): everything lifted was
+  // given back as the panel was hidden; the price shows again unless the screen itself is going.
+  if (View* price = priceAlive_.get(); price && !closed_) price->setActive(true);
+  closed_ = true;
   Saction.kill();
 }
 

@@ -6,7 +6,8 @@
 // The board and the guided button are lifted above the dim layer; the button wears a "free"
 // badge instead of its price and a hand pulses beside it. Pressing the button uses it for free
 // and closes the guide (the buttons close an open panel themselves); so does the back key.
-// A guide whose button is hidden or gone does not open: it must never trap the player.
+// A guide whose button is hidden or gone does not open, and closes when it goes while open: it
+// must never trap the player. Whatever closes it, the board and the button go back first.
 //
 // Template "Prefabs\theme\Theme_hintyd", component "hintyd" on its root. Fields: "shou" (the
 // hand; its child "img" is the picture, mirrored for type 0), "freeobj", "contentobj" (the two
@@ -15,7 +16,7 @@
 
 #include "platform/anim/tween.h"
 #include "platform/core/handle.h"
-#include "shell/tanchuang.h"
+#include "aids/guide_panel.h"
 
 namespace lantern {
 
@@ -23,7 +24,7 @@ class ComponentRegistry;
 class Text;
 class View;
 
-class hintyd : public tanchuang {
+class hintyd : public GuidePanel {
  public:
   static constexpr const char* kTemplateName = "hintyd";
   // The guide is part of this build; the judge holds a miss's feedback back only for a guide
@@ -55,14 +56,17 @@ class hintyd : public tanchuang {
   void tyback() override;
   void callback() override;
   void start() override;
+  // A guided button hidden while the guide is open (or gone) closes the guide.
+  void update() override;
   void onDestroy() override;
 
   static void registerType(ComponentRegistry& registry);
 
  private:
-  int valueIndex_ = 0;
-  int hintIndex_ = 0;
   bool closed_ = false;
+  // The guided button and its price, watched: either may go while the guide is open.
+  Weak<View> hintAlive_;
+  Weak<View> priceAlive_;
 };
 
 }  // namespace lantern

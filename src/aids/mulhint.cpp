@@ -14,7 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/component_registry.h"
 #include "platform/ui/templates.h"
-#include "play/aids_seams.h"
+#include "aids/hintyd.h"
 #include "play/game_scene.h"
 #include "play/key_parent.h"
 #include "play/word_parent.h"

@@ -10,7 +10,6 @@
 #include "platform/gfx/particle_effect.h"
 #include "platform/gfx/text.h"
 #include "platform/ui/component_registry.h"
-#include "play/aids_seams.h"
 #include "play/controller_components.h"
 #include "play/game_scene.h"
 #include "play/tishi.h"

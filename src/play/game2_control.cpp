@@ -15,7 +15,7 @@
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
-#include "play/aids_seams.h"
+#include "aids/huaci_yd.h"
 #include "play/controller_seams.h"
 #include "play/kthemes.h"
 #include "shell/bgm_controller.h"

@@ -20,7 +20,7 @@
 #include "platform/store/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/templates.h"
-#include "play/aids_seams.h"
+#include "aids/huaci_yd.h"
 #include "play/controller_seams.h"
 #include "aids/finish_parent.h"
 #include "play/key_parent.h"

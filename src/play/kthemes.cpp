@@ -45,7 +45,14 @@ void Kthemes::keySetForbuy(bool flag) {
 void Kthemes::gaibianzt(int type) {
   GUIBezierPath* path = guixian.get();
   if (type == 1) {
-    if (path) path->addAnchorPoint(Vec3{view().rect().localPosition().xy(), -10});
+    if (path) {
+      // In the path's own space: a key lifted above a guide's dim layer is not under it.
+      Vec2 at = view().rect().localPosition().xy();
+      View* space = path->targetRect;
+      if (space && view().parent() != space)
+        at = space->rect().worldToLocal(view().rect().worldPosition().xy());
+      path->addAnchorPoint(Vec3{at, -10});
+    }
     view().rect().setLocalScale(Vec3{1.05f, 1.05f, 1});
     if (btn) btn->setColor(kPressedTint);
   } else {

@@ -21,6 +21,11 @@ const char* const kBonus = "CATS-CAST;SAC;ACTS;SCAT\nDOG-GO;DO\n";
 
 class BonusScreenTest : public ControllerTest {
  protected:
+  void SetUp() override {
+    ControllerTest::SetUp();
+    // The first level's swipe guide has been seen: these cases play under no dim layer.
+    prefs().setInt("PlayGuide", 1);
+  }
   Epanl& panel() { return *controller().ep; }
   void click(const std::string& path) {
     View* v = screenView(path);

@@ -3,12 +3,17 @@
 // not on screen never opens.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "aids/buy_key_yd.h"
+#include "aids/huaci_yd.h"
 #include "aids/hintyd.h"
 #include "aids/mulhint.h"
 #include "platform/gfx/text.h"
 #include "platform/ui/button.h"
 #include "play/controller_test_support.h"
 #include "play/tishi.h"
+#include "play/value_keyarry.h"
 #include "shell/tanchuang.h"
 #include "state/share_event.h"
 
@@ -16,12 +21,13 @@ namespace lantern::testing {
 namespace {
 
 class HintGuideTest : public ControllerTest {
- protected:
-  Game2Control& openLevel(int level, const std::string& line, int coinsHeld) {
+ public:
+  // With the swipe guide seen, and the key tool's tutorial seen unless it is due at `keyGuide`.
+  Game2Control& openLevel(int level, const std::string& line, int coinsHeld, int keyGuide = -1) {
     content(std::vector<std::string>(40, line));
     prefs().setInt("TotalCoin", coinsHeld);
     prefs().setInt("PlayGuide", 1);
-    prefs().setInt("KeyGuide1_0", -1);
+    prefs().setInt("KeyGuide1_0", keyGuide);
     prefs().setInt(ShareClass::FINISHNUM(), level);
     ShareClass::level = level;
     Game2Control& c = open();
@@ -33,6 +39,30 @@ class HintGuideTest : public ControllerTest {
     return v && v->activeInHierarchy() ? v : nullptr;
   }
   int coins() { return prefs().getInt("TotalCoin"); }
+  // `word` swiped with the pointer across its keys on the wheel, each key used once.
+  void swipe(const std::string& word) {
+    std::vector<KeyParent*> used;
+    std::vector<Vec2> points;
+    for (char letter : word) {
+      for (KeyParent* key : controller().keylist) {
+        if (key->tvalue() != std::string(1, letter) ||
+            std::find(used.begin(), used.end(), key) != used.end())
+          continue;
+        used.push_back(key);
+        points.push_back(key->view().rect().worldPosition().xy());
+        break;
+      }
+    }
+    ASSERT_EQ(points.size(), word.size()) << word;
+    input_.pointerDown(points.front());
+    frame();
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      input_.pointerMove(points[i]);
+      frame();
+    }
+    input_.pointerUp(points.back());
+    frame();
+  }
 };
 
 TEST_F(HintGuideTest, AMissOpensTheHintGuideOnceTwoLevelsAreDoneAndTheHintIsThenFree) {
@@ -113,6 +143,90 @@ TEST_F(HintGuideTest, TheLetterHintGuideNamesItsLetterAndClosesWhenTheButtonIsPr
   EXPECT_EQ(coins(), 0);
   EXPECT_EQ(prefs().getInt("MulHintLevel1_0"), 30);
   EXPECT_NE(screenView("buttons/multihint"), nullptr);
+}
+
+
+// Hiding the mask closes every panel at once (tanchuang); a guide closed that way must give the
+// screen back what it lifted before its view is destroyed, or the board, the wheel or a button
+// would go with it (and the aids that hold them would touch freed views).
+TEST_F(HintGuideTest, EveryGuideClosedWithTheWholeStackGivesItsLiftedViewsBack) {
+  struct Case {
+    const char* name;
+    const char* panel;
+    std::function<void(HintGuideTest&)> open;
+  };
+  const Case cases[] = {
+      {"hint guide", "MaskPanel/Theme_hintyd",
+       [](HintGuideTest& t) {
+         t.prefs().deleteKey("HintGuide1_0");
+         t.openLevel(2, "CATS-CAT;CATS;ACT", 100);
+         t.release("TAC");
+         t.run(0.2);
+       }},
+      {"letter-hint guide", "MaskPanel/Theme_hintyd",
+       [](HintGuideTest& t) {
+         t.prefs().setInt("HintGuide1_0", 1);
+         t.openLevel(30, "TEAMS-MET;TEA;SET;AT", 0);
+       }},
+      {"key tool tutorial, before its free use", "MaskPanel/Theme_buyKeyYd",
+       [](HintGuideTest& t) {
+         t.prefs().setInt("HintGuide1_0", 1);
+         t.openLevel(16, "LETTER-LETTER;RET;LET;TEL", 0, 16);
+       }},
+      {"key tool tutorial, showing a key", "MaskPanel/Theme_buyKeyYd",
+       [](HintGuideTest& t) {
+         t.prefs().setInt("HintGuide1_0", 1);
+         t.openLevel(16, "LETTER-LETTER;RET;LET;TEL", 0, 16);
+         t.screenView("MaskPanel/Theme_buyKeyYd/keytool/buykey")->getComponent<Button>()->click();
+         t.run(1.5);
+       }},
+      {"swipe guide", "MaskPanel/Theme_huaciYd",
+       [](HintGuideTest& t) {
+         t.content(std::vector<std::string>(3, "SAT-AT;SAT"));
+         ShareClass::level = 0;
+         t.open();
+         t.run(1.0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs().deleteAll();
+    c.open(*this);
+    View* panel = screenView(c.panel);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->activeInHierarchy());
+    Game2Control& g = controller();
+
+    ShareEvent::MaskPanelset(false);
+    run(0.5);
+    EXPECT_EQ(screenView(c.panel), nullptr) << "the guide is gone";
+    EXPECT_FALSE(ShareClass::MaskPanel()->activeSelf());
+    EXPECT_FALSE(huaciYd::syd);
+    // Everything it lifted is back in its place, alive and shown.
+    for (const char* path : {"board/WordPanel", "wheel/KeyPanel", "buttons/hint", "buttons/hint/price",
+                             "buttons/keytool/buykey", "buttons/multihint"}) {
+      View* v = screenView(path);
+      ASSERT_NE(v, nullptr) << path;
+      EXPECT_FALSE(v->isDestroyed()) << path;
+    }
+    EXPECT_TRUE(screenView("buttons/hint/price")->activeSelf());
+    EXPECT_TRUE(screenView("buttons/keytool/coin")->activeSelf() || ShareClass::level < 16);
+    for (KeyParent* key : g.keylist) {
+      EXPECT_EQ(key->view().parent(), valueKeyarry::single->KeyPanel) << key->tvalue();
+      EXPECT_FALSE(key->huacflag);
+      EXPECT_FALSE(key->yinimage && key->yinimage->view().activeSelf()) << "no halo left on";
+    }
+    for (const auto& word : g.valuearr) {
+      for (WordParent* cell : word) EXPECT_EQ(cell->view().parent(), valueKeyarry::single->WordPanel);
+    }
+    // The level plays on: the last word swiped on the wheel (the real pointer) fills its row.
+    const std::string last = g.wordStr.back();
+    swipe(last);
+    run(2.0);
+    EXPECT_NE(std::find(g.vstrF.begin(), g.vstrF.end(), last), g.vstrF.end()) << last;
+    ASSERT_TRUE(screens_->load("Game_0"));
+    frame();
+  }
 }
 
 }  // namespace

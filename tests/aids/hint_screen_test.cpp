@@ -8,7 +8,7 @@
 #include "aids/mulhint.h"
 #include "platform/gfx/text.h"
 #include "platform/ui/button.h"
-#include "play/aids_seams.h"
+#include "aids/hintyd.h"
 #include "play/controller_test_support.h"
 #include "rewards/scjinbi.h"
 #include "shell/tanchuang.h"
@@ -20,6 +20,11 @@ namespace {
 
 class HintScreenTest : public ControllerTest {
  protected:
+  void SetUp() override {
+    ControllerTest::SetUp();
+    // The first level's swipe guide has been seen: these cases play under no dim layer.
+    prefs().setInt("PlayGuide", 1);
+  }
   void click(const std::string& path) {
     View* v = screenView(path);
     ASSERT_NE(v, nullptr) << path;

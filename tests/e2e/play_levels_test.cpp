@@ -244,17 +244,20 @@ TEST_F(PlayLevelsTest, FirstThirtyLevelsWithARestartInTheMiddleOfALevel) {
 namespace lantern::testing {
 namespace {
 
+// The first level's swipe guide seen: scripts that are not about it play the level undimmed.
+constexpr const char* kGuideSeen = "setpref PlayGuide int 1\n";
+
 TEST(ScenarioPlayCommands, ALetterWithoutAFreeKeyIsABrokenScript) {
   const auto work =
       std::filesystem::temp_directory_path() / ("e2e_swipe_" + std::to_string(::getpid()));
   std::filesystem::remove_all(work);
   // The first level's wheel is I, T, S: a second S has no key, nor has Q.
   for (const char* word : {"SITS", "QI"}) {
-    GameRunResult r = runGameScript(work, "bad", std::string("swipe ") + word + "\n");
+    GameRunResult r = runGameScript(work, "bad", std::string(kGuideSeen) + "swipe " + word + "\n");
     EXPECT_EQ(r.exitCode, 2) << word;
     EXPECT_NE(r.err.find("no free key for the letter"), std::string::npos) << r.err;
   }
-  GameRunResult ok = runGameScript(work, "good", "swipe SIT\nwait 1\nlevel\n");
+  GameRunResult ok = runGameScript(work, "good", std::string(kGuideSeen) + "swipe SIT\nwait 1\nlevel\n");
   EXPECT_EQ(ok.exitCode, 0) << ok.err << ok.out;
   EXPECT_NE(ok.out.find("level 0\nIS open\nSIT found\n"), std::string::npos) << ok.out;
   std::filesystem::remove_all(work);
@@ -274,6 +277,7 @@ TEST(LevelScreenButtons, PauseShuffleAndTheBackKey) {
       std::filesystem::temp_directory_path() / ("e2e_buttons_" + std::to_string(::getpid()));
   std::filesystem::remove_all(work);
   const std::string script =
+      std::string(kGuideSeen) +
       "level\n"
       "tap buttons/pause\nwait 0.5\nexpect view MaskPanel/Theme_Pause active\n"
       "back\nwait 0.5\nexpect view MaskPanel inactive\n"

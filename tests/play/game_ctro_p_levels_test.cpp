@@ -2,7 +2,7 @@
 // third level that the first one does not show.
 #include "aids/hintshake_p.h"
 #include "platform/gfx/text.h"
-#include "play/aids_seams.h"
+#include "aids/hintyd.h"
 #include "play/controller_test_support.h"
 #include "aids/finish_parent.h"
 #include "play/tishi.h"

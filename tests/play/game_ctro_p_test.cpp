@@ -7,8 +7,9 @@
 #include "aids/mulhint.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
-#include "play/aids_seams.h"
+#include "aids/huaci_yd.h"
 #include "play/controller_seams.h"
+#include "play/value_keyarry.h"
 #include "play/controller_test_support.h"
 #include "aids/finish_parent.h"
 #include "play/game_slect.h"
@@ -102,9 +103,11 @@ TEST_F(ControllerTest, DiagonalSweepRevealsCellsByTheSumOfWordAndLetter) {
 TEST_F(ControllerTest, FirstLevelKeysWaitInTheirSlotsOthersFlyInFromTheCentre) {
   content(kLevels);
   Game2Control& first = open();
+  // The swipe guide lifts some of them above its dim layer: measured in the wheel's own space.
+  View* wheel = first.vkarry->KeyPanel;
   for (const KeyParent* k : first.keylist) {
     EXPECT_FLOAT_EQ(k->view().rect().localScale().x, 1.0f);
-    Vec3 p = k->view().rect().localPosition();
+    Vec2 p = wheel->rect().worldToLocal(k->view().rect().worldPosition().xy());
     EXPECT_NEAR(std::hypot(p.x, p.y - 10), 250, 0.5) << "in a slot at once";
   }
 
@@ -284,6 +287,7 @@ TEST_F(ControllerTest, HintPriceShowsTheDiscountOnlyOnTheFrontierLevel) {
 
 TEST_F(ControllerTest, PressedWordDimsAndAClickAsksForItsMeaning) {
   content(kLevels);
+  prefs().setInt("PlayGuide", 1);
   Game2Control& c = open();
   run(0.5);
   WordParent* cell = c.valuearr[2][1];
@@ -311,6 +315,7 @@ TEST_F(ControllerTest, PressedWordDimsAndAClickAsksForItsMeaning) {
 
 TEST_F(ControllerTest, ButtonsWaitWhileASwipeIsInProgress) {
   content(kLevels);
+  prefs().setInt("PlayGuide", 1);
   Game2Control& c = open();
   run(0.5);
   auto* buttons = screens_->currentRoot()->getComponent<GameSlect>();

@@ -3,7 +3,8 @@
 
 #include "aids/hintshake_p.h"
 #include "platform/anim/tween.h"
-#include "play/aids_seams.h"
+#include "aids/hintyd.h"
+#include "aids/huaci_yd.h"
 #include "play/key_parent.h"
 #include "play_test_support.h"
 #include "shell/language_service.h"

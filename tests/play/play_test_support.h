@@ -23,7 +23,6 @@
 #include "platform/ui/component_registry.h"
 #include "platform/ui/input.h"
 #include "platform/ui/templates.h"
-#include "play/aids_seams.h"
 #include "play/board_components.h"
 #include "play/game_scene.h"
 #include "play/tishi.h"

@@ -6,7 +6,6 @@
 
 #include "aids/hintshake_p.h"
 #include "platform/gfx/graphic.h"
-#include "play/aids_seams.h"
 #include "play/wheel_fixture.h"
 
 namespace lantern {
