@@ -12,7 +12,6 @@
 #include "platform/core/view.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/input.h"
-#include "play/aids_seams.h"
 #include "play/gui_bezier_path.h"
 #include "play/key_parent.h"
 #include "play/kthemes.h"
