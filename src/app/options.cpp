@@ -86,6 +86,19 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       ->type_name("FILE")
       ->check(CLI::ExistingFile);
 
+  auto* exportOption =
+      app.add_option("--export", options.exportFile,
+                     "Write every saved value (coins, progress, pages, settings) to FILE as JSON "
+                     "with its SHA-256, then stop")
+          ->type_name("FILE");
+  app.add_option("--import", options.importFile,
+                 "Replace the saves with those of an exported FILE (checked first; the current "
+                 "saves are backed up in the data folder), then stop")
+      ->type_name("FILE")
+      ->excludes(exportOption)
+      ->excludes(headless);
+  exportOption->excludes(headless);
+
   std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
   std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments last-first
   std::ostringstream out, err;

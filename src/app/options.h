@@ -20,6 +20,9 @@ struct Options {
   std::optional<std::string> country;  // --country CC: the player's country code
   std::string ads;  // --ads off|house|test: what the desktop ad SDK fills; "" for house, off headless
   std::string adsScript;               // --ads-script FILE: fills, failures and latencies for test
+  // --export FILE / --import FILE: write the saves to a file, or read them from one, and stop.
+  std::string exportFile;
+  std::string importFile;
 };
 
 // The outcome of reading the command line: either options to run with, or something to print

@@ -57,6 +57,7 @@
 #include "platform/res/resources.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/log.h"
+#include "app/save_transfer.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/component_registry.h"
 #include "platform/ui/input.h"
@@ -660,6 +661,8 @@ bool readScript(const std::string& name, std::string* text, std::string* error) 
 }  // namespace
 
 int runGame(const Options& options) {
+  if (!options.exportFile.empty()) return exportSaves(options, options.exportFile, std::cout, std::cerr);
+  if (!options.importFile.empty()) return importSaves(options, options.importFile, std::cout, std::cerr);
   std::string script;
   std::string error;
   // The whole script is read first: a script on standard input must not wait on the game.

@@ -614,6 +614,11 @@ std::optional<Preferences::Value> Preferences::get(std::string_view key) {
   return it->second;
 }
 
+std::map<std::string, Preferences::Value, std::less<>> Preferences::all() {
+  std::lock_guard lock(mutex_);
+  return {values_.begin(), values_.end()};
+}
+
 bool Preferences::setInt(std::string_view key, int value) { return write(key, value); }
 
 bool Preferences::setFloat(std::string_view key, float value) {

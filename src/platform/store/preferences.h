@@ -125,6 +125,8 @@ class Preferences {
   // The stored value with its type, or nullopt when absent (for printing keys in scenarios). A
   // value that fits no type reads as the text SQLite gives for it.
   std::optional<Value> get(std::string_view key);
+  // Every stored key with its value, as get() gives them (the save export).
+  std::map<std::string, Value, std::less<>> all();
 
   // The database file, empty for an in-memory store (or after falling back to memory).
   const std::filesystem::path& file() const { return file_; }
