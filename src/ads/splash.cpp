@@ -90,6 +90,7 @@ bool Splash::SetUpdateConfig(std::string_view json) {
 }
 
 void Splash::UpdateApp() {
+  updateStarted_ = true;
   std::string why;
   const std::string url = configUrl(source.baseUrl, &why);
   HttpClient* http = platform().http;
@@ -174,6 +175,8 @@ void Splash::settle(const std::string& downloadedText, bool downloadAccepted) {
 void Splash::finish() {
   if (configStepDone) return;
   configStepDone = true;
+  lastStepDone = true;
+  lastAcceptedFrom = acceptedFrom;
   spdlog::info("[Splash] configuration step done: {}",
                acceptedFrom.empty() ? "no configuration" : acceptedFrom);
   if (onFinished) onFinished();

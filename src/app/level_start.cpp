@@ -19,16 +19,20 @@ namespace {
 Weak<Splash> gSplash;
 }  // namespace
 
-void prepareLevelStart(Engine& engine) {
-  // The text service first: it has to hear the saved language being set.
-  LanguageService::Instance();
-  GameData::Start();
-  installSoundPlayers(engine);
+void installStartupServices() {
   // Reading the content (when a configuration is accepted, or without one) ends with the Bible.
   ReadPuzzle::startupSteps.bible = [] { ReadBible::init(); };
   NewCelue::localText = [](const std::string& key) {
     return LanguageService::Instance().GetStringByKey(key, "");
   };
+}
+
+void prepareLevelStart(Engine& engine) {
+  installStartupServices();
+  // The text service first: it has to hear the saved language being set.
+  LanguageService::Instance();
+  GameData::Start();
+  installSoundPlayers(engine);
 }
 
 bool startConfigStep(Engine& engine, const ConfigSource& source, std::function<void()> then) {
@@ -42,28 +46,14 @@ bool startConfigStep(Engine& engine, const ConfigSource& source, std::function<v
   return splash.configStepDone;
 }
 
-void finishLevelStart() {
-  // Accepting a configuration derived the strategies and read the content.
-  const bool configured = NewCelue::single.config.has_value();
-  if (!configured) ReadPuzzle::init();
-  // The playable count is bounded by the levels really shipped, not by a number fixed in code:
-  // content with fewer lines must not offer levels that are not there.
-  const int shipped = static_cast<int>(ReadPuzzle::levelword.size());
-  if (shipped > 0) ShareClass::MaxEnglishLevel = shipped;
-  // Without a configuration every shipped level is released, so the game still plays.
-  if (!configured) NewCelue::initEnableEnglishLevels(shipped);
-  spdlog::info("[App]: {} levels read", ReadPuzzle::levelword.size());
-}
+void finishLevelStart() { Splash::afterConfig(); }
 
 bool configStepDone() {
   Splash* splash = gSplash.get();
-  return !splash || splash->configStepDone;
+  return Splash::lastStepDone || !splash;
 }
 
-std::string configAcceptedFrom() {
-  Splash* splash = gSplash.get();
-  return splash ? splash->acceptedFrom : std::string();
-}
+std::string configAcceptedFrom() { return Splash::lastAcceptedFrom; }
 
 void prepareLevelStartOffline(Engine& engine) {
   prepareLevelStart(engine);

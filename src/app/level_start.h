@@ -1,8 +1,9 @@
 #pragma once
-// What the level screen needs before it opens, as long as the game starts on it: the texts, the
-// first-launch keys, the sound players, then the configuration step (download, cache or shipped
-// copy, which derives the strategies and reads the level content), then the number of released
-// levels. The start-up screen will take these steps over, in its own order.
+// What the level screen needs before it opens when the game starts straight on it (--start
+// Game_0, the tests that play levels): the texts, the first-launch keys, the sound players, then
+// the configuration step (download, cache or shipped copy, which derives the strategies and reads
+// the level content), then the number of released levels. The start-up screen "Splash" takes the
+// same steps in its own order.
 #include <functional>
 #include <string>
 
@@ -14,6 +15,9 @@ struct ConfigSource;
 // The level screen the game opens on; it resumes "NowLevel".
 inline constexpr const char* kLevelScreen = "Game_0";
 
+// The services the content reading and the strategies call (the Bible reader, localised texts):
+// installed before any screen, whichever the game starts on.
+void installStartupServices();
 // The steps before the configuration: texts, first-launch keys, sound players, and the services
 // the strategies read (localised texts for prompts and reminders).
 void prepareLevelStart(Engine& engine);

@@ -81,6 +81,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                  "ads, the default) or test (as --ads-script says)")
       ->type_name("MODE")
       ->check(CLI::IsMember({"off", "house", "test"}));
+  app.add_option("--start", options.start,
+                 "The screen to open: Splash (the start-up, the default), Start_0 (the home screen) "
+                 "or Game_0 (the level screen, resuming the saved level), the last two right after "
+                 "the start-up's bookkeeping")
+      ->type_name("SCREEN")
+      ->check(CLI::IsMember({"Splash", "Start_0", "Game_0"}));
   app.add_option("--ads-script", options.adsScript,
                  "Fills, failures and latencies of the test ads, one rule a line (with --ads test)")
       ->type_name("FILE")

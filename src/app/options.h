@@ -19,6 +19,9 @@ struct Options {
   std::string configCa;                // --config-ca FILE: a CA bundle to trust for it
   std::optional<std::string> country;  // --country CC: the player's country code
   std::string ads;  // --ads off|house|test: what the desktop ad SDK fills; "" for house, off headless
+  // --start Splash|Start_0|Game_0: the first screen ("" for Splash). Start_0 and Game_0 skip the
+  // splash and open after the same bookkeeping (texts, first-launch keys, configuration, content).
+  std::string start;
   std::string adsScript;               // --ads-script FILE: fills, failures and latencies for test
   // --export FILE / --import FILE: write the saves to a file, or read them from one, and stop.
   std::string exportFile;

@@ -64,6 +64,8 @@
 #include "platform/ui/screens.h"
 #include "platform/ui/templates.h"
 #include "play/board_components.h"
+#include "shell/home/theme_start.h"
+#include "shell/home_screen.h"
 #include "shell/panel_components.h"
 #include "shell/sound_players.h"
 #include "state/share_class.h"
@@ -98,6 +100,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerShellComponents(registry);
   registerPanelComponents(registry);
   registerPlayComponents(registry);
+  registerStartComponents(registry);
   // The definitions are read with the level content, once the configuration is accepted.
   ReadPuzzle::startupSteps.dictionary = [] { DictionaryValue::init(); };
 }
@@ -229,6 +232,12 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   resetGraphicsAssets(run->resources_.get());
   run->components_ = std::make_unique<ComponentRegistry>();
   registerGameComponents(*run->components_);
+  // The start-up screen reads these when it starts; the home screen is part of this build, so
+  // the level screen's ways home are open.
+  run->startScreen_ = options.start;
+  Splash::startupSource = run->configSource_;
+  installStartupServices();
+  HomeScreen::built = true;
   run->templates_ = std::make_unique<TemplateLibrary>(*run->resources_, *run->components_,
                                                       &graphicsAssets().sprites());
   run->screens_ = std::make_unique<ScreenManager>(*run->engine_, *run->templates_);
@@ -239,6 +248,10 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
     if (name == kLevelScreen && !r->levelShownLogged_) {
       r->levelShownLogged_ = true;
       r->levelShownPending_ = true;
+    }
+    if (name == kHomeScreen && !r->homeShownLogged_) {
+      r->homeShownLogged_ = true;
+      r->homeShownPending_ = true;
     }
   });
 
@@ -285,6 +298,8 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   }
   spdlog::info("[App]: ads {}{}", name, options.adsScript.empty() ? "" : " (" + options.adsScript + ")");
   adSdk_ = std::make_unique<HouseAdSdk>(std::move(script));
+  // With nothing to fill, the start-up does not wait for an app-open ad.
+  Splash::adsOff = mode == AdsMode::Off;
   View& adView = engine_->root().createChild("AD");
   adView.setPersistent(true);
   AD::ad.attach(adView, adSdk_.get());
@@ -404,41 +419,46 @@ GameRun::~GameRun() {
 }
 
 bool GameRun::startGame() {
-  if (!resources_->resolve(ScreenManager::templatePath(kStartScreen))) {
-    // Until the start-up screen exists the game opens on the level screen, resuming the saved
-    // level, after the start-up steps that screen needs.
-    spdlog::info("[App]: no {} screen yet; opening {}", kStartScreen, kLevelScreen);
-    prepareLevelStart(*engine_);
-    auto open = [this] {
-      finishLevelStart();
-      if (screens_->load(kLevelScreen)) return true;
-      spdlog::error("[App]: the {} screen is broken; opening {}", kLevelScreen, kHomeScreen);
-      if (screens_->load(kHomeScreen)) return true;
-      spdlog::error("[App]: no screen could be opened");
-      return false;
-    };
-    const bool done = startConfigStep(*engine_, configSource_, [this, open] {
-      opened_ = open();
-      // Opened after a download in the window: a start without any screen ends the run.
-      if (!*opened_ && !headless_) quit_ = true;
-    });
-    if (done) return opened_.value_or(false);
-    if (!headless_) return true;  // the window runs; the level screen opens after the download
-    // A scripted run starts where a player would: on the level screen, after the download.
-    // Its frames run at the pace of real time so the transfer gets the time it is given.
-    for (int i = 0; i < kConfigWaitFrames && !configStepDone(); ++i) {
-      frame(1.0 / 60);
-      std::this_thread::sleep_for(std::chrono::microseconds(16667));
+  const bool splash = startScreen_.empty() || startScreen_ == kStartScreen;
+  if (splash && resources_->resolve(ScreenManager::templatePath(kStartScreen))) {
+    if (screens_->load(kStartScreen)) {
+      waitForDownload();
+      return true;
     }
-    return opened_.value_or(false);
-  } else if (screens_->load(kStartScreen)) {
-    return true;
-  } else {
-    spdlog::error("[App]: the {} screen is broken; opening {}", kStartScreen, kHomeScreen);
+    spdlog::error("[App]: the {} screen is broken; opening {} after the start-up steps",
+                  kStartScreen, kHomeScreen);
   }
-  if (screens_->load(kHomeScreen)) return true;
-  spdlog::error("[App]: no screen could be opened");
-  return false;
+  // Straight to a screen (--start, or no usable splash): the splash's bookkeeping first.
+  const std::string target = splash ? kHomeScreen : startScreen_;
+  prepareLevelStart(*engine_);
+  auto open = [this, target] {
+    finishLevelStart();
+    if (screens_->load(target)) return true;
+    const std::string other = target == kLevelScreen ? kHomeScreen : kLevelScreen;
+    spdlog::error("[App]: the {} screen is broken; opening {}", target, other);
+    if (screens_->load(other)) return true;
+    spdlog::error("[App]: no screen could be opened");
+    return false;
+  };
+  const bool done = startConfigStep(*engine_, configSource_, [this, open] {
+    opened_ = open();
+    // Opened after a download in the window: a start without any screen ends the run.
+    if (!*opened_ && !headless_) quit_ = true;
+  });
+  if (done) return opened_.value_or(false);
+  if (!headless_) return true;  // the window runs; the screen opens after the download
+  waitForDownload();
+  return opened_.value_or(false);
+}
+
+void GameRun::waitForDownload() {
+  // A scripted run with a configuration server: its frames run at the pace of real time until
+  // the download is over, so the transfer gets the time it is given.
+  if (!headless_ || configSource_.baseUrl.empty()) return;
+  for (int i = 0; i < kConfigWaitFrames && !configStepDone(); ++i) {
+    frame(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::microseconds(16667));
+  }
 }
 
 bool GameRun::captureScreen(const fs::path& png, std::string* error) {
@@ -476,6 +496,11 @@ void GameRun::noteFrameShown() {
     spdlog::info("[App]: first frame after {} ms", msSinceProcessStart());
     spdlog::default_logger()->flush();
   }
+  if (homeShownPending_) {
+    homeShownPending_ = false;
+    spdlog::info("[App]: home screen ready after {} ms", msSinceProcessStart());
+    spdlog::default_logger()->flush();
+  }
   if (levelShownPending_) {
     levelShownPending_ = false;
     spdlog::info("[App]: level ready after {} ms", msSinceProcessStart());
@@ -493,6 +518,9 @@ std::string GameRun::screenName() const { return screens_->currentScreen(); }
 bool GameRun::frame(double seconds) {
   if (quit_) return false;
   if (fakeClock_) fakeClock_->step(seconds);
+  // On the fake clock a background parse must not race the frames: whatever was asked for is
+  // parsed before the next frame, so a scripted run takes the same path every time.
+  if (fakeClock_) templates_->waitIdle();
   // An app in the background gets no frames, as on a phone; its time still passes.
   if (!engine_->appPaused()) {
     engine_->frame();

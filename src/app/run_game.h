@@ -98,16 +98,21 @@ class GameRun {
   void windowLoop();
   // After each frame shown (presented in the window, run headless): the start-up log lines.
   void noteFrameShown();
+  // Headless with a configuration server: real-paced frames until the download is over.
+  void waitForDownload();
 
   bool headless_ = false;
   bool quit_ = false;
   ConfigSource configSource_;
+  std::string startScreen_;  // --start; "" for the splash
   // Whether the first screen opened; unset while the configuration step still runs.
   std::optional<bool> opened_;
   std::uint64_t seed_ = 0;
   bool firstFrameLogged_ = false;
   bool levelShownLogged_ = false;   // the level screen was loaded once
   bool levelShownPending_ = false;  // ... and its first frame is still to come
+  bool homeShownLogged_ = false;    // the same for the home screen
+  bool homeShownPending_ = false;
 
   // Declared in the order they are made; destroyed in reverse, so the engine (and every
   // component) goes before the services components use.

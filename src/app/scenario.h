@@ -11,6 +11,9 @@
 // The fake clock runs as fast as it can; a frame is 1/60 s.
 //   wait SECONDS | frames N                     run frames (wait rounds up to whole frames;
 //                                               at most a day: 86400 s, 5184000 frames)
+//   wait screen NAME [SECONDS]                  run frames until screen NAME is up (at most
+//                                               SECONDS, 10 by default; fails after)
+//   expect screen NAME                          the screen now up is NAME
 //   tap PATH | press PATH | drag PATH | release pointer at the centre of the view; one frame each
 //                                               (tap is down, frame, up, frame)
 //   back | pause | resume                       back key (one frame); app to background / back

@@ -303,6 +303,36 @@ CommandResult runPref(ScenarioContext& ctx, const ScenarioArgs& a) {
 
 std::string checkExpectWhat(const ScenarioArgs&) { return "expect what? pref, view or text"; }
 
+std::string checkScreenName(const ScenarioArgs& a) {
+  double s;
+  if (a.size() == 1 || (a.size() == 2 && parseReal(a[1], &s) && s >= 0 && s <= kMaxWaitSeconds)) {
+    return "";
+  }
+  return "needs a screen name, and for wait at most a number of seconds (default 10)";
+}
+
+// Runs frames until the named screen is up, at most the given seconds.
+CommandResult runWaitScreen(ScenarioContext& ctx, const ScenarioArgs& a) {
+  double limit = 10;
+  if (a.size() == 2) parseReal(a[1], &limit);
+  const auto frames = static_cast<long long>(std::ceil(limit / kScenarioFrameSeconds - 1e-6));
+  for (long long i = 0; i <= frames; ++i) {
+    if (ctx.host().screenName() == a[0]) return CommandResult::ok();
+    if (i == frames) break;
+    CommandResult r = ctx.frames(1);
+    if (r.kind != CommandResult::Ok) return r;
+    if (ctx.gameQuit()) break;
+  }
+  return CommandResult::fail(fmt::format("screen {} not up within {} s (the screen is {})", a[0],
+                                         limit, ctx.host().screenName()));
+}
+
+CommandResult runExpectScreen(ScenarioContext& ctx, const ScenarioArgs& a) {
+  const std::string now = ctx.host().screenName();
+  if (now == a[0]) return CommandResult::ok();
+  return CommandResult::fail("expected screen " + a[0] + ", the screen is " + now);
+}
+
 CommandResult runScreen(ScenarioContext& ctx, const ScenarioArgs&) {
   ctx.out() << ctx.host().screenName() << '\n';
   return CommandResult::ok();
@@ -338,6 +368,7 @@ void addBuiltinScenarioCommands(ScenarioCommands& commands) {
   const Row rows[] = {
       {"wait", "wait SECONDS", true, checkWait, runWait},
       {"frames", "frames N", true, checkFrames, runFrames},
+      {"wait screen", "wait screen NAME [SECONDS]", true, checkScreenName, runWaitScreen},
       {"tap", "tap PATH", true, onePath, runTap},
       {"press", "press PATH", true, onePath, runPress},
       {"drag", "drag PATH", true, onePath, runDrag},
@@ -352,8 +383,9 @@ void addBuiltinScenarioCommands(ScenarioCommands& commands) {
        checkExpectPref, runExpectPref},
       {"expect view", "expect view PATH active|inactive", true, checkExpectView, runExpectView},
       {"expect text", "expect text PATH == \"TEXT\"", true, checkExpectText, runExpectText},
+      {"expect screen", "expect screen NAME", true, checkScreenName, runExpectScreen},
       // Only reached when the word after "expect" names none of the above.
-      {"expect", "expect pref|view|text ...", false, checkExpectWhat, nullptr},
+      {"expect", "expect pref|view|text|screen ...", false, checkExpectWhat, nullptr},
       {"screen", "screen", true, noArgs, runScreen},
       {"tree", "tree [PATH]", true, nullptr, runTree},
       {"memory", "memory", false, noArgs, runMemory},

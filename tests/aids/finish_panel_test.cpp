@@ -10,6 +10,7 @@
 #include "platform/ui/layout.h"
 #include "play/controller_seams.h"
 #include "play/controller_test_support.h"
+#include "shell/home/theme_start.h"
 #include "shell/home_screen.h"
 #include "shell/play_sound.h"
 #include "shell/tanchuang.h"
@@ -185,9 +186,12 @@ TEST_F(FinishPanelTest, TheLastLevelOfTheGameKeepsItsLettersAndGoesHomeToTheNoti
   ASSERT_LT(untilNext(panel, 12.0), 12.0);
   EXPECT_EQ(panel.contentText->text(), "And the Lord saw");
   panel.next();
+  EXPECT_TRUE(finishparent::levelCflag) << "still set when the home screen arrives";
   frame();
   EXPECT_EQ(screens_->currentScreen(), "Start_0");
-  EXPECT_TRUE(finishparent::levelCflag) << "still set when the home screen arrives";
+  ASSERT_NE(Theme_start::single.get(), nullptr);
+  EXPECT_EQ(Theme_start::single->arrivalPanel(), "finishtishi") << "the home screen shows the notice";
+  EXPECT_FALSE(finishparent::levelCflag);
 }
 
 TEST_F(FinishPanelTest, TheNoticeOpensOnceAndCloses) {

@@ -99,8 +99,8 @@ class ScenarioEngineTest : public ::testing::Test {
 };
 
 TEST_F(ScenarioEngineTest, StartScreenIsTheRootOfPaths) {
-  EXPECT_EQ(run("screen\nexpect text title == \"Lantern Letters\"\nexpect view title active\n"
-                "expect view panel/hidden parent/button inactive\n"),
+  EXPECT_EQ(run("screen\nexpect text main/Logo/title == \"Lantern Letters\"\n"
+                "expect view main/Logo/title active\nexpect view panel/hidden parent/button inactive\n"),
             0)
       << err_.str();
   EXPECT_EQ(out_.str(), "Start_0\n");
@@ -130,16 +130,14 @@ TEST_F(ScenarioEngineTest, BackKeyAndAppPausesReachTheGame) {
 }
 
 TEST_F(ScenarioEngineTest, TreeListsTheScreen) {
-  EXPECT_EQ(run("tree\n"), 0) << err_.str();
+  EXPECT_EQ(run("tree panel\n"), 0) << err_.str();
   EXPECT_EQ(out_.str(),
-            "Start_0 active\n"
-            "  background active\n"
-            "  title active \"Lantern Letters\"\n"
-            "  panel active\n"
-            "    ok active\n"
-            "    hidden parent inactive\n"
-            "      button active\n"
-            "  far active\n");
+            "panel active\n"
+            "  ok active\n"
+            "  hidden parent inactive\n"
+            "    button active\n");
+  EXPECT_EQ(run("tree main/Logo/title\n"), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "title active \"Lantern Letters\"\n");
   EXPECT_EQ(run("tree panel/nothing"), 2);
 }
 

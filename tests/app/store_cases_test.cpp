@@ -53,6 +53,8 @@ class StoreCasesTest : public ::testing::Test {
     options_.dataDir = dir_ / "data";
     options_.headless = true;
     options_.seed = 3;
+    // These cases are about the level a player comes back to.
+    options_.start = "Game_0";
   }
   void TearDown() override { fs::remove_all(dir_); }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,7 +32,9 @@ inline std::string readWhole(const std::filesystem::path& file) {
 }
 
 // Writes `script` next to the data folder and runs
-// lantern-letters --headless --seed 7 --data-dir DATA --script FILE [extra arguments].
+// lantern-letters --headless --seed 7 --data-dir DATA --script FILE [extra arguments]; unless the
+// extra arguments name a --start screen, the run starts on the level screen (--start Game_0), as
+// the scripts that play levels expect.
 inline GameRunResult runGameScript(const std::filesystem::path& work, const std::string& name,
                                    const std::string& script,
                                    const std::vector<std::string>& extraArgs = {}) {
@@ -46,6 +49,10 @@ inline GameRunResult runGameScript(const std::filesystem::path& work, const std:
       LANTERN_GAME_BINARY,      "--headless", "--seed",           "7", "--data-dir",
       (work / "data").string(), "--script",   scriptFile.string()};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  if (std::find(extraArgs.begin(), extraArgs.end(), "--start") == extraArgs.end()) {
+    args.push_back("--start");
+    args.push_back("Game_0");
+  }
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

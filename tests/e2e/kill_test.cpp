@@ -137,7 +137,7 @@ Run start(const fs::path& work, const fs::path& script, const std::string& killA
   run.out = work / ("run" + std::to_string(serial) + ".out");
   std::vector<std::string> args = {
       LANTERN_GAME_BINARY,      "--headless", "--seed",       std::to_string(serial), "--data-dir",
-      (work / "data").string(), "--script",   script.string()};
+      (work / "data").string(), "--script",   script.string(), "--start", "Game_0"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

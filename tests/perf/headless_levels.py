@@ -60,7 +60,8 @@ def play(binary, root, script_text):
         start = time.monotonic()
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         run = subprocess.run(
-            [binary, "--headless", "--seed", "1", "--data-dir", data, "--script", script],
+            [binary, "--headless", "--seed", "1", "--data-dir", data, "--script", script,
+             "--start", "Game_0"],
             cwd=root, capture_output=True, text=True)
         wall = time.monotonic() - start
         after = resource.getrusage(resource.RUSAGE_CHILDREN)

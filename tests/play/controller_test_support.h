@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/home/theme_start.h"
 #include "ads/new_celue.h"
 #include "bible/read_bible.h"
 #include "platform/anim/tween_runner.h"
@@ -65,6 +66,7 @@ class ControllerTest : public ::testing::Test {
     registerBuiltinComponents(registry_);
     registerShellComponents(registry_);
     registerPanelComponents(registry_);
+    registerStartComponents(registry_);
     registerPlayComponents(registry_);
     templates_ = std::make_unique<TemplateLibrary>(*resources_, registry_, nullptr);
     screens_ = std::make_unique<ScreenManager>(engine_, *templates_);

@@ -404,8 +404,8 @@ TEST_F(ControllerTest, NextAfterTheLastLevelGoesHomeOnceThereIsAHomeScreen) {
   ASSERT_TRUE(panel->nextflag);
   panel->next();
   frame();
-  EXPECT_EQ(ShareClass::level, 2);
   EXPECT_EQ(screens_->currentScreen(), "Start_0");
+  EXPECT_EQ(ShareClass::level, -1) << "no level is current on the home screen";
 }
 
 }  // namespace

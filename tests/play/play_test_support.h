@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/home/theme_start.h"
 #include "aids/epanl.h"
 #include "aids/hintshake_p.h"
 #include "platform/anim/tween_runner.h"
@@ -58,6 +59,7 @@ class PlayTest : public ::testing::Test {
     // nothing on the stack.
     registerShellComponents(registry_);
     registerPanelComponents(registry_);
+    registerStartComponents(registry_);
   }
 
   void TearDown() override {

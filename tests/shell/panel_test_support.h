@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "shell/home/theme_start.h"
 #include "platform/anim/tween_runner.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
@@ -76,6 +77,7 @@ class PanelTest : public ::testing::Test {
     registerBuiltinComponents(registry_);
     registerShellComponents(registry_);
     registerPanelComponents(registry_);
+    registerStartComponents(registry_);
     registry_.add<ProbePanel>("ProbePanel")
         .field("hideMask", &ProbePanel::hideMask)
         .field("clearflag", &ProbePanel::clearflag);

@@ -37,6 +37,7 @@ TemplateLibrary::~TemplateLibrary() {
     stopping_ = true;
   }
   queueCv_.notify_all();
+  idleCv_.notify_all();
   if (worker_.joinable()) worker_.join();
 }
 
@@ -100,6 +101,7 @@ std::shared_ptr<TemplateRequest> TemplateLibrary::loadAsync(std::string_view res
   {
     std::lock_guard lock(queueMutex_);
     queue_.push_back(request);
+    ++outstanding_;
     if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
   }
   queueCv_.notify_one();
@@ -132,7 +134,17 @@ void TemplateLibrary::workerLoop() {
       request->done_ = true;
     }
     request->doneCv_.notify_all();
+    {
+      std::lock_guard lock(queueMutex_);
+      --outstanding_;
+    }
+    idleCv_.notify_all();
   }
+}
+
+void TemplateLibrary::waitIdle() {
+  std::unique_lock lock(queueMutex_);
+  idleCv_.wait(lock, [this] { return outstanding_ == 0 || stopping_; });
 }
 
 void TemplateLibrary::clearCache() {

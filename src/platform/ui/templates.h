@@ -70,6 +70,10 @@ class TemplateLibrary {
   View* instantiate(const ViewTemplate& tmpl, View& parent, std::string* error = nullptr);
   View* instantiate(std::string_view resourcePath, View& parent, std::string* error = nullptr);
 
+  // Blocks until every background parse asked for so far is done (a headless run on the fake
+  // clock does this before each frame, so its background loads end at the same frame every run).
+  void waitIdle();
+
   // Forgets every parsed template so the next load reads the files again (debug reload).
   void clearCache();
   bool isCached(std::string_view resourcePath) const;
@@ -93,6 +97,8 @@ class TemplateLibrary {
   std::mutex queueMutex_;
   std::condition_variable queueCv_;
   std::deque<std::shared_ptr<TemplateRequest>> queue_;
+  std::condition_variable idleCv_;
+  int outstanding_ = 0;  // queued or being parsed
   bool stopping_ = false;
   std::thread worker_;
 };

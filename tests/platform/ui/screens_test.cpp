@@ -133,20 +133,5 @@ TEST_F(ScreensTest, DebugReloadReadsTheTemplatesAgain) {
   EXPECT_NE(engine_.find("Start_0/shop"), nullptr);
 }
 
-TEST(StartScreen, ShippedTemplateShowsTheTitle) {
-  FakeClock clock;
-  Engine engine(clock);
-  Resources resources(defaultResourceRoot());
-  ComponentRegistry registry;
-  registerBuiltinComponents(registry);
-  TemplateLibrary templates(resources, registry, nullptr);
-  ScreenManager screens(engine, templates);
-  ASSERT_TRUE(screens.load("Start_0"));
-  View* title = engine.find("Start_0/title");
-  ASSERT_NE(title, nullptr);
-  ASSERT_NE(title->getComponent<Text>(), nullptr);
-  EXPECT_EQ(title->getComponent<Text>()->text(), "Lantern Letters");
-}
-
 }  // namespace
 }  // namespace lantern

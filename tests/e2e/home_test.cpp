@@ -1,0 +1,67 @@
+// The real way into the game on a fresh data folder: the splash, the home screen, Play, the first
+// level solved through its panel, Next, the pause panel's Home, and Play again resuming level 2.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e/e2e_support.h"
+
+namespace lantern::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HomeE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    work_ = fs::temp_directory_path() /
+            ("home_e2e_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(work_);
+  }
+  void TearDown() override { fs::remove_all(work_); }
+  fs::path work_;
+};
+
+TEST_F(HomeE2e, FreshFolderSplashHomePlayLevelOneNextHomeAndPlayResumesLevelTwo) {
+  const std::string script =
+      "expect screen Splash\n"
+      "wait screen Start_0 2\n"
+      // The logo and the play button grow in; no side button has its panel yet.
+      "wait 1.2\n"
+      "expect view main/playbtn active\n"
+      "expect view main/settings inactive\n"
+      "expect view main/newLevels inactive\n"
+      "tap main/playbtn\n"
+      "wait screen Game_0 2\n"
+      "level\n"
+      "solve\n"
+      "wait 13\n"
+      "tap MaskPanel/Theme_finishpanl/buttons/nextbtn/next\n"
+      "wait 1\n"
+      "level\n"
+      "tap buttons/pause\n"
+      "wait 0.5\n"
+      "tap MaskPanel/Theme_Pause/Home\n"
+      "wait screen Start_0 1\n"
+      "expect view MaskPanel inactive\n"
+      "wait 1.2\n"
+      "tap main/playbtn\n"
+      "wait screen Game_0 2\n"
+      "level\n"
+      "expect pref EnglishFinishLevel == 1\n";
+  const GameRunResult r = runGameScript(work_, "home", script, {"--start", "Splash"});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  // The first level, then the second straight after Next, and the second again after home.
+  const std::size_t first = r.out.find("level 0\n");
+  const std::size_t second = r.out.find("level 1\n");
+  ASSERT_NE(first, std::string::npos) << r.out;
+  ASSERT_NE(second, std::string::npos) << r.out;
+  EXPECT_LT(first, second);
+  EXPECT_NE(r.out.find("level 1\n", second + 1), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace lantern::testing
