@@ -45,7 +45,9 @@ void Epanl::registerType(ComponentRegistry& registry) {
       .field("isMoreVideoTestUser", &Epanl::isMoreVideoTestUser);
   registry.add<Etextps>("Etextps")
       .field("text", &Etextps::text)
-      .field("jibText", &Etextps::jibText);
+      .field("jibText", &Etextps::jibText)
+      .field("btn", &Etextps::btn)
+      .field("link", &Etextps::link);
   registry.add<Evaluepanl>("Evaluepanl")
       .field("epBG", &Evaluepanl::epBG)
       .field("bgImage", &Evaluepanl::bgImage)

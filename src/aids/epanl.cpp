@@ -6,6 +6,8 @@
 
 #include "ads/ad.h"
 #include "aids/bonus_reward_manager.h"
+#include "dictionary/dictionary_panels.h"
+#include "dictionary/dictionary_value.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
@@ -88,10 +90,33 @@ void payFrom(int coins, View* from) {
 
 }  // namespace
 
-void Etextps::setWord(const std::string& word) {
-  if (text) text->setText(word);
+void Etextps::awake() {
+  if (!btn) return;
+  Weak<Etextps> self(this);
+  btn->onClick.subscribe([self] {
+    if (auto* e = self.get()) e->openMeaning();
+  });
+}
+
+void Etextps::setWord(const std::string& w) {
+  word = w;
+  if (text) text->setText(w);
   if (jibText) jibText->setActive(false);
+  const bool on = ShareClass::language == English && DictionaryValue::getV(w) != nullptr;
+  if (link) link->setActive(on);
+  if (btn) btn->setInteractable(on);
   ++total;
+}
+
+bool Etextps::linked() const {
+  return ShareClass::language == English && !word.empty() && DictionaryValue::getV(word);
+}
+
+void Etextps::openMeaning() {
+  if (!linked()) return;
+  PlaySound::Psound.playsound(0);
+  // A complete word: its examples show.
+  DictionaryPanl::Open(word, {});
 }
 
 // ---- level words ----

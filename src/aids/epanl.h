@@ -42,16 +42,25 @@ class Sprite;
 class Text;
 class View;
 
-// One word label of the panel.
+// One word label of the panel. In an English level a found bonus word the definitions know is a
+// link: the label shows the link mark ("link") and a tap ("btn") opens its meanings for free.
 class Etextps : public Component {
  public:
   Text* text = nullptr;
   // A second label the template may carry; always hidden.
   View* jibText = nullptr;
+  Button* btn = nullptr;
+  View* link = nullptr;
+  std::string word;
   // Labels filled since the panel's last init.
   static inline int total = 0;
 
   void setWord(const std::string& word);
+  // The label is a link to the word's meanings.
+  bool linked() const;
+  // Opens the meanings of the word (no price: the player found it).
+  void openMeaning();
+  void awake() override;
 };
 
 class Epanl : public tanchuang {

@@ -4,6 +4,7 @@
 
 #include "ads/ad.h"
 #include "ads/chelue.h"
+#include "dictionary/level_dictionary.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
@@ -48,7 +49,6 @@ void finishparent::reset() {
   levelCflag = false;
   pageFflag = false;
   levelReveal.reset();
-  openLevelDictionary = nullptr;
 }
 
 View* finishparent::Open() { return CreatPrefabsForName(kTemplateName, 0, true); }
@@ -118,7 +118,7 @@ void finishparent::startSuccess() {
 }
 
 Routine finishparent::successator() {
-  if (ShareClass::language == English && LevelDictionaryButton && openLevelDictionary) {
+  if (ShareClass::language == English && LevelDictionaryButton) {
     LevelDictionaryButton->setActive(true);
   }
   PlaySound::Psound.playsound(3);
@@ -347,7 +347,12 @@ void finishparent::ShowFinishDictinaryList() {
   for (ParticleEffect* ps : {FinishPs, DownFinishPs}) {
     if (ps) ps->view().setActive(false);
   }
-  if (openLevelDictionary) openLevelDictionary();
+  if (LevelDictionaryButton) LevelDictionaryButton->setActive(false);
+  GameScene* scene = GameScene::single.get();
+  LevelDictionaryPanel::onClosed = [] {
+    if (finishparent* panel = Instance.get()) panel->ShowDownFinishPs();
+  };
+  LevelDictionaryPanel::Open(scene ? scene->getvstrFLevelDic() : std::vector<std::string>{});
 }
 
 void finishparent::ShowDownFinishPs() {
@@ -355,7 +360,7 @@ void finishparent::ShowDownFinishPs() {
     DownFinishPs->view().setActive(true);
     DownFinishPs->play();
   }
-  if (LevelDictionaryButton && openLevelDictionary) LevelDictionaryButton->setActive(true);
+  if (LevelDictionaryButton && ShareClass::language == English) LevelDictionaryButton->setActive(true);
 }
 
 void finishparent::tyback() {

@@ -65,9 +65,6 @@ class finishparent : public tanchuang {
   static inline std::optional<BibleReveal> levelReveal;
   // The panel now open.
   static Weak<finishparent> Instance;
-  // Opens the level's word list with meanings; unset while the game has no dictionary, and the
-  // dictionary button then stays hidden.
-  static inline std::function<void()> openLevelDictionary;
 
   View* nextbtn = nullptr;
   View* nextbtnAndRewardbtn = nullptr;

@@ -310,12 +310,7 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   };
   // The word-meaning video's reward: the word it was offered for becomes bought and its meanings
   // open (straight away: the thank-you panel in between is not built).
-  AD::ad.dictionaryFreeBuy = [] {
-    DictionaryBuy::word = ShareClass::needJieShiWord;
-    DictionaryBuy::finishnum = ShareClass::needJieShiWordAlist;
-    DictionaryBuy::FreeBuy();
-    if (DictionaryValue::getV(DictionaryBuy::word)) DictionaryBuy::OpenDicPanel();
-  };
+  AD::ad.dictionaryFreeBuy = &DictionaryBuy::videoReward;
   AD::networkAnswer = [network = http_ && !headless_] { return network; };
   AD::screenHeightPixels = headless_ ? static_cast<float>(kHeadlessHeight) : 0;
   engine_->addPhaseHook(Phase::Update, [r = this] {

@@ -8,6 +8,7 @@
 #include "ads/ad.h"
 #include "ads/new_celue.h"
 #include "dictionary/dictionary_value.h"
+#include "dictionary/level_dictionary.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "platform/gfx/text.h"
@@ -95,6 +96,13 @@ void DictionaryBuy::Open(const std::string& str, const std::vector<int>& alist) 
 void DictionaryBuy::FreeBuy() {
   if (!DictionaryValue::getV(word)) return;
   if (!isBought(word)) Save(word);
+}
+
+void DictionaryBuy::videoReward() {
+  word = ShareClass::needJieShiWord;
+  finishnum = ShareClass::needJieShiWordAlist;
+  FreeBuy();
+  if (DictionaryValue::getV(word)) OpenDicPanel();
 }
 
 void DictionaryBuy::OpenDicPanel() { DictionaryPanl::Open(word, finishnum); }
@@ -347,6 +355,7 @@ void wordtype::set(const meanP& p) {
 }
 
 void registerDictionaryComponents(ComponentRegistry& registry) {
+  registerLevelDictionaryComponents(registry);
   registry.add<DictionaryBuy>("DictionaryBuy")
       .field("coin", &DictionaryBuy::coin)
       .field("luck", &DictionaryBuy::luck)

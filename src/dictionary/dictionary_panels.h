@@ -57,6 +57,9 @@ class DictionaryBuy : public tanchuang {
   static std::string maskedTitle(const std::string& str, const std::vector<int>& alist);
   // Records `word` as bought when it has an entry (the word-meaning video's reward).
   static void FreeBuy();
+  // The word-meaning video's reward for the word it was offered for (ShareClass::needJieShiWord):
+  // recorded as bought and its meanings opened (straight away: no thank-you panel in between).
+  static void videoReward();
   static void OpenDicPanel();
 
   void buy();

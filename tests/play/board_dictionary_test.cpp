@@ -191,6 +191,64 @@ TEST_F(BoardDictionaryTest, ClosingTheBuyPanelOfACompleteWordOffersAVideo) {
   EXPECT_EQ(VideoWatchGetJieShi::Open("CAT", {}), nullptr);
 }
 
+// CHOSEN with C, H, E and N on the board: two stars, the price of two hidden letters, meanings
+// without examples. NOSE complete: the video offer, whose reward records the word once even when
+// the reward step runs again, and opens its meanings with their examples.
+TEST_F(BoardDictionaryTest, ChosenWithTwoHiddenLettersAndAVideoRewardRecordedOnce) {
+  content({"CHOSEN-CHOSEN;NOSE"});
+  prefs().setInt("PlayGuide", 1);
+  prefs().setInt("TotalCoin", 500);
+  DictionaryValue::load(R"json([
+    {"word":"CHOSEN","meanPart":[{"type":"adj.","mean":[{"meanAndex":["selected","the chosen few"]}]}]},
+    {"word":"NOSE","meanPart":[{"type":"n.","mean":[{"meanAndex":["the organ of smell","a red nose"]}]}]}])json");
+  Game2Control& c = open();
+  run(0.5);
+  const auto chosen = static_cast<std::size_t>(wordIndex(c, "CHOSEN"));
+  for (std::size_t k : {0u, 1u, 4u, 5u}) c.valuearr[chosen][k]->setValue(std::string(1, "CHOSEN"[k]), 1);
+  tap(c, "CHOSEN");
+  auto* buy = top<DictionaryBuy>();
+  ASSERT_NE(buy, nullptr);
+  EXPECT_EQ(DictionaryBuy::finishnum, (std::vector<int>{2, 3}));
+  EXPECT_EQ(buy->buyTipsText->text(),
+            "Do you want to see the definition of \"CH\xE2\x98\x85\xE2\x98\x85" "EN\"?");
+  EXPECT_EQ(buy->cost, NewCelue::single.GetDefinition(2));
+  buy->buyBtn->click();
+  run(0.8);
+  auto* meanings = top<DictionaryPanl>();
+  ASSERT_NE(meanings, nullptr);
+  EXPECT_EQ(meanings->word->text(), "CH\xE2\x98\x85\xE2\x98\x85" "EN");
+  EXPECT_EQ(lines(*meanings), (std::vector<std::string>{"Selected."}));
+  EXPECT_EQ(coins(), 500 - NewCelue::single.GetDefinition(2));
+  meanings->closeBtn->click();
+  run(0.8);
+
+  const auto nose = static_cast<std::size_t>(wordIndex(c, "NOSE"));
+  for (std::size_t k = 0; k < 4; ++k) c.valuearr[nose][k]->setValue(std::string(1, "NOSE"[k]), 2);
+  AD::ad.hascash = true;
+  tap(c, "NOSE");
+  top<DictionaryBuy>()->closeBtn->click();
+  run(0.8);
+  ASSERT_NE(top<VideoWatchGetJieShi>(), nullptr);
+  top<VideoWatchGetJieShi>()->watchBtn->click();
+  run(0.5);
+  AD::ad.dictionaryFreeBuy = &DictionaryBuy::videoReward;
+  AD::ad.jiangli();
+  AD::ad.jiangli();  // a second reward step for the same video pays nothing more
+  run(0.5);
+  EXPECT_EQ(prefs().getString(DictionaryBuy::kKey), ",CHOSEN,NOSE");
+  meanings = top<DictionaryPanl>();
+  ASSERT_NE(meanings, nullptr);
+  EXPECT_EQ(meanings->word->text(), "NOSE");
+  EXPECT_EQ(lines(*meanings), (std::vector<std::string>{"The organ of smell.", "A red nose."}));
+  EXPECT_EQ(coins(), 500 - NewCelue::single.GetDefinition(2)) << "the video paid for it";
+  // And the next tap opens the meanings directly.
+  meanings->closeBtn->click();
+  run(0.8);
+  tap(c, "NOSE");
+  EXPECT_NE(top<DictionaryPanl>(), nullptr);
+  EXPECT_EQ(top<DictionaryBuy>(), nullptr);
+}
+
 TEST_F(BoardDictionaryTest, EveryShippedBoardWordHasAMeaning) {
   shippedContent();
   std::filesystem::create_symlink(std::filesystem::absolute(defaultResourceRoot()) / "space.zip",
