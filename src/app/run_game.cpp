@@ -48,6 +48,7 @@
 #include "platform/sdk/house_sdk.h"
 #include "ads/ad.h"
 #include "ads/house_cards.h"
+#include "bible/bible_panels.h"
 #include "aids/finish_parent.h"
 #include <fstream>
 #include <limits>
@@ -311,6 +312,10 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   // The word-meaning video's reward: the word it was offered for becomes bought and its meanings
   // open (straight away: the thank-you panel in between is not built).
   AD::ad.dictionaryFreeBuy = &DictionaryBuy::videoReward;
+  // The chapter browser from the home screen: its Bible button, and Play once every level is
+  // finished.
+  Theme_start::openBible = [] { return Bible::Open() != nullptr; };
+  Theme_start::sideButtons["bible"] = [] { Bible::Open(); };
   AD::networkAnswer = [network = http_ && !headless_] { return network; };
   AD::screenHeightPixels = headless_ ? static_cast<float>(kHeadlessHeight) : 0;
   engine_->addPhaseHook(Phase::Update, [r = this] {
