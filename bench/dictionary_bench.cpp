@@ -46,6 +46,20 @@ void BM_DictionaryInit(benchmark::State& state) {
 BENCHMARK(BM_DictionaryInit)->Unit(benchmark::kMillisecond);
 LANTERN_BUDGET(BM_DictionaryInit, 20e6);
 
+// The unzipping alone: the asset's bytes read, decrypted, inflated and checked.
+void BM_DictionaryUnzip(benchmark::State& state) {
+  ShippedDefinitions shipped;
+  if (!shipped.present()) {
+    state.SkipWithError("the definitions asset is not there");
+    return;
+  }
+  for (auto _ : state) {
+    bool readable = false;
+    benchmark::DoNotOptimize(Generalfunction::readZipTxt(DictionaryValue::kAsset, &readable));
+  }
+}
+BENCHMARK(BM_DictionaryUnzip)->Unit(benchmark::kMillisecond);
+
 // The indexing alone, on the text already out of its archive.
 void BM_DictionaryParse(benchmark::State& state) {
   ShippedDefinitions shipped;

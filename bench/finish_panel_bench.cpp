@@ -10,6 +10,7 @@
 #include "aids/theme_finishpanl.h"
 #include "bible/read_bible.h"
 #include "budget.h"
+#include "level_rig.h"
 #include "platform/anim/tween_runner.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
@@ -37,8 +38,6 @@
 namespace lantern {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 void BM_ReadBibleInitShipped(benchmark::State& state) {
   auto prefs = Preferences::inMemory();
   Resources resources(defaultResourceRoot());
@@ -59,72 +58,8 @@ BENCHMARK(BM_ReadBibleInitShipped)->Unit(benchmark::kMicrosecond);
 // A tenth of the start-up budget for all content.
 LANTERN_BUDGET(BM_ReadBibleInitShipped, 10e6);
 
-// The level screen on the first shipped level of seven letters, with the shipped Bible.
-struct PanelRig {
-  FakeClock clock;
-  Engine engine{clock};
-  TweenRunner tweens{engine};
-  InputSystem input{engine};
-  std::unique_ptr<Preferences> prefs = Preferences::inMemory();
-  Resources resources{defaultResourceRoot()};
-  ComponentRegistry registry;
-  std::unique_ptr<TemplateLibrary> templates;
-  std::unique_ptr<ScreenManager> screens;
-  NullRenderer renderer;
-  std::unique_ptr<SceneRenderer> scene;
-  bool ready = false;
-
-  PanelRig() {
-    Engine::resetStatics();
-    resetGraphicsAssets(&resources);
-    registerBuiltinComponents(registry);
-    registerShellComponents(registry);
-    registerPanelComponents(registry);
-    registerPlayComponents(registry);
-    templates = std::make_unique<TemplateLibrary>(resources, registry, nullptr);
-    screens = std::make_unique<ScreenManager>(engine, *templates);
-    screens->attachInput(input);
-    platform() = Platform{};
-    platform().engine = &engine;
-    platform().prefs = prefs.get();
-    platform().resources = &resources;
-    platform().templates = templates.get();
-    platform().screens = screens.get();
-    platform().input = &input;
-    scene = std::make_unique<SceneRenderer>(engine, renderer);
-    ReadPuzzle::startupSteps.bible = [] { ReadBible::init(); };
-    NewCelue::single.readShipped();
-    ShareClass::MaxEnglishLevel = static_cast<int>(ReadPuzzle::levelword.size());
-    prefs->setInt("PlayGuide", 1);
-    for (std::size_t i = 0; i < ReadPuzzle::levelword.size(); ++i) {
-      if (ReadPuzzle::lettersOf(ReadPuzzle::levelword[i]).size() == 7) {
-        ShareClass::level = static_cast<int>(i);
-        break;
-      }
-    }
-    prefs->setInt(ShareClass::FINISHNUM(), ShareClass::level);
-    ready = ShareClass::level >= 0 && screens->load("Game_0");
-    step(2.0);
-  }
-  ~PanelRig() {
-    ReadPuzzle::startupSteps.bible = nullptr;
-    scene.reset();
-    screens.reset();
-    engine.clearScreen();
-    engine.frame();
-    Engine::resetStatics();
-    templates.reset();
-    resetGraphicsAssets();
-    platform() = Platform{};
-  }
-  void step(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) frame();
-  }
-  void frame() {
-    clock.step(kFrame);
-    engine.frame();
-  }
-};
+using bench::kFrame;
+using bench::PanelRig;
 
 const std::string& longestPage() {
   static std::string longest;

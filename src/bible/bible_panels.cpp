@@ -162,8 +162,8 @@ void Bible::start() {
     if (index < 0 || index >= static_cast<int>(all.size())) return;
     if (auto* s = card.getComponent<Section>()) {
       Section::bgIndex = index;
-      s->SetInfo(all[static_cast<std::size_t>(index)].first, all[static_cast<std::size_t>(index)].second,
-                 current_);
+      s->SetInfo(all[static_cast<std::size_t>(index)].first,
+                 all[static_cast<std::size_t>(index)].second, current_);
     }
   };
   list_->setCount(static_cast<int>(sections.size()));
@@ -194,9 +194,12 @@ void Page::SetInfo(const std::vector<std::string>& lineContent, int line, int in
   if (shadow) shadow->setActive(later);
   if (border) border->setActive(current);
   if (content) {
-    if (index < line) content->setText(lineContent[4]);
-    else if (later) content->setText(lineContent[3]);
-    else content->setText(reveal(lineContent[3], lineContent[4], revealed));
+    if (index < line)
+      content->setText(lineContent[4]);
+    else if (later)
+      content->setText(lineContent[3]);
+    else
+      content->setText(reveal(lineContent[3], lineContent[4], revealed));
   }
   if (source) source->setText(fmt::format("{0} {1}", lineContent[0], lineContent[1]));
 }
@@ -205,12 +208,14 @@ View* Genesis::Open() { return CreatPrefabsForName(kName, 0, false); }
 
 void Genesis::awake() {
   Weak<Genesis> self(this);
-  if (closeBtn) closeBtn->onClick.subscribe([self] {
-    if (auto* p = self.get()) p->Close();
-  });
-  if (listBtn) listBtn->onClick.subscribe([self] {
-    if (auto* p = self.get()) p->OpenBible();
-  });
+  if (closeBtn)
+    closeBtn->onClick.subscribe([self] {
+      if (auto* p = self.get()) p->Close();
+    });
+  if (listBtn)
+    listBtn->onClick.subscribe([self] {
+      if (auto* p = self.get()) p->OpenBible();
+    });
 }
 
 void Genesis::onEnable() {

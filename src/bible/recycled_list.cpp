@@ -16,7 +16,9 @@ namespace {
 constexpr int kSpareRows = 1;
 }  // namespace
 
-static int rowsOf(int count, int columns) { return columns > 0 ? (count + columns - 1) / columns : 0; }
+static int rowsOf(int count, int columns) {
+  return columns > 0 ? (count + columns - 1) / columns : 0;
+}
 
 float RecycledList::viewportHeight() const {
   const View* parent = view().parent();

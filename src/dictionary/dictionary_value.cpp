@@ -15,7 +15,8 @@ std::unordered_map<std::string, DictionaryEntry, StringKeyHash, std::equal_to<>>
 
 namespace {
 
-[[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] { DictionaryValue::reset(); });
+[[maybe_unused]] const SubscriptionId kResetHook =
+    Engine::onReset([] { DictionaryValue::reset(); });
 
 // A reader made for this one shape: it fills the records as it goes, without building a JSON tree
 // first (the asset is megabytes, and start-up reads it). Anything it does not expect is skipped as
@@ -83,14 +84,30 @@ class Reader {
       if (c != '\\' || p_ >= s_.size()) break;  // a control character inside a string
       const char e = s_[p_++];
       switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           unsigned cp = 0;
           if (!hex4(cp)) return fail(), false;
@@ -109,7 +126,8 @@ class Reader {
           utf8(cp, out);
           break;
         }
-        default: return fail(), false;
+        default:
+          return fail(), false;
       }
     }
     return fail(), false;
@@ -183,10 +201,14 @@ class Reader {
     for (int i = 0; i < 4; ++i) {
       const char h = s_[p_++];
       v <<= 4;
-      if (h >= '0' && h <= '9') v |= static_cast<unsigned>(h - '0');
-      else if (h >= 'a' && h <= 'f') v |= static_cast<unsigned>(h - 'a' + 10);
-      else if (h >= 'A' && h <= 'F') v |= static_cast<unsigned>(h - 'A' + 10);
-      else return false;
+      if (h >= '0' && h <= '9')
+        v |= static_cast<unsigned>(h - '0');
+      else if (h >= 'a' && h <= 'f')
+        v |= static_cast<unsigned>(h - 'a' + 10);
+      else if (h >= 'A' && h <= 'F')
+        v |= static_cast<unsigned>(h - 'A' + 10);
+      else
+        return false;
     }
     return true;
   }
@@ -246,8 +268,10 @@ bool readPart(Reader& r, meanP& out, int& damaged) {
       hasMean = true;
       r.array([&] {
         meanA a;
-        if (readMeaning(r, a, damaged)) out.mean.push_back(std::move(a));
-        else if (r.ok()) ++damaged;
+        if (readMeaning(r, a, damaged))
+          out.mean.push_back(std::move(a));
+        else if (r.ok())
+          ++damaged;
       });
     } else {
       r.skip();
@@ -269,8 +293,10 @@ bool readEntry(Reader& r, std::string& word, std::vector<meanP>& out, int& damag
       r.array([&] {
         meanP p;
         const bool isObject = r.peek() == '{';
-        if (readPart(r, p, damaged)) out.push_back(std::move(p));
-        else if (r.ok() && (!isObject || p.mean.empty())) ++damaged;
+        if (readPart(r, p, damaged))
+          out.push_back(std::move(p));
+        else if (r.ok() && (!isObject || p.mean.empty()))
+          ++damaged;
       });
     } else {
       r.skip();
@@ -285,9 +311,10 @@ void DictionaryValue::init() {
   bool readable = false;
   std::string text = Generalfunction::readZipTxt(kAsset, &readable);
   if (!readable) {
-    spdlog::error("[DictionaryValue.init]: the definitions \"{}\" cannot be read; no word has a "
-                  "meaning",
-                  kAsset);
+    spdlog::error(
+        "[DictionaryValue.init]: the definitions \"{}\" cannot be read; no word has a "
+        "meaning",
+        kAsset);
     reset();
     return;
   }
@@ -341,9 +368,10 @@ bool DictionaryValue::load(std::string text) {
     r.fail();
   }
   if (!r.ok()) {
-    spdlog::error("[DictionaryValue.init]: the definitions are not a readable JSON array (stopped "
-                  "at character {}); no word has a meaning",
-                  r.at());
+    spdlog::error(
+        "[DictionaryValue.init]: the definitions are not a readable JSON array (stopped "
+        "at character {}); no word has a meaning",
+        r.at());
     reset();
     return false;
   }
@@ -366,8 +394,8 @@ const std::vector<meanP>* DictionaryValue::getV(std::string_view key) {
       e.parts.clear();
       spdlog::warn("[DictionaryValue.getV]: the entry of \"{}\" has no usable meaning", it->first);
     } else if (damaged) {
-      spdlog::warn("[DictionaryValue.getV]: {} damaged meanings or lines of \"{}\" dropped", damaged,
-                   it->first);
+      spdlog::warn("[DictionaryValue.getV]: {} damaged meanings or lines of \"{}\" dropped",
+                   damaged, it->first);
     }
   }
   return e.state == 1 ? &e.parts : nullptr;

@@ -50,15 +50,18 @@ View* LevelDictionaryPanel::Open(const std::vector<std::string>& found) {
 
 void LevelDictionaryPanel::awake() {
   Weak<LevelDictionaryPanel> self(this);
-  if (leftbtn) leftbtn->onClick.subscribe([self] {
-    if (auto* p = self.get()) p->Buttonadd(-1);
-  });
-  if (rightbtn) rightbtn->onClick.subscribe([self] {
-    if (auto* p = self.get()) p->Buttonadd(1);
-  });
-  if (closeBtn) closeBtn->onClick.subscribe([self] {
-    if (auto* p = self.get()) p->guan(0);
-  });
+  if (leftbtn)
+    leftbtn->onClick.subscribe([self] {
+      if (auto* p = self.get()) p->Buttonadd(-1);
+    });
+  if (rightbtn)
+    rightbtn->onClick.subscribe([self] {
+      if (auto* p = self.get()) p->Buttonadd(1);
+    });
+  if (closeBtn)
+    closeBtn->onClick.subscribe([self] {
+      if (auto* p = self.get()) p->guan(0);
+    });
 }
 
 void LevelDictionaryPanel::start() {

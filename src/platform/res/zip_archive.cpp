@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <array>
 
 namespace lantern {
 
@@ -30,6 +32,120 @@ std::string describeCode(int code) {
 // header must not turn into a huge allocation.
 constexpr std::uint64_t kChunk = 64 * 1024;
 constexpr std::uint64_t kMaxReserve = 64ull * 1024 * 1024;
+
+// The traditional PKWARE cipher, read in one pass over a buffer. libzip decrypts it a byte at a
+// time through its layered sources and a zlib call per byte, which made the 3 MB dictionary's
+// unzipping take most of its start-up; this reads the stored (encrypted, compressed) bytes once,
+// decrypts them in place and inflates them in one call.
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+  std::array<std::uint32_t, 256> t{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    t[n] = c;
+  }
+  return t;
+}
+constexpr std::array<std::uint32_t, 256> kCrc = makeCrcTable();
+
+struct TraditionalKeys {
+  std::uint32_t k0 = 0x12345678u, k1 = 0x23456789u, k2 = 0x34567890u;
+  explicit TraditionalKeys(std::string_view password) {
+    for (char c : password) update(static_cast<std::uint8_t>(c));
+  }
+  void update(std::uint8_t c) {
+    k0 = kCrc[(k0 ^ c) & 0xFF] ^ (k0 >> 8);
+    k1 = (k1 + (k0 & 0xFF)) * 134775813u + 1;
+    k2 = kCrc[(k2 ^ (k1 >> 24)) & 0xFF] ^ (k2 >> 8);
+  }
+  void decrypt(std::uint8_t* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint32_t t = (k2 | 2) & 0xFFFF;
+      const auto plain =
+          static_cast<std::uint8_t>(p[i] ^ static_cast<std::uint8_t>((t * (t ^ 1)) >> 8));
+      update(plain);
+      p[i] = plain;
+    }
+  }
+};
+
+constexpr std::size_t kEncryptionHeader = 12;
+
+// An entry under the traditional cipher, stored or deflated: nullopt with *error set when it does
+// not read; `handled` false when it is of another kind (libzip's own path reads it).
+std::optional<std::string> readTraditional(zip_t* archive, std::size_t index, const zip_stat_t& st,
+                                           const std::string& password, std::size_t archiveBytes,
+                                           bool& handled, std::string* error) {
+  handled = false;
+  const bool known =
+      (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method == ZIP_EM_TRAD_PKWARE &&
+      (st.valid & ZIP_STAT_COMP_METHOD) &&
+      (st.comp_method == ZIP_CM_DEFLATE || st.comp_method == ZIP_CM_STORE) &&
+      (st.valid & ZIP_STAT_COMP_SIZE) && (st.valid & ZIP_STAT_SIZE) && (st.valid & ZIP_STAT_CRC);
+  // A size beyond the archive itself (or beyond what inflating can reach) is a damaged header.
+  if (!known || st.comp_size > archiveBytes || st.size > kMaxReserve) return std::nullopt;
+  handled = true;
+  zip_file_t* file = zip_fopen_index(archive, index, ZIP_FL_ENCRYPTED);
+  if (!file) {
+    setError(error, zip_strerror(archive));
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> stored(static_cast<std::size_t>(st.comp_size));
+  const zip_int64_t n = zip_fread(file, stored.data(), stored.size());
+  const std::string readError = n < 0 ? zip_file_strerror(file) : "";
+  zip_fclose(file);
+  if (n < 0) {
+    setError(error, readError);
+    return std::nullopt;
+  }
+  if (static_cast<std::uint64_t>(n) != st.comp_size || stored.size() < kEncryptionHeader) {
+    setError(error, fmt::format("entry \"{}\" is shorter than its header records", st.name));
+    return std::nullopt;
+  }
+  TraditionalKeys keys(password);
+  keys.decrypt(stored.data(), stored.size());
+  const std::uint8_t* data = stored.data() + kEncryptionHeader;
+  const std::size_t dataSize = stored.size() - kEncryptionHeader;
+  // One byte more than recorded, so that content longer than its header says is noticed.
+  std::string out(static_cast<std::size_t>(st.size) + 1, '\0');
+  std::size_t produced = 0;
+  if (st.comp_method == ZIP_CM_STORE) {
+    produced = std::min(dataSize, out.size());
+    std::copy_n(data, produced, out.data());
+  } else {
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+      setError(error, "the inflater could not start");
+      return std::nullopt;
+    }
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(dataSize);
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    produced = z.total_out;
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END) {
+      setError(error, fmt::format("entry \"{}\": wrong password or damaged data ({})", st.name,
+                                  rc == Z_BUF_ERROR ? "longer than recorded" : "not deflate data"));
+      return std::nullopt;
+    }
+  }
+  if (produced != st.size) {
+    setError(error, fmt::format("entry \"{}\" holds {} bytes, its header records {}", st.name,
+                                produced, st.size));
+    return std::nullopt;
+  }
+  out.resize(produced);
+  const auto crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(out.size())));
+  if (crc != st.crc) {
+    setError(error,
+             fmt::format("entry \"{}\": wrong password or damaged data (checksum)", st.name));
+    return std::nullopt;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -116,6 +232,12 @@ std::optional<std::string> ZipArchive::read(std::size_t index, std::string* erro
                                     info->name, st.encryption_method));
         return std::nullopt;
     }
+  }
+  if (st.valid & ZIP_STAT_ENCRYPTION_METHOD && st.encryption_method == ZIP_EM_TRAD_PKWARE) {
+    bool handled = false;
+    auto text = readTraditional(impl_->archive, index, st, impl_->password, impl_->bytes.size(),
+                                handled, error);
+    if (handled) return text;
   }
   zip_file_t* file = zip_fopen_index_encrypted(impl_->archive, index, 0, impl_->password.c_str());
   if (!file) {
