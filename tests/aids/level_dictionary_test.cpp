@@ -266,6 +266,32 @@ TEST_P(LevelDictionaryScreenshotTest, DrawsABoughtPageAndAPageForSale) {
   save("level_dictionary_for_sale_" + size + ".png");
 }
 
+// The bonus panel with a found bonus word that has a meaning (its book mark) beside one without.
+TEST_F(LevelDictionaryTest, DrawsTheBonusPanelsLinks) {
+  OffscreenRenderer renderer(540, 960);
+  ASSERT_TRUE(renderer.ok());
+  renderer.fitToOutput();
+  std::make_unique<SceneRenderer>(engine_, renderer).reset();
+  input_.setCanvasMapping(renderer.mapping());
+  open();
+  run(0.5);
+  release("CAST");
+  release("SAC");
+  run(1.0);
+  controller().ep->dianji(true);
+  run(0.6);
+  SceneRenderer scene(engine_, renderer);
+  scene.renderNow();
+  const char* env = std::getenv("LANTERN_SCREENSHOT_DIR");
+  const char* build = std::getenv("LANTERN_BUILD_DIR");
+  const std::filesystem::path dir =
+      env ? std::filesystem::path(env)
+          : std::filesystem::path(build ? build : std::filesystem::temp_directory_path().string()) /
+                "screenshots";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(renderer.saveScreenshot(dir / "bonus_panel_meaning_link_540x960.png"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, LevelDictionaryScreenshotTest,
                          ::testing::Values(std::make_pair(540, 960), std::make_pair(540, 1170)));
 
