@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "platform/store/preferences.h"
+#include "rewards/free_coins.h"
 #include "rewards/scjinbi.h"
 #include "state/game_data.h"
 #include "state/share_class.h"
@@ -354,7 +355,11 @@ void AD::jiangli() {
     Preferences& prefs = statePrefs();
     prefs.setString("Freetime", WallClock::dateTime(WallClock::now() + std::chrono::minutes(chelue::freetime)));
     prefs.setInt(kIncentiveKey, countUp(prefs.getInt(kIncentiveKey), 1));
-    if (freeCoinPanelOpen) freeCoinPanelOpen();
+    if (freeCoinPanelOpen) {
+      freeCoinPanelOpen();
+    } else {
+      jilijiangli::Open();
+    }
   }
 }
 

@@ -65,7 +65,7 @@ class AD {
   // Seams to the screens that the ad service continues (set by them or by the start-up).
   std::function<void()> levelEndContinue;  // GameScene.single.startSuccesstor()
   std::function<void()> finishPanelNext;   // finishparent.Instance.nextfunc()
-  std::function<void()> freeCoinPanelOpen; // jilijiangli.Open()
+  std::function<void()> freeCoinPanelOpen; // unset: jilijiangli.Open()
   std::function<void()> dictionaryFreeBuy; // DictionaryBuy.FreeBuy() and AfterVideoWatchGetJieShi.Open()
   // Puts the ad cover on top of everything and returns it (the start-up gives the template).
   std::function<View*()> makeCover;
@@ -88,6 +88,8 @@ class AD {
   void ShowInterstitial(std::function<void(bool)> callback);
   void jili();
   bool Hascash(bool span) const;
+  // A rewarded video is on screen now (shown and not yet closed).
+  bool videoShowing() const { return videoShowing_; }
   bool isRewardLoaded();
   void Loadbanner();
   void SetBannerViewState(bool show);

@@ -17,6 +17,8 @@
 #include "platform/ui/component_registry.h"
 #include "play/controller_seams.h"
 #include "play/game_scene.h"
+#include "rewards/daily.h"
+#include "rewards/free_coins.h"
 #include "rewards/scjinbi.h"
 #include "shell/home_screen.h"
 #include "shell/language_service.h"
@@ -375,6 +377,9 @@ void finishparent::callback() {
   } else {
     spdlog::warn("[finishparent.callback]: no level screen to start the next level on");
   }
+  // The day's offers: the gift panel on its date (here until a home screen opens it at start),
+  // else the daily sign-in when it is due.
+  if (HomeScreen::built || !giftPanl::giftday()) Daily::openAfterLevel();
   levelCflag = false;
   pageFflag = false;
   levelReveal.reset();

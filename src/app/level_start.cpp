@@ -7,6 +7,7 @@
 #include "bible/read_bible.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
+#include "rewards/daily.h"
 #include "shell/language_service.h"
 #include "shell/sound_players.h"
 #include "state/game_data.h"
@@ -22,6 +23,7 @@ Weak<Splash> gSplash;
 void installStartupServices() {
   // Reading the content (when a configuration is accepted, or without one) ends with the Bible.
   ReadPuzzle::startupSteps.bible = [] { ReadBible::init(); };
+  ReadPuzzle::startupSteps.signInCheck = [] { Daily::isdadly(); };
   NewCelue::localText = [](const std::string& key) {
     return LanguageService::Instance().GetStringByKey(key, "");
   };

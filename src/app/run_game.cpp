@@ -23,6 +23,7 @@
 #include "dictionary/dictionary_panels.h"
 #include "dictionary/dictionary_value.h"
 #include "state/read_puzzle.h"
+#include "state/wall_clock.h"
 #include "ads/splash.h"
 #include "app/level_start.h"
 #include "app/play_commands.h"
@@ -31,6 +32,7 @@
 #include "app/store_notice.h"
 #include "app/strategy_command.h"
 #include "app/ad_commands.h"
+#include "app/clock_command.h"
 #include "build_config.h"
 #include "platform/anim/tween_runner.h"
 #include "platform/audio/audio.h"
@@ -200,6 +202,9 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
     run->clock_ = std::make_unique<RealClock>();
   }
   run->engine_ = std::make_unique<Engine>(*run->clock_);
+  // Headless, the calendar moves with the game's own clock: an hour waited is an hour on the
+  // calendar, and the scenario's "clock" moves it further.
+  if (run->fakeClock_) WallClock::follow(run->fakeClock_);
   run->seed_ =
       options.seed
           ? *options.seed
@@ -710,6 +715,7 @@ int runGame(const Options& options) {
     addPlayScenarioCommands(runner.commands());
     addStrategyScenarioCommands(runner.commands());
     addAdScenarioCommands(runner.commands(), run->adCards());
+    addClockScenarioCommands(runner.commands());
     int code = runner.run(script);
     spdlog::info("[App]: scenario {} ended with {}", options.script, code);
     return code;

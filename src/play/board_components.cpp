@@ -12,12 +12,14 @@
 #include "platform/ui/component_registry.h"
 #include "play/controller_components.h"
 #include "play/game_scene.h"
+#include "play/key_parent.h"
 #include "play/tishi.h"
 #include "play/value_keyarry.h"
 #include "play/vthemes.h"
 #include "play/wheel_components.h"
 #include "play/word_parent.h"
 #include "play/xs_text_p.h"
+#include "rewards/adbtn.h"
 #include "rewards/scjinbi.h"
 
 namespace lantern {
@@ -57,6 +59,8 @@ void registerPlayComponents(ComponentRegistry& registry) {
   registerBoardComponents(registry);
   // The level screen carries the coin counter.
   registerRewardsComponents(registry);
+  // The free-coin button ignores taps while a swipe is under way.
+  Adbtn::swipeInProgress = [] { return !KeyParent::keys.empty(); };
   registerAidsComponents(registry);
   registerDictionaryComponents(registry);
   registerBibleComponents(registry);

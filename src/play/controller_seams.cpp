@@ -11,15 +11,12 @@ namespace {
 }  // namespace
 
 
-void rate::isRate() { ++checks; }
 
 void StasticsReporter::levelComplete(int level) { completions.push_back(level); }
 
 void StasticsReporter::attributionWin(int count) { wins.push_back(count); }
 
 void resetControllerSeams() {
-  rate::willrate = false;
-  rate::checks = 0;
   tuisong::tui_word.reset();
   StasticsReporter::completions.clear();
   StasticsReporter::bonusRewards.clear();

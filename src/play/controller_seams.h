@@ -1,23 +1,13 @@
 #pragma once
-// What the level controller calls in parts of the game that are not built yet: the key tool's
-// tutorial, the rating request, the reminders' word and the analytics
-// reports. Each one does what can honestly be done without its part — it remembers what
-// it was asked, so the controller's flow is real and testable — and nothing more. None of them
-// invents a result: no tutorial opens, no rating is asked.
+// What the level controller calls in parts of the game that are not built yet: the reminders'
+// word and the analytics reports. Each one does what can honestly be done without its part — it
+// remembers what it was asked, so the controller's flow is real and testable — and nothing more.
+// None of them invents a result.
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace lantern {
-
-// The rating request.
-class rate {
- public:
-  static void isRate();
-  // A rating request is pending.
-  static inline bool willrate = false;
-  static inline int checks = 0;
-};
 
 // Local reminders (tuisong: push notification): the word a reminder may mention.
 class tuisong {

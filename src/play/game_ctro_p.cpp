@@ -22,6 +22,7 @@
 #include "platform/ui/templates.h"
 #include "aids/huaci_yd.h"
 #include "play/controller_seams.h"
+#include "rewards/rate.h"
 #include "aids/finish_parent.h"
 #include "play/key_parent.h"
 #include "play/value_keyarry.h"

@@ -17,6 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/component_registry.h"
 #include "platform/ui/templates.h"
+#include "rewards/free_coins.h"
 #include "shell/play_sound.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
@@ -222,7 +223,7 @@ void scjinbi::jinbiAction() {
 
 void scjinbi::openOffers() {
   PlaySound::Psound.playsound(0);
-  spdlog::info("[scjinbi] the free-coin offers are not in this build yet");
+  if (!VideoWatch::Open()) spdlog::info("[scjinbi] no free-coin video can be offered now");
 }
 
 void CoinArc::start() {
@@ -270,6 +271,7 @@ void registerRewardsComponents(ComponentRegistry& registry) {
       .field("jinbiyun", &scjinbi::jinbiyun)
       .field("addButton", &scjinbi::addButton);
   registry.add<CoinArc>("CoinArc").field("speed", &CoinArc::speed);
+  registerOfferComponents(registry);
 }
 
 }  // namespace lantern

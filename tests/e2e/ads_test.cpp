@@ -29,7 +29,9 @@ TEST(AdsE2e, LevelEndInterstitialAndACoinVideoWithScriptedFills) {
   const fs::path ads = work / "fills.txt";
   std::ofstream(ads) << "mediation 0\nbanner fill 0.2\ninter fill 0.5\nreward fill 0.5\n";
   std::string script =
-      "setpref KeyGuide1_0 int -1\nsetpref PlayGuide int 1\nsetpref HintGuide1_0 int 1\nlevel\n";
+      "setpref KeyGuide1_0 int -1\nsetpref PlayGuide int 1\nsetpref HintGuide1_0 int 1\n"
+      // The day's gift and sign-in are taken.
+      "setpref GiftDay1_0 string 12/31/9999\nsetpref SignInDate string 12/31/9999\nlevel\n";
   // Levels 1 to 4: no interstitial yet; the panel offers its video, so Next sits beside it.
   for (int i = 0; i < 4; ++i) {
     script +=

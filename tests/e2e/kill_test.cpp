@@ -38,7 +38,7 @@ namespace lantern::testing {
 namespace {
 
 constexpr const char* kGuidesSeen =
-    "setpref KeyGuide1_0 int -1\nsetpref PlayGuide int 1\nsetpref HintGuide1_0 int 1\n"
+    "setpref KeyGuide1_0 int -1\nsetpref PlayGuide int 1\nsetpref HintGuide1_0 int 1\nsetpref GiftDay1_0 string 12/31/9999\nsetpref SignInDate string 12/31/9999\nsetpref rted int 1\n"
     "setpref MulHintLevel1_0 int -1\n";
 
 namespace fs = std::filesystem;

@@ -146,6 +146,18 @@ std::string finishLevel(int level, const std::vector<std::string>& words, std::s
   s += "expect view MaskPanel/Theme_finishpanl/buttons/nextbtn active\n";
   s += level % 2 == 0 ? "tap MaskPanel/Theme_finishpanl/buttons/nextbtn/next\n" : "back\n";
   s += "wait " + std::to_string(kNextWait) + "\n";
+  if (level == 0) {
+    // The first completed level brings the starting gift: its button opens the box.
+    s += "expect view MaskPanel/Theme_GiftPanl active\n";
+    s += "tap MaskPanel/Theme_GiftPanl/get\nwait 3\n";
+  }
+  if (level == 3) {
+    // More than three levels finished: the day's sign-in; no video headless, so the close
+    // button comes 2.8 s after signing.
+    s += "expect view MaskPanel/Theme_box7 active\n";
+    s += "tap MaskPanel/Theme_box7/sign\nwait 3.5\n";
+    s += "tap MaskPanel/Theme_box7/guan\nwait 1\n";
+  }
   if (level + 1 == kKeyToolTutorialLevel) {
     // The key tool's tutorial: its button (lifted above the dim layer) is used for free, then
     // the tutorial is closed.
@@ -191,7 +203,9 @@ class PlayLevelsTest : public ::testing::Test {
 
 TEST_F(PlayLevelsTest, FirstThirtyLevelsWithARestartInTheMiddleOfALevel) {
   // First run: a new player starts at level 1 and plays up to the middle of the restart level.
-  std::string first = "level\n";
+  // Rated already: the rating request's levels depend on the country the locale gives; it has
+  // its own tests.
+  std::string first = "setpref rted int 1\nlevel\n";
   first += expectPref("EnglishNowLevel", 0);
   for (int i = 0; i < kRestartLevel; ++i) first += finishLevel(i, levels_[i], 0, bible_[i]);
   const std::vector<std::string>& mid = levels_[kRestartLevel];
@@ -287,7 +301,11 @@ TEST(LevelScreenButtons, PauseShuffleAndTheBackKey) {
       "swipe SIT\nswipe IS\nwait 13\n"
       "expect view MaskPanel/Theme_finishpanl active\n"
       "back\nwait 1\n"
+      // The first completed level brings the starting gift; the back key takes it.
+      "expect view MaskPanel/Theme_GiftPanl active\n"
+      "back\nwait 1\n"
       "expect view MaskPanel inactive\n"
+      "expect pref TotalCoin >= 200\n"
       "expect pref EnglishNowLevel == 1\n"
       "level\n";
   GameRunResult r = runGameScript(work, "buttons", script);

@@ -78,6 +78,9 @@ class ControllerTest : public ::testing::Test {
     platform().templates = templates_.get();
     platform().screens = screens_.get();
     platform().input = &input_;
+    // The first launch's gift is taken (it would open after the first completed level); tests of
+    // the offers delete this.
+    prefs_->setString("GiftDay1_0", "12/31/9999");
   }
 
   void TearDown() override {

@@ -1,0 +1,27 @@
+#pragma once
+// What the reward panels share: coins paid through the counter of the screen (or straight into
+// the store when the screen has none), the localised texts and the analytics calls they make.
+#include <string>
+#include <string_view>
+
+namespace lantern {
+
+class View;
+
+// An animated grant of n coins flying out of `from` (see scjinbi); saved at once.
+void grantCoins(int n, View* from, double delay);
+// A direct grant of n coins (no flight); saved at once.
+void grantCoinsNow(int n);
+// Ends the counter's running grant at once (when there is a counter).
+void finishCoinCount();
+// The localised text of `key` ("" when unknown).
+std::string rewardText(std::string_view key);
+// ASCII upper case (the button labels).
+std::string upperCase(std::string text);
+// "{0}" replaced by `arg` (translators' texts: every other brace stays).
+std::string formatText(std::string text, const std::string& arg);
+// An analytics call of the reward panels, e.g. "reportVideo(0)"; kept with the ad service's
+// reports until the analytics service takes them.
+void rewardReport(std::string call);
+
+}  // namespace lantern
