@@ -124,8 +124,12 @@ std::optional<WallClock::TimePoint> WallClock::parseDateTime(std::string_view te
   tm.tm_min = mm;
   tm.tm_sec = ss;
   tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
+  std::time_t t = std::mktime(&tm);
   if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+  // The clock's time points end in 2262; a later time (a clock set far back) is read as the
+  // start of 2200, which is as far ahead as any rule here looks.
+  constexpr std::time_t kLatest = 7258118400;  // 2200-01-01 00:00:00 UTC
+  if (t > kLatest) t = kLatest;
   return std::chrono::system_clock::from_time_t(t);
 }
 
