@@ -8,6 +8,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "rewards/daily.h"
+#include "rewards/free_coins.h"
+#include "shell/home/theme_start.h"
 #include "shell/language_service.h"
 #include "shell/sound_players.h"
 #include "state/game_data.h"
@@ -18,12 +20,16 @@ namespace lantern {
 
 namespace {
 Weak<Splash> gSplash;
+// Before the finish notice (order 100).
+constexpr int kGiftDayPanelOrder = 10;
 }  // namespace
 
 void installStartupServices() {
   // Reading the content (when a configuration is accepted, or without one) ends with the Bible.
   ReadPuzzle::startupSteps.bible = [] { ReadBible::init(); };
   ReadPuzzle::startupSteps.signInCheck = [] { Daily::isdadly(); };
+  // The home screen's first day panel: the starting gift, or the gift of its date.
+  Theme_start::addDayPanel(kGiftDayPanelOrder, giftPanl::kTemplateName, [] { return giftPanl::giftday(); });
   NewCelue::localText = [](const std::string& key) {
     return LanguageService::Instance().GetStringByKey(key, "");
   };

@@ -1,5 +1,6 @@
 // The real way into the game on a fresh data folder: the splash, the home screen, Play, the first
-// level solved through its panel, Next, the pause panel's Home, and Play again resuming level 2.
+// level solved through its panel, Next, the pause panel's Home, and Play again resuming level 2;
+// the starting gift opens on the first arrival home, and only then.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,6 +35,12 @@ TEST_F(HomeE2e, FreshFolderSplashHomePlayLevelOneNextHomeAndPlayResumesLevelTwo)
       "expect view main/playbtn active\n"
       "expect view main/settings inactive\n"
       "expect view main/newLevels inactive\n"
+      // The first day panel of a first launch: the starting gift, taken with its button.
+      "expect view MaskPanel/Theme_GiftPanl active\n"
+      "tap MaskPanel/Theme_GiftPanl/get\n"
+      "wait 3\n"
+      "expect view MaskPanel inactive\n"
+      "expect pref TotalCoin == 200\n"
       "tap main/playbtn\n"
       "wait screen Game_0 2\n"
       "level\n"
@@ -46,6 +53,7 @@ TEST_F(HomeE2e, FreshFolderSplashHomePlayLevelOneNextHomeAndPlayResumesLevelTwo)
       "wait 0.5\n"
       "tap MaskPanel/Theme_Pause/Home\n"
       "wait screen Start_0 1\n"
+      // Back home the same day: the gift waits for its date.
       "expect view MaskPanel inactive\n"
       "wait 1.2\n"
       "tap main/playbtn\n"

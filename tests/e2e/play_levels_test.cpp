@@ -146,11 +146,6 @@ std::string finishLevel(int level, const std::vector<std::string>& words, std::s
   s += "expect view MaskPanel/Theme_finishpanl/buttons/nextbtn active\n";
   s += level % 2 == 0 ? "tap MaskPanel/Theme_finishpanl/buttons/nextbtn/next\n" : "back\n";
   s += "wait " + std::to_string(kNextWait) + "\n";
-  if (level == 0) {
-    // The first completed level brings the starting gift: its button opens the box.
-    s += "expect view MaskPanel/Theme_GiftPanl active\n";
-    s += "tap MaskPanel/Theme_GiftPanl/get\nwait 3\n";
-  }
   if (level == 3) {
     // More than three levels finished: the day's sign-in; no video headless, so the close
     // button comes 2.8 s after signing.
@@ -301,11 +296,7 @@ TEST(LevelScreenButtons, PauseShuffleAndTheBackKey) {
       "swipe SIT\nswipe IS\nwait 13\n"
       "expect view MaskPanel/Theme_finishpanl active\n"
       "back\nwait 1\n"
-      // The first completed level brings the starting gift; the back key takes it.
-      "expect view MaskPanel/Theme_GiftPanl active\n"
-      "back\nwait 1\n"
       "expect view MaskPanel inactive\n"
-      "expect pref TotalCoin >= 200\n"
       "expect pref EnglishNowLevel == 1\n"
       "level\n";
   GameRunResult r = runGameScript(work, "buttons", script);
