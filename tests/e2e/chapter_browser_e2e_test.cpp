@@ -20,6 +20,8 @@ TEST(ChapterBrowserE2e, PlayAfterTheLastLevelOpensTheSectionListAndACardItsPages
   const std::string script =
       "setpref EnglishFinishLevel int 2360\n"
       "setpref EnglishNowLevel int 2359\n"
+      // The starting gift was taken long ago: no day panel on arrival.
+      "setpref GiftDay1_0 string 12/31/9999\n"
       "wait 1.5\n"
       "expect view main/bible active\n"
       "tap main/playbtn\n"

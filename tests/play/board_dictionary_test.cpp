@@ -232,8 +232,11 @@ TEST_F(BoardDictionaryTest, ChosenWithTwoHiddenLettersAndAVideoRewardRecordedOnc
   top<VideoWatchGetJieShi>()->watchBtn->click();
   run(0.5);
   AD::ad.dictionaryFreeBuy = &DictionaryBuy::videoReward;
+  // With the meaning's context used up, a second step is the free-coin kind; its panel is not
+  // this test's.
+  AD::ad.freeCoinPanelOpen = [] {};
   AD::ad.jiangli();
-  AD::ad.jiangli();  // a second reward step for the same video pays nothing more
+  AD::ad.jiangli();  // a second reward step for the same video buys no meaning again
   run(0.5);
   EXPECT_EQ(prefs().getString(DictionaryBuy::kKey), ",CHOSEN,NOSE");
   meanings = top<DictionaryPanl>();
