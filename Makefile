@@ -16,7 +16,7 @@ DEV_FLAGS = -DLANTERN_WERROR=$(WERROR)
 # A build folder made before the warnings option existed, or with the other setting, is switched.
 werror_check = grep -q '^LANTERN_WERROR:BOOL=$(WERROR)$$' $(1)/CMakeCache.txt || cmake $(1) $(DEV_FLAGS) >/dev/null
 
-.PHONY: all setup configure build run test bench perf asan tsan release fuzz content format clean
+.PHONY: all setup configure build run test bench perf asan tsan release fuzz content format clean install package
 
 all: build
 
@@ -92,6 +92,15 @@ content:
 	@scripts/setup --content
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS) --target content
+
+# A desktop install (program, assets, menu entry, icons, metainfo); DESTDIR is honoured.
+PREFIX        ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, in $(BUILD)/package.
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(TSAN_BUILD)

@@ -92,6 +92,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       ->type_name("FILE")
       ->check(CLI::ExistingFile);
 
+  app.add_option("--assets", options.assets,
+                 "Folder of the game's assets, the one holding Resources (default: the installed "
+                 "share/lantern-letters beside the program, else the source tree's)")
+      ->type_name("DIR");
   auto* exportOption =
       app.add_option("--export", options.exportFile,
                      "Write every saved value (coins, progress, pages, settings) to FILE as JSON "

@@ -23,6 +23,7 @@ struct Options {
   // splash and open after the same bookkeeping (texts, first-launch keys, configuration, content).
   std::string start;
   std::string adsScript;               // --ads-script FILE: fills, failures and latencies for test
+  std::string assets;  // --assets DIR: the folder holding Resources/ (see asset_location.h)
   // --export FILE / --import FILE: write the saves to a file, or read them from one, and stop.
   std::string exportFile;
   std::string importFile;

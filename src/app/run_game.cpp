@@ -60,6 +60,7 @@
 #include "platform/res/resources.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/log.h"
+#include "app/asset_location.h"
 #include "app/save_transfer.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/component_registry.h"
@@ -178,18 +179,11 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
 
   // Without its assets the game has nothing to show; say where they were looked for, once,
   // rather than a warning for every picture, sound and text that is not there.
-  const fs::path assets = defaultResourceRoot();
-  if (!Resources(assets).resolve(ScreenManager::templatePath(kLevelScreen))) {
-    const char* env = std::getenv("LANTERN_ASSETS");
-    *error = "no game assets in " + assets.string();
-    if (env && *env) {
-      *error += " (LANTERN_ASSETS=" + std::string(env) + "; the build's own are in " +
-                (fs::path(LANTERN_SOURCE_ASSETS) / "Resources").string() + ")";
-    } else {
-      *error += " (the build's assets folder; LANTERN_ASSETS=DIR reads DIR/Resources instead)";
-    }
-    return nullptr;
-  }
+  const std::optional<fs::path> found = findAssets(options.assets, executablePath(), error);
+  if (!found) return nullptr;
+  const fs::path assets = *found;
+  setResourceRoot(assets);
+  spdlog::info("[App]: assets from {}", assets.string());
   run->prefs_ = Preferences::open(options.dataDir / kPreferencesFile);
   run->resources_ = std::make_unique<Resources>(assets);
   if (!run->chooseBackends(options, error)) return nullptr;
@@ -698,6 +692,11 @@ int runGame(const Options& options) {
   if (!options.importFile.empty()) return importSaves(options, options.importFile, std::cout, std::cerr);
   std::string script;
   std::string error;
+  // Before anything is written: a copy without its assets says so on one line and stops.
+  if (!findAssets(options.assets, executablePath(), &error)) {
+    std::fprintf(stderr, "lantern-letters: %s\n", error.c_str());
+    return kExitCannotStart;
+  }
   // The whole script is read first: a script on standard input must not wait on the game.
   if (!options.script.empty() && !readScript(options.script, &script, &error)) {
     std::fprintf(stderr, "lantern-letters: %s\n", error.c_str());

@@ -2,10 +2,15 @@
 // generator, frames on the fake clock, and scenarios run through runGame.
 #include "app/run_game.h"
 
+#include "app/asset_location.h"
+#include "platform/res/resources.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "platform/core/engine.h"
@@ -206,22 +211,65 @@ TEST_F(RunGameTest, WithoutItsAssetsTheGameSaysWhereItLookedAndCannotStart) {
   setenv("LANTERN_ASSETS", nowhere.c_str(), 1);
   std::string error;
   EXPECT_FALSE(GameRun::open(options_, &error));
-  EXPECT_NE(error.find("no game assets in " + (nowhere / "Resources").string()), std::string::npos)
+  EXPECT_NE(error.find("no game assets found (from LANTERN_ASSETS); looked in " +
+                       (nowhere / "Resources").string() + ", " + nowhere.string()),
+            std::string::npos)
       << error;
-  EXPECT_NE(error.find("LANTERN_ASSETS=" + nowhere.string()), std::string::npos) << error;
-  // A scenario does not run against nothing either, and the log has the one line, not a
-  // warning per missing picture, sound and text.
+  // A scenario does not run against nothing either: one line says why, before the data folder
+  // or the log is touched.
   LogCapture log;
   EXPECT_EQ(runScript("frames 5\n"), kExitCannotStart);
-  EXPECT_NE(err_.find("no game assets"), std::string::npos) << err_;
-  int warnings = 0;
-  for (const LogCapture::Entry& e : log.entries()) warnings += e.level >= spdlog::level::warn;
-  EXPECT_EQ(warnings, 1) << ::testing::PrintToString(log.lines());
+  EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+  EXPECT_EQ(err_.rfind("lantern-letters: no game assets found", 0), 0u) << err_;
+  EXPECT_TRUE(log.entries().empty()) << ::testing::PrintToString(log.lines());
+  EXPECT_FALSE(fs::exists(options_.dataDir / "preferences.db"));
   if (old) {
     setenv("LANTERN_ASSETS", saved.c_str(), 1);
   } else {
     unsetenv("LANTERN_ASSETS");
   }
+}
+
+// Where the assets are looked for: what the player names, else beside the installed program,
+// else the source tree.
+TEST_F(RunGameTest, AssetsComeFromTheNamedFolderTheInstalledPlaceOrTheSourceTree) {
+  const char* old = std::getenv("LANTERN_ASSETS");
+  const std::string saved = old ? old : "";
+  unsetenv("LANTERN_ASSETS");
+  const fs::path shipped = fs::absolute(defaultResourceRoot());
+  const fs::path prefix = dir_ / "prefix";
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share" / "lantern-letters");
+  fs::create_symlink(shipped, prefix / "share" / "lantern-letters" / "Resources");
+  const fs::path installed = prefix / "bin" / "lantern-letters";
+  const fs::path elsewhere = dir_ / "elsewhere" / "bin" / "lantern-letters";
+  struct Case {
+    std::string option;
+    fs::path program;
+    std::optional<fs::path> found;
+  } cases[] = {
+      {"", installed, prefix / "share" / "lantern-letters" / "Resources"},
+      {"", elsewhere, shipped},  // a build tree: its source's assets
+      {"", fs::path(), shipped},
+      {(prefix / "share" / "lantern-letters").string(), elsewhere,
+       prefix / "share" / "lantern-letters" / "Resources"},
+      {shipped.string(), installed, shipped},  // the Resources folder itself
+      {(dir_ / "missing").string(), installed, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const std::optional<fs::path> got = findAssets(c.option, c.program, &error);
+    ASSERT_EQ(got.has_value(), c.found.has_value()) << c.option << " " << error;
+    if (got) {
+      EXPECT_EQ(*got, c.found->lexically_normal()) << c.option;
+    } else {
+      EXPECT_NE(error.find("(from --assets); looked in " + (dir_ / "missing" / "Resources").string() +
+                           ", " + (dir_ / "missing").string()),
+                std::string::npos)
+          << error;
+    }
+  }
+  if (old) setenv("LANTERN_ASSETS", saved.c_str(), 1);
 }
 
 TEST_F(RunGameTest, ScenarioPrefsReachTheStoreAndItsExitCodeIsTheRunsExitCode) {

@@ -1,6 +1,8 @@
 // Renders the pictures that carry letters or words, which SVG cannot hold (it has no text here):
 //   lantern-sprites generate RESOURCES ART   letter pictures and worded language pictures
 //   lantern-sprites preview OUT.png W H SVG [X Y W H SVG ...]   draws SVGs onto one sheet
+//   lantern-sprites icon SVG SIZE OUT.png   draws one SVG at SIZE x SIZE on transparency (the
+//                                           desktop icon's PNG sizes)
 // The letters come from the game's font, so the board and the wheel read like the rest of the UI.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -353,6 +355,18 @@ int preview(int argc, char** argv) {
   return rc;
 }
 
+int icon(const fs::path& svg, int size, const char* out) {
+  if (size <= 0 || size > 4096) return 2;
+  SDL_Surface* pic = loadSvg(svg, size, size);
+  if (!pic) {
+    std::fprintf(stderr, "cannot draw %s: %s\n", svg.string().c_str(), IMG_GetError());
+    return 1;
+  }
+  int rc = IMG_SavePNG(pic, out) == 0 ? 0 : 1;
+  SDL_FreeSurface(pic);
+  return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -369,6 +383,7 @@ int main(int argc, char** argv) {
   int rc = 2;
   if (mode == "generate" && argc == 4) rc = generate(argv[2], argv[3]);
   if (mode == "preview") rc = preview(argc, argv);
+  if (mode == "icon" && argc == 5) rc = icon(argv[2], std::atoi(argv[3]), argv[4]);
   IMG_Quit();
   TTF_Quit();
   return rc;

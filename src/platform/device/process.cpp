@@ -139,4 +139,10 @@ long msSinceProcessStart() {
                                .count());
 }
 
+std::filesystem::path executablePath() {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : self;
+}
+
 }  // namespace lantern

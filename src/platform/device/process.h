@@ -16,6 +16,10 @@ std::filesystem::path findProgram(const std::string& name);
 // it to end and it leaves no zombie behind. True once the program has really been executed.
 bool launchDetached(const std::filesystem::path& program, const std::vector<std::string>& args);
 
+// The running program's own file (from /proc/self/exe, links resolved); empty where the system
+// cannot say.
+std::filesystem::path executablePath();
+
 // This process's resident set in bytes (what `ps` shows as RSS); 0 where the system cannot say.
 long long residentBytes();
 

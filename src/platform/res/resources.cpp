@@ -80,7 +80,17 @@ std::vector<std::string> Resources::listFolder(std::string_view folderPath) cons
   return out;
 }
 
+namespace {
+fs::path& chosenRoot() {
+  static fs::path root;
+  return root;
+}
+}  // namespace
+
+void setResourceRoot(fs::path root) { chosenRoot() = std::move(root); }
+
 fs::path defaultResourceRoot() {
+  if (!chosenRoot().empty()) return chosenRoot();
   if (const char* env = std::getenv("LANTERN_ASSETS"); env && *env) return fs::path(env) / "Resources";
   return fs::path(LANTERN_SOURCE_ASSETS) / "Resources";
 }

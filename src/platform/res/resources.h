@@ -41,8 +41,11 @@ class Resources {
   std::filesystem::path root_;
 };
 
-// The folder the game's resources are read from: $LANTERN_ASSETS/Resources when set, else the
-// assets folder beside the executable's source tree.
+// The folder the game's resources are read from: the one the run chose (setResourceRoot) when it
+// did, else $LANTERN_ASSETS/Resources when set, else the assets folder of the source tree the
+// program was built from.
 std::filesystem::path defaultResourceRoot();
+// The run's choice of resource folder, made once at start (empty: back to the rule above).
+void setResourceRoot(std::filesystem::path root);
 
 }  // namespace lantern
