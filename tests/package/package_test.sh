@@ -42,7 +42,7 @@ bin="$root/usr/bin/lantern-letters"
 printf 'setpref PlayGuide int 1\nwait 2\nlevel\ntype SIT\nexpect pref EnglishFinishWord present\n' \
   >"$scratch/play.txt"
 env -u LANTERN_ASSETS "$bin" --headless --seed 7 --data-dir "$scratch/data" \
-  --script "$scratch/play.txt" >"$scratch/play.out" 2>"$scratch/play.err" \
+  --start Game_0 --script "$scratch/play.txt" >"$scratch/play.out" 2>"$scratch/play.err" \
   || { cat "$scratch/play.out" "$scratch/play.err" >&2; fail "the unpacked program did not play"; }
 grep -q "assets from $root/usr/share/lantern-letters/Resources" "$scratch/play.err" \
   || { cat "$scratch/play.err" >&2; fail "the unpacked program did not read its own assets"; }
