@@ -28,6 +28,7 @@ class StandInHost : public ScenarioHost {
   void pointerMove(Vec2) override {}
   void pointerUp() override {}
   void backKey() override {}
+  void keyPress(const KeyPress&) override {}
   void pauseApp(bool) override {}
   bool screenshot(const std::filesystem::path&, std::string* error) override {
     *error = "no screen";

@@ -40,7 +40,6 @@ namespace {
 
 constexpr const char* kNoticedKey = "NewLevelsNoticed";
 constexpr const char* kBeforeKey = "BeforeExtandMaxEnglishLevels";
-constexpr const char* kMaxKey = "MaxEnglishLevels";
 // The banner rule of the home screen: it shows the banner itself only past the first levels.
 constexpr int kBannerFromLevel = 3;
 
