@@ -290,9 +290,13 @@ void box7day::sign() {
         });
       });
     });
+    // Doubling is an offer, not a toll: the way out shows as it would without a video.
+    invoke("closeOffered", kCloseSeconds, [self] {
+      if (auto* p = self.get()) p->showClose();
+    });
   } else {
     Weak<box7day> self(this);
-    invoke("AfterSign", 2.8, [self] {
+    invoke("AfterSign", kCloseSeconds, [self] {
       if (auto* p = self.get()) p->AfterSign();
     });
   }

@@ -17,7 +17,8 @@
 //   sign          the amount fades in over 1 s while it rises; the day's check mark grows in 0.3 s;
 //                 the coins leave the gift box 0.3 s later
 //   with a video  0.2 s later the sign button shrinks (0.3 s); the video button and the sign
-//                 button grow back (0.3 s) and the video button pulses
+//                 button grow back (0.3 s) and the video button pulses; the close button shows
+//                 2.8 s after signing all the same (the player need not watch to leave)
 //   no video      the after-sign step 2.8 s after signing
 //   video paid    the doubled coins leave 0.1 s later; the after-sign step 2.2 s later
 //   video closed  the close button shows at once
@@ -67,6 +68,8 @@ class box7day : public tanchuang {
  public:
   static constexpr std::array<int, 7> arr = {30, 40, 50, 60, 70, 90, 120};
   static constexpr double kNoAnswerSeconds = 6.0;
+  // After signing, the close button (with no video: the after-sign step) follows this late.
+  static constexpr double kCloseSeconds = 2.8;
 
   int num = 0;
   int now = 0;

@@ -268,7 +268,7 @@ TEST_F(OffersTest, AnInstallADayOldSignsInAtTheFirstCompletedLevel) {
   EXPECT_NE(panel<box7day>(), nullptr);
 }
 
-TEST_F(OffersTest, TheVideoDoublesTheSignInToSixtyAndTheCloseButtonFollowsTheVideo) {
+TEST_F(OffersTest, TheVideoDoublesTheSignInToSixtyAndLeavingNeedsNoVideo) {
   content(kLevels);
   ads();
   prefs().setInt(ShareClass::FINISHNUM(), 4);
@@ -282,11 +282,13 @@ TEST_F(OffersTest, TheVideoDoublesTheSignInToSixtyAndTheCloseButtonFollowsTheVid
   go(0.9);
   ASSERT_TRUE(box->DoubleRewardVideoBtn->view().activeSelf()) << "a video is loaded: doubling is offered";
   EXPECT_FALSE(box->closable());
+  go(2.0);
+  EXPECT_TRUE(box->closable()) << "the player may leave without watching, 2.8 s after signing";
+  EXPECT_TRUE(box->DoubleRewardVideoBtn->view().activeSelf()) << "the offer stays";
   tap(box->DoubleRewardVideoBtn);
   go(0.3);
   endVideo(true);
   EXPECT_EQ(coins(), before + 60);
-  EXPECT_TRUE(box->closable()) << "the close button shows once the video closes";
   EXPECT_EQ(box->now, 0);
   go(2.2);
   EXPECT_EQ(box->now, 1) << "2.2 s after the second grant the selection moves to day 2";
@@ -295,6 +297,7 @@ TEST_F(OffersTest, TheVideoDoublesTheSignInToSixtyAndTheCloseButtonFollowsTheVid
 }
 
 TEST_F(OffersTest, AVideoThatNeverAnswersStillLeavesAWayOutOfTheSignIn) {
+  // Each case signs, taps the doubling video 0.9 s later and then sees what the video does.
   content(kLevels);
   struct Case {
     const char* name;
@@ -333,10 +336,11 @@ TEST_F(OffersTest, AVideoThatNeverAnswersStillLeavesAWayOutOfTheSignIn) {
     c.beforeTap(*this);
     tap(box->DoubleRewardVideoBtn);
     c.afterTap(*this);
+    // The close button shows 2.8 s after signing whatever the video does, and at the latest
+    // when the ad service answers or the panel's own guard runs out.
+    go(std::max(c.closableBy, box7day::kCloseSeconds) + 0.1);
     if (c.closableBy > 0) {
-      go(c.closableBy - 0.2);
-      EXPECT_FALSE(box->closable()) << "not before its time";
-      go(0.3);
+      EXPECT_EQ(AD::ad.pauseType, 0) << "the ad service answered";
     }
     EXPECT_TRUE(box->closable());
     EXPECT_EQ(coins(), before + 30) << "only the signed day";
