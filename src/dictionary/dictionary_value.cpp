@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -333,6 +334,8 @@ bool DictionaryValue::load(std::string text) {
     return false;
   }
   Reader r(text_);
+  // About 420 bytes an entry in the shipped asset: one allocation of buckets instead of rehashing.
+  value.reserve(text_.size() / 400 + 16);
   if (r.peek() == '[') {
     r.array([&] {
       if (r.peek() != '{') {
