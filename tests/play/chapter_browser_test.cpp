@@ -190,6 +190,48 @@ TEST_F(ChapterBrowserTest, ALaterSectionOpensAtItsStartAnEarlierOneAtItsEnd) {
   g->Close();
   run(0.5);
   ASSERT_FALSE(tanchuang::ishaveNowPopup());
+
+  // C's first page being read: B, all read, opens scrolled to its end.
+  ShareClass::level = 13;
+  Genesis::currentLine = 3;
+  Genesis::Open();
+  run(0.6);
+  g = genesis();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->progressIndex->text(), "10/10");
+  ASSERT_GT(pages(*g).maxOffset(), 0.0f);
+  EXPECT_FLOAT_EQ(g->pageRoot->rect().anchoredPosition().y, pages(*g).maxOffset());
+  EXPECT_EQ(kind(page(*g, 9)), Completed);
+  g->Close();
+  run(0.5);
+}
+
+// Replaying a level of an earlier page makes that page the current one; the letters saved belong
+// to the page being read further on, and none of them shows on the replayed page.
+TEST_F(ChapterBrowserTest, AReplayedPageShowsNoneOfTheLettersOfThePageBeingRead) {
+  content(std::vector<std::string>(15, "CAT-CAT;ACT"));
+  bible(sections());
+  prefs().setInt(ShareClass::FINISHNUM(), 6);
+  prefs().setInt(ShareClass::BibleLine.str(), 6);
+  prefs().setString(ShareClass::BibleFinish.str(), "GOD");
+  ShareClass::level = 1;  // a replay: page 1 of A
+  open();
+  run(0.5);
+  clickChapter();
+  Genesis* g = genesis();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(kind(page(*g, 1)), Current);
+  EXPECT_EQ(page(*g, 1).content->text(), "G__ s__ the light");
+  EXPECT_EQ(page(*g, 0).content->text(), "God saw the light");
+  g->Close();
+  run(0.5);
+
+  // Back on the page being read, its letters show.
+  ShareClass::level = 6;
+  clickChapter();
+  g = genesis();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(page(*g, 3).content->text(), "God s__ the light");
 }
 
 // The longest section of the shipped text (62 pages) with the current page in its middle: the
