@@ -1,6 +1,9 @@
 #include "ads/ad.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 #include <ctime>
 #include <regex>
 
@@ -11,6 +14,8 @@
 #include "ads/request_util.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
+#include "platform/net/http.h"
+#include "platform/platform.h"
 #include "platform/store/preferences.h"
 #include "rewards/free_coins.h"
 #include "rewards/scjinbi.h"
@@ -43,7 +48,7 @@ void AD::reset() {
   canvasHeight = 1920;
   screenHeightPixels = 0;
   pingUrl.clear();
-  networkAnswer = nullptr;
+  pingCaBundle.clear();
 }
 
 AdHost::AdHost() = default;
@@ -158,6 +163,12 @@ void AD::readyHandler() {
       ShareEvent::OpenAdClose();
     }
   };
+  c.interadListener.OnSuccess = [this] { openAdFilled(); };
+  c.interadListener.OnFailure = [this] {
+    if (!openAdRequested_) return;
+    openAdRequested_ = false;
+    spdlog::info("[AD]: app open ad failed to load: no fill");
+  };
   c.LoadInterstitial();
   interWatcher_ = true;
   c.rewardListener.OnFinishWithReward = [this] { jilizcfinish = true; };
@@ -175,15 +186,74 @@ void AD::readyHandler() {
   c.LoadRewardVideo();
   // The rewarded interstitial belongs to the mobile-ads network, which this platform lacks.
   rewardedInterLoaded_ = false;
+  ready_ = true;
+  if (openAdRequested_) LoadOpenAd();
 }
 
 // --- Level-end and resume interstitials ----------------------------------------------------------
 
+namespace {
+
+// A whole positive number and nothing else; nullopt otherwise.
+std::optional<int> positiveNumber(std::string_view text) {
+  int v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < 1) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+bool AD::LevelEndPacing::levelAllowed(int levelIndex) const {
+  if (levelIndex < kFirstInterstitialLevel) return false;
+  const long long number = static_cast<long long>(levelIndex) + 1;
+  if (number < firstNumber || number > lastNumber) return false;
+  return (number - firstNumber) % every == 0;
+}
+
+AD::LevelEndPacing AD::levelEndPacing() {
+  Preferences& prefs = statePrefs();
+  LevelEndPacing p;
+  constexpr const char* kRange = "FullADLevelRange1_0";
+  constexpr const char* kEvery = "FullADLevelFrequency1_0";
+  constexpr const char* kTime = "FullADLevelTime1_0";
+  if (prefs.hasKey(kRange)) {
+    const std::string text = prefs.getString(kRange);
+    const std::size_t dash = text.find('-');
+    const auto first = dash == std::string::npos ? std::nullopt : positiveNumber(std::string_view(text).substr(0, dash));
+    const auto last = dash == std::string::npos ? std::nullopt : positiveNumber(std::string_view(text).substr(dash + 1));
+    if (first && last && *first <= *last) {
+      p.firstNumber = *first;
+      p.lastNumber = *last;
+    } else {
+      spdlog::warn("[AD]: {} '{}' is no range of level numbers; left out", kRange, text);
+    }
+  }
+  if (prefs.hasKey(kEvery)) {
+    const std::string text = prefs.getString(kEvery);
+    if (auto every = positiveNumber(text)) {
+      p.every = *every;
+    } else {
+      spdlog::warn("[AD]: {} '{}' is no level count; left out", kEvery, text);
+    }
+  }
+  if (prefs.hasKey(kTime)) {
+    if (auto seconds = savedInt(kTime); seconds && *seconds >= 0) {
+      p.gapSeconds = std::max(kInterstitialGap, static_cast<double>(*seconds));
+    } else {
+      spdlog::warn("[AD]: {} holds no number of seconds; left out", kTime);
+    }
+  }
+  return p;
+}
+
 bool AD::guangao() {
   ++guangaoRequests;
-  if (!configclient || ShareClass::level < kFirstInterstitialLevel) return false;
+  if (!configclient) return false;
+  const LevelEndPacing pacing = levelEndPacing();
+  if (!pacing.levelAllowed(ShareClass::level)) return false;
   const auto since = WallClock::now() - LastShowInterstitalTime();
-  if (since < std::chrono::seconds(static_cast<int>(kInterstitialGap))) return false;
+  if (since < std::chrono::duration<double>(pacing.gapSeconds)) return false;
   pauseType = 2;
   GameData::HaveShowInterstitial(true);
   configclient->IsInterstitialLoadedCo(0, [this](bool loaded) {
@@ -420,21 +490,38 @@ float AD::GetSuggestBannerAdHeight() {
   return BannerHeight;
 }
 
+void AD::levelBannerCheck(bool& removed, float& banner) {
+  if (!bannerShow) {
+    if (removed || ShareClass::level < kFirstBannerLevel || !IsBannerLoad()) return;
+    SetBannerViewState(true);
+    removed = true;
+  }
+  banner = GetSuggestBannerAdHeight();
+}
+
 void AD::LoadOpenAd() {
-  // On this platform the app-open ad is the interstitial card of the same SDK.
-  if (!configclient) {
+  // On this platform the app-open ad is the interstitial card of the same SDK. The start-up asks
+  // for it before the configuration has started the ad service; the request then waits for the
+  // service and for the interstitial's fill, and OpenAdLoaded comes when it is there.
+  if (!sdk_ || !host_) {
     spdlog::info("[AD]: app open ad failed to load: no ad service");
     return;
   }
+  openAdRequested_ = true;
+  if (!ready_) return;
   configclient->IsInterstitialLoadedCo(0, [this](bool loaded) {
-    if (!loaded) {
-      spdlog::info("[AD]: app open ad failed to load: no fill");
-      return;
-    }
-    openAdLoaded_ = true;
-    ShareEvent::OpenAdLoaded();
+    if (loaded) openAdFilled();
   });
 }
+
+void AD::openAdFilled() {
+  if (!openAdRequested_ || openAdLoaded_) return;
+  openAdRequested_ = false;
+  openAdLoaded_ = true;
+  ShareEvent::OpenAdLoaded();
+}
+
+bool AD::openAdWanted() { return GameData::HaveShowInterstitial(); }
 
 void AD::ShowOpenAd() {
   if (!openAdLoaded_ || isShowingAd || !configclient) {
@@ -448,7 +535,7 @@ void AD::ShowOpenAd() {
       openAdPending_ = false;
       openAdLoaded_ = false;
       pauseType = 0;
-      spdlog::info("[AD]: Failed to present the ad (reason: {})", "not loaded");
+      spdlog::info("[AD]: Failed to present the ad (reason: {})", "the interstitial is no longer loaded");
     }
   });
 }
@@ -459,8 +546,14 @@ void AD::WaitPingDone() {
     reports.add(fmt::format("NetworkUseable({})", ok));
   };
   AdHost* h = host_.get();
-  if (pingUrl.empty() || !h) {
-    report(networkAnswer ? networkAnswer() : false);
+  if (!h || !platform().http) {
+    report(false);
+    return;
+  }
+  if (pingUrl.empty()) {
+    // No page of anyone else's is fetched: the HTTP client answers from its own transfers (the
+    // configuration's download at start-up), once those under way have ended.
+    h->startRoutine(networkFromClient(std::move(report)));
     return;
   }
   if (pingUrl.rfind("https://", 0) != 0) {
@@ -471,8 +564,20 @@ void AD::WaitPingDone() {
   HttpOptions options;
   options.httpsOnly = true;
   options.verifyTls = true;
-  options.timeoutSeconds = 30;
-  RequestUtil::DoServerRequest(*h, pingUrl, options, report, 30);
+  options.caBundle = pingCaBundle;
+  options.timeoutSeconds = kPingTimeout;
+  options.maxBody = 256 * 1024;
+  RequestUtil::DoServerRequest(*h, pingUrl, options, report, kPingTimeout);
+}
+
+Routine AD::networkFromClient(std::function<void(bool)> report) {
+  AdHost* h = host_.get();
+  const double start = h ? h->engine().time() : 0;
+  while (h && platform().http && platform().http->pendingCount() > 0 &&
+         h->engine().time() - start < kPingTimeout - 1e-9)
+    co_await nextFrame();
+  HttpClient* http = platform().http;
+  report(http && http->networkUsable());
 }
 
 }  // namespace lantern

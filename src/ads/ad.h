@@ -12,6 +12,7 @@
 // the main thread.
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,14 +54,33 @@ class AD {
   static inline float canvasHeight = 1920;
   // Screen height in pixels (0: the canvas height).
   static inline float screenHeightPixels = 0;
-  // The page the connectivity probe fetches (https only); empty: ask networkAnswer instead.
+  // The connectivity probe: the page it fetches over verified https (a build setting), and a CA
+  // bundle to trust for it (empty: the system's). With no page the HTTP client answers from its
+  // own transfers, so no one else's server is asked.
   static inline std::string pingUrl;
-  // The HTTP client's own answer whether the network is in use.
-  static inline std::function<bool()> networkAnswer;
+  static inline std::string pingCaBundle;
+  static constexpr double kPingTimeout = 30.0;
   // How long a rewarded video may show nothing before the caller gets "no video".
   static constexpr double kNoVideoTimeout = 5.0;
+  static constexpr int kFirstBannerLevel = 4;
   static constexpr double kInterstitialGap = 30.0;
   static constexpr int kFirstInterstitialLevel = 4;
+
+  // The level-end pacing of this install. The built-in rule: from level index 4 on, at least 30 s
+  // after the last interstitial. The full-screen test the strategies drew adds to it:
+  // "FullADLevelRange1_0" ("5-2360": the level numbers, from 1, that may have one),
+  // "FullADLevelFrequency1_0" ("3": every third of them, counted from the range's first) and
+  // "FullADLevelTime1_0" (a longer gap in seconds). A value that is absent leaves the built-in rule;
+  // one that cannot be read is logged and left out the same way.
+  struct LevelEndPacing {
+    int firstNumber = kFirstInterstitialLevel + 1;
+    int lastNumber = std::numeric_limits<int>::max();
+    int every = 1;
+    double gapSeconds = kInterstitialGap;
+    // Whether the level with this index may end with an interstitial, the gap aside.
+    bool levelAllowed(int levelIndex) const;
+  };
+  static LevelEndPacing levelEndPacing();
 
   // Seams to the screens that the ad service continues (set by them or by the start-up).
   std::function<void()> levelEndContinue;  // GameScene.single.startSuccesstor()
@@ -96,8 +116,19 @@ class AD {
   bool IsBannerLoad();
   void IsBannerLoadCo(std::function<void(bool)> callback);
   float GetSuggestBannerAdHeight();
+  // The level screen's banner check (when the screen is created and at each level start): a
+  // banner not yet on screen is switched on from level index 4 once it has loaded, unless this
+  // screen did so before (`removed`, set here); whenever it is on, `banner` becomes its height in
+  // canvas units, and otherwise keeps its value.
+  void levelBannerCheck(bool& removed, float& banner);
+  // The app-open ad. LoadOpenAd may come before init(): the request waits for the ad service;
+  // ShareEvent::OpenAdLoaded says it is there, ShowOpenAd() puts it up (OpenAdShow, then OpenAdClose
+  // with isShowingAd set in between); without a loaded ad it logs "No splash ad cached".
   void LoadOpenAd();
   void ShowOpenAd();
+  bool openAdLoaded() const { return openAdLoaded_; }
+  // The start-up shows one only after a level-end interstitial was tried in an earlier run.
+  static bool openAdWanted();
   void WaitPingDone();
   void closeFinishPanel();
   // The result of the last connectivity probe; none before it ends.
@@ -131,7 +162,9 @@ class AD {
   void rewardStepTimers(double delay);
   Routine coverRoutine();
   Routine noVideoWatch(int generation);
+  Routine networkFromClient(std::function<void(bool)> report);
   void showRewardedInterstitial();
+  void openAdFilled();
   void payCoins(int n);
 
   Weak<AdHost> host_;
@@ -141,6 +174,8 @@ class AD {
   bool rewardedInterLoaded_ = false;
   bool openAdLoaded_ = false;
   bool openAdPending_ = false;
+  bool openAdRequested_ = false;
+  bool ready_ = false;
   bool coverRunning_ = false;
   int videoGeneration_ = 0;
   bool videoShowing_ = false;

@@ -1,31 +1,46 @@
 #include "ads/house_cards.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <string_view>
 #include <vector>
 
 #include <spdlog/spdlog.h>
 
 #include "ads/ad.h"
+#include "bible/read_bible.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "platform/gfx/graphic.h"
+#include "platform/gfx/line_drawer.h"
 #include "platform/gfx/text.h"
 #include "platform/ui/button.h"
+#include "state/share_class.h"
 
 namespace lantern {
 
 namespace {
 
-const std::vector<std::string>& houseTexts() {
-  static const std::vector<std::string> texts = {
-      "Thy word is a lamp unto my feet, and a light unto my path.\nPsalm 119:105",
-      "In the beginning was the Word, and the Word was with God, and the Word was God.\nJohn 1:1",
+// Game tips, between the verses.
+const std::vector<std::string>& houseTips() {
+  static const std::vector<std::string> tips = {
       "Tip: tap the bulb to reveal a letter of the word you are stuck on.",
-      "Let your light so shine before men, that they may see your good works.\nMatthew 5:16",
       "Tip: words that are not on the board still count as bonus words and fill the jar.",
-      "The grass withereth, the flower fadeth: but the word of our God shall stand for ever.\nIsaiah 40:8",
+      "Tip: shuffle the wheel when the letters stop speaking to you.",
+      "Tip: every level you finish reveals more letters of the day's verse.",
   };
-  return texts;
+  return tips;
+}
+
+// "Genesis Chapter 1" and "Verse 3" read "Genesis 1:3"; other titles stay as the text has them.
+std::string verseReference(const std::string& title, const std::string& label) {
+  static constexpr std::string_view kChapter = " Chapter ";
+  static constexpr std::string_view kVerse = "Verse ";
+  const std::size_t at = title.rfind(kChapter);
+  if (at != std::string::npos && label.rfind(kVerse, 0) == 0)
+    return title.substr(0, at) + " " + title.substr(at + kChapter.size()) + ":" + label.substr(kVerse.size());
+  return label.empty() ? title : title + " " + label;
 }
 
 View& stretch(View& v) {
@@ -50,10 +65,44 @@ Text& label(View& parent, const std::string& name, const std::string& text, floa
 
 }  // namespace
 
-const std::string& HouseAdCards::nextText() {
-  static std::size_t next = 0;
-  const auto& texts = houseTexts();
-  return texts[next++ % texts.size()];
+std::size_t HouseAdCards::readPages() {
+  const auto& pages = ReadBible::all;
+  if (pages.empty()) return 0;
+  // The pages whose levels are all finished; the first verse is everyone's from the start.
+  const int frontier = ShareClass::frontierLevel();
+  std::size_t read = 0;
+  while (read < ReadBible::SectionOfLevel.size() && read < pages.size() && ReadBible::SectionOfLevel[read] < frontier)
+    ++read;
+  return std::max<std::size_t>(read, 1);
+}
+
+std::string HouseAdCards::verse(std::size_t maxChars) {
+  static std::size_t turn = 0;
+  const std::size_t count = readPages();
+  const auto& pages = ReadBible::all;
+  // A stride through the pages read, so that consecutive cards do not quote neighbours.
+  const std::size_t start = (turn++ * 7919) % std::max<std::size_t>(count, 1);
+  for (std::size_t k = 0; k < count; ++k) {
+    const auto& page = pages[(start + k) % count];
+    if (page.size() < ReadBible::kFields) continue;
+    const std::string& text = page[4];
+    if (text.empty() || text.size() > maxChars) continue;
+    return text + "\n" + verseReference(page[0], page[1]);
+  }
+  return tip();
+}
+
+std::string HouseAdCards::tip() {
+  static std::size_t turn = 0;
+  const auto& tips = houseTips();
+  return tips[turn++ % tips.size()];
+}
+
+std::string HouseAdCards::nextText(ShowingAd kind) {
+  // A rewarded card always quotes a verse; interstitials take a tip every third card.
+  static std::size_t interstitials = 0;
+  if (kind != ShowingAd::Rewarded && ++interstitials % 3 == 0) return tip();
+  return verse(kCardVerseChars);
 }
 
 // The cards and the strip cover the whole canvas: the view they are on is stretched over it.
@@ -78,7 +127,7 @@ void HouseAdCards::update() {
     return;
   }
   const double left = kRewardSeconds - elapsed_;
-  if (Image* ring = ring_.get()) ring->setFillAmount(static_cast<float>(std::max(0.0, left / kRewardSeconds)));
+  if (LineDrawer* ring = ring_.get()) ring->setPoints(arcPoints(static_cast<float>(std::max(0.0, left / kRewardSeconds))));
   if (Text* t = countdown_.get()) t->setText(std::to_string(static_cast<int>(std::ceil(std::max(0.0, left)))));
   if (left <= 0) {
     finish();
@@ -101,7 +150,7 @@ void HouseAdCards::openCard(ShowingAd kind) {
   panel.addComponent<Image>().setColor(Color{0.98f, 0.94f, 0.84f, 1.0f});
   Text& head = label(panel, "house", "Lantern Letters", 44, {0.05f, 0.82f}, {0.95f, 0.96f});
   head.setColor(Color{0.55f, 0.36f, 0.12f, 1});
-  Text& body = label(panel, "text", nextText(), 60, {0.08f, 0.2f}, {0.92f, 0.8f});
+  Text& body = label(panel, "text", nextText(kind), 56, {0.08f, 0.2f}, {0.92f, 0.8f});
   body.setColor(Color{0.16f, 0.12f, 0.08f, 1});
   text_.reset(&body);
   Text& foot = label(panel, "kind", kind == ShowingAd::Rewarded ? "Watch to the end for your reward" : "Advertisement",
@@ -123,13 +172,20 @@ void HouseAdCards::openCard(ShowingAd kind) {
   if (kind == ShowingAd::Rewarded) {
     View& ring = card.createChild("ring");
     ring.rect().setAnchors({0.5f, 0.14f}, {0.5f, 0.14f});
-    ring.rect().setSizeDelta({220, 220});
-    Image& fill = ring.addComponent<Image>();
-    fill.setColor(Color{0.98f, 0.75f, 0.25f, 1});
-    fill.setType(ImageType::Filled);
-    fill.setFillMethod(FillMethod::Radial360);
-    fill.setFillAmount(1);
-    ring_.reset(&fill);
+    ring.rect().setSizeDelta({2 * kRingRadius + kRingWidth, 2 * kRingRadius + kRingWidth});
+    View& trackView = ring.createChild("track");
+    LineDrawer& track = trackView.addComponent<LineDrawer>();
+    track.setWidth(kRingWidth);
+    track.setColor(Color{1, 1, 1, 0.18f});
+    track.setRaycastTarget(false);
+    track.setPoints(arcPoints(1.0f));
+    View& arcView = ring.createChild("arc");
+    LineDrawer& arc = arcView.addComponent<LineDrawer>();
+    arc.setWidth(kRingWidth);
+    arc.setColor(Color{0.98f, 0.75f, 0.25f, 1});
+    arc.setRaycastTarget(false);
+    arc.setPoints(arcPoints(1.0f));
+    ring_.reset(&arc);
     Text& count = label(ring, "count", "10", 90, {0, 0}, {1, 1});
     count.setColor(Color::white());
     countdown_.reset(&count);
@@ -164,6 +220,32 @@ bool HouseAdCards::finish() {
   return true;
 }
 
+std::vector<Vec2> HouseAdCards::arcPoints(float fraction) {
+  // Clockwise from the top, as a clock's hand runs; one point every 3.75 degrees.
+  std::vector<Vec2> points;
+  fraction = std::clamp(fraction, 0.0f, 1.0f);
+  if (fraction <= 0) return points;
+  const int segments = std::max(1, static_cast<int>(std::ceil(96 * fraction)));
+  points.reserve(static_cast<std::size_t>(segments) + 1);
+  for (int i = 0; i <= segments; ++i) {
+    const float a = std::numbers::pi_v<float> / 2 - 2 * std::numbers::pi_v<float> * fraction * i / segments;
+    points.push_back({kRingRadius * std::cos(a), kRingRadius * std::sin(a)});
+  }
+  return points;
+}
+
+float HouseAdCards::ringFraction() const {
+  const LineDrawer* ring = ring_.get();
+  if (!ring) return 0;
+  const auto& p = ring->points();
+  if (p.size() < 2) return 0;
+  // The angle swept, clockwise from the top, of the arc's last point (a full ring ends at the top).
+  float swept = std::numbers::pi_v<float> / 2 - std::atan2(p.back().y, p.back().x);
+  while (swept < 0) swept += 2 * std::numbers::pi_v<float>;
+  if (swept < 1e-4f && p.size() > 2) swept = 2 * std::numbers::pi_v<float>;
+  return swept / (2 * std::numbers::pi_v<float>);
+}
+
 bool HouseAdCards::closeButtonShown() const {
   View* b = closeButton_.get();
   return b && b->activeSelf();
@@ -171,6 +253,11 @@ bool HouseAdCards::closeButtonShown() const {
 
 std::string HouseAdCards::cardText() const {
   if (Text* t = text_.get()) return t->text();
+  return "";
+}
+
+std::string HouseAdCards::bannerText() const {
+  if (Text* t = bannerText_.get()) return t->text();
   return "";
 }
 
@@ -189,9 +276,10 @@ void HouseAdCards::syncBanner() {
   strip.rect().setSizeDelta({0, h > 0 ? h : 150});
   strip.rect().setAnchoredPosition({0, 0});
   strip.addComponent<Image>().setColor(Color{0.12f, 0.16f, 0.28f, 1});
-  Text& t = label(strip, "text", "Thy word is a lamp unto my feet. Psalm 119:105", 40, {0.03f, 0}, {0.97f, 1});
+  Text& t = label(strip, "text", verse(kBannerVerseChars), 34, {0.03f, 0.04f}, {0.97f, 0.96f});
   t.setColor(Color{0.98f, 0.94f, 0.84f, 1});
   banner_.reset(&strip);
+  bannerText_.reset(&t);
 }
 
 }  // namespace lantern

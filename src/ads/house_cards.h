@@ -2,11 +2,18 @@
 // What the desktop's house ads look like, drawn by the game over everything else:
 //  - interstitial (and the app-open ad): a full-screen card with a verse or a tip; its close button
 //    appears after 3 s;
-//  - rewarded video: a verse card with a 10 s countdown ring; at zero it pays and closes, the close
-//    button before that dismisses it without reward;
+//  - rewarded video: a verse card with a 10 s countdown ring (an arc that shrinks clockwise to
+//    nothing); at zero it pays and closes, the close button before that dismisses it without
+//    reward;
 //  - banner: a slim verse strip at the bottom, as tall as the SDK says.
+// The verses are the shipped Bible text's, from the pages the player has finished (the first one
+// from the start), so a card never gives away a verse still to be revealed.
 // When a card closes, the app gets the pause and resume a phone gives on the way back from an ad.
+#include <cstddef>
 #include <string>
+#include <vector>
+
+#include "platform/core/math.h"
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -16,12 +23,18 @@ namespace lantern {
 
 class View;
 class Image;
+class LineDrawer;
 class Text;
 
 class HouseAdCards : public Component {
  public:
   static constexpr double kCloseAfter = 3.0;
   static constexpr double kRewardSeconds = 10.0;
+  static constexpr float kRingRadius = 95;
+  static constexpr float kRingWidth = 18;
+  // The longest verse a card or the banner strip quotes, in bytes.
+  static constexpr std::size_t kCardVerseChars = 260;
+  static constexpr std::size_t kBannerVerseChars = 90;
 
   HouseAdCards() = default;
   void setSdk(HouseAdSdk* sdk) { sdk_ = sdk; }
@@ -33,11 +46,22 @@ class HouseAdCards : public Component {
   bool finish();
   ShowingAd showing() const { return shown_; }
   bool closeButtonShown() const;
-  // The text on the card or the strip (for tests and the scenario log).
+  // The text on the card and on the strip (for tests and the scenario log).
   std::string cardText() const;
+  std::string bannerText() const;
+  // How much of the countdown ring is left, 0 to 1, read back from the arc drawn.
+  float ringFraction() const;
 
-  // Verses and tips the cards choose from, in turn.
-  static const std::string& nextText();
+  // The text of the next card of this kind: a verse with its reference, or a tip.
+  static std::string nextText(ShowingAd kind);
+  // A verse of the pages read of at most maxChars bytes and its reference ("Genesis 1:3"); a tip
+  // when none is that short or no text is loaded.
+  static std::string verse(std::size_t maxChars);
+  static std::string tip();
+  // How many pages of the text the player has read (at least 1 once the text is loaded).
+  static std::size_t readPages();
+  // The ring's points for the fraction of the time left, in the ring view's own units.
+  static std::vector<Vec2> arcPoints(float fraction);
 
  private:
   void openCard(ShowingAd kind);
@@ -49,10 +73,11 @@ class HouseAdCards : public Component {
   double elapsed_ = 0;
   Weak<View> card_;
   Weak<View> closeButton_;
-  Weak<Image> ring_;
+  Weak<LineDrawer> ring_;
   Weak<Text> countdown_;
   Weak<Text> text_;
   Weak<View> banner_;
+  Weak<Text> bannerText_;
 };
 
 }  // namespace lantern

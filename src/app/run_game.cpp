@@ -52,6 +52,7 @@
 #include "ads/house_cards.h"
 #include "bible/bible_panels.h"
 #include "aids/finish_parent.h"
+#include "shell/tanchuang.h"
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -315,8 +316,20 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   // finished.
   Theme_start::openBible = [] { return Bible::Open() != nullptr; };
   Theme_start::sideButtons["bible"] = [] { Bible::Open(); };
-  AD::networkAnswer = [network = http_ && !headless_] { return network; };
-  AD::screenHeightPixels = headless_ ? static_cast<float>(kHeadlessHeight) : 0;
+  AD::pingUrl = LANTERN_PING_URL;
+  // Panels fit above the banner while it is on screen.
+  tanchuang::bannerShow = [] { return AD::bannerShow; };
+  tanchuang::bannerHeight = [] { return AD::ad.GetSuggestBannerAdHeight(); };
+  // The back key is the game's only while nothing covers it: the ad cover, or a full-screen house
+  // ad (on a phone the ad's own screen takes the key).
+  tanchuang::isADcovering = [sdk = adSdk_.get()] {
+    return AD::isADcovering || sdk->showing() != ShowingAd::None;
+  };
+  // The banner's height is reported in screen pixels and scaled to the canvas.
+  const float screenPixels = headless_ ? static_cast<float>(kHeadlessHeight) : renderer_->outputSize().y;
+  AD::screenHeightPixels = screenPixels;
+  AD::canvasHeight = engine_->root().rect().rectSize().y;
+  adSdk_->setScreenHeight(static_cast<int>(screenPixels));
   engine_->addPhaseHook(Phase::Update, [r = this] {
     r->adSdk_->pump(r->engine_->time());
     const double due = r->adSdk_->nextDue();

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
 #include "aids/huaci_yd.h"
+#include "play/banner_room.h"
 #include "play/controller_seams.h"
 #include "play/kthemes.h"
 #include "shell/bgm_controller.h"
@@ -29,6 +30,8 @@
 namespace lantern {
 
 void Game2Control::start() {
+  // Room for the banner: its check runs at every level start, the first one below included.
+  if (!view().getComponent<BannerRoom>()) view().addComponent<BannerRoom>();
   BgmController::Play();
   MySprite::initScenSprite("key");
   initGame();

@@ -33,6 +33,7 @@ bool HttpClientBase::finishRequest(HttpRequestId id, HttpResponse response) {
   HttpCallback callback = std::move(it->second);
   pending_.erase(it);
   response.done = true;
+  lastReached_ = response.status > 0;
   auto& stored = finished_[id] = std::move(response);
   // The callback may start or release requests; nothing here is touched after it returns.
   if (callback) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ class HttpClient {
   virtual void release(HttpRequestId id) = 0;
   // Requests started and not yet finished.
   virtual std::size_t pendingCount() const = 0;
+  // Whether the network answers, as far as this client has seen: the last transfer that ended got
+  // an answer from its server (any status), or it failed before any (no route, no name, time-out).
+  // Before any transfer has ended: whether this backend has a network at all.
+  virtual bool networkUsable() const = 0;
 };
 
 // The shared bookkeeping of the backends: ids, finished answers, callbacks.
@@ -61,8 +66,11 @@ class HttpClientBase : public HttpClient {
  public:
   HttpResponse result(HttpRequestId id) const override;
   std::size_t pendingCount() const override { return pending_.size(); }
+  bool networkUsable() const override { return lastReached_.value_or(hasNetwork()); }
 
  protected:
+  // The backend's answer before any transfer has ended.
+  virtual bool hasNetwork() const { return true; }
   HttpRequestId startRequest(HttpCallback onDone);
   // Stores the answer and runs the callback. Returns false when the id was released meanwhile.
   bool finishRequest(HttpRequestId id, HttpResponse response);
@@ -73,6 +81,7 @@ class HttpClientBase : public HttpClient {
   HttpRequestId nextId_ = 1;
   std::map<HttpRequestId, HttpCallback> pending_;
   std::map<HttpRequestId, HttpResponse> finished_;
+  std::optional<bool> lastReached_;
 };
 
 // No network: every request fails at the next poll with a clear error.
@@ -85,6 +94,9 @@ class NullHttp : public HttpClientBase {
 
   // Every URL asked for, in order.
   std::vector<std::string> requestedUrls;
+
+ protected:
+  bool hasNetwork() const override { return false; }
 
  private:
   std::vector<HttpRequestId> toFail_;

@@ -208,6 +208,11 @@ int HouseAdSdk::loads(ShowingAd kind) const {
   return 0;
 }
 
+int HouseAdSdk::getSuggestBannerAdHeight() {
+  if (script_.bannerHeight >= 0) return script_.bannerHeight;
+  return (screenHeight_.load() * kStandardBanner + kStandardScreen / 2) / kStandardScreen;
+}
+
 bool HouseAdSdk::bannerLoaded() const {
   std::lock_guard lock(mutex_);
   return bannerLoaded_;

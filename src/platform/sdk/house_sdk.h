@@ -16,7 +16,8 @@
 //   mediation 0.3          the mediation network reports after 0.3 s ("never": it does not)
 //   config pending 1       the configuration center expects an update, it comes after 1 s
 //                          ("config pending never": it does not come; "config none": not expected)
-//   banner-height 168      banner height in screen pixels
+//   banner-height 168      banner height in screen pixels (without it: a standard banner, 150 pixels
+//                          on a 1920-pixel-high screen, in proportion on others)
 // A kind without rules never fills.
 #include <atomic>
 #include <condition_variable>
@@ -46,7 +47,7 @@ struct AdScript {
   double mediation = 0.2;  // < 0: never
   bool configPending = false;
   double configUpdate = -1;  // < 0: never
-  int bannerHeight = 168;
+  int bannerHeight = -1;  // < 0: a standard banner for the screen
 
   static AdScript house();
   static AdScript off();
@@ -90,7 +91,11 @@ class HouseAdSdk : public AdSdk {
   void onPause() override {}
   void onStop() override {}
   void onDestroy() override;
-  int getSuggestBannerAdHeight() override { return script_.bannerHeight; }
+  int getSuggestBannerAdHeight() override;
+  // The screen's height in pixels, which a standard banner is in proportion to (any thread).
+  void setScreenHeight(int pixels) { screenHeight_.store(pixels > 0 ? pixels : kStandardScreen); }
+  static constexpr int kStandardScreen = 1920;
+  static constexpr int kStandardBanner = 150;
   bool showInterAd(const std::string& name, int placeid) override;
   void loadRewardAd(SdkRewardedListener* listener) override;
   bool isRewardAdLoaded() override;
@@ -127,6 +132,7 @@ class HouseAdSdk : public AdSdk {
   std::function<void()> mediationListener_;
   std::atomic<ShowingAd> showing_{ShowingAd::None};
   std::atomic<bool> bannerVisible_{false};
+  std::atomic<int> screenHeight_{kStandardScreen};
   std::unique_ptr<Banner> banner_;
   std::unique_ptr<Interstitial> interstitial_;
   UiThread ui_;

@@ -16,7 +16,7 @@ TEST(AdScript, ReadsItsRulesAndSkipsWhatItCannotRead) {
       "reward sometimes 1\n"     // unknown word: skipped
       "mediation never\n"
       "config pending 2\n"
-      "banner-height 99999\n"    // too tall: skipped, 168 kept
+      "banner-height 99999\n"    // too tall: skipped, the standard banner kept
       "\n");
   ASSERT_EQ(s.banner.size(), 1u);
   EXPECT_TRUE(s.banner[0].fill);
@@ -28,7 +28,15 @@ TEST(AdScript, ReadsItsRulesAndSkipsWhatItCannotRead) {
   EXPECT_LT(s.mediation, 0);
   EXPECT_TRUE(s.configPending);
   EXPECT_DOUBLE_EQ(s.configUpdate, 2);
-  EXPECT_EQ(s.bannerHeight, 168);
+  EXPECT_LT(s.bannerHeight, 0);
+  // The standard banner is in proportion to the screen: 150 pixels of 1920.
+  HouseAdSdk sdk(s);
+  EXPECT_EQ(sdk.getSuggestBannerAdHeight(), 150);
+  sdk.setScreenHeight(960);
+  EXPECT_EQ(sdk.getSuggestBannerAdHeight(), 75);
+  HouseAdSdk fixed(AdScript::parse("banner-height 168"));
+  fixed.setScreenHeight(960);
+  EXPECT_EQ(fixed.getSuggestBannerAdHeight(), 168);
 }
 
 TEST(HouseAdSdk, EachLoadTakesTheNextRuleAndTheLastRepeats) {
