@@ -111,6 +111,8 @@ void HouseAdCards::awake() { stretch(view()); }
 void HouseAdCards::update() {
   if (!sdk_) return;
   syncBanner();
+  // Over the screens and their panels, as the phone's banner view is over the game's.
+  if (banner_.get()) view().setAsLastSibling();
   const ShowingAd now = sdk_->showing();
   if (now != shown_) {
     if (shown_ != ShowingAd::None) closeCard();

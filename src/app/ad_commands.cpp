@@ -19,16 +19,25 @@ const char* showingName(ShowingAd s) {
   }
   return "none";
 }
+// A card's text on one line of the scenario log.
+std::string oneLine(std::string text) {
+  for (char& ch : text)
+    if (ch == '\n') ch = '|';
+  return text;
+}
 std::string noArgs(const ScenarioArgs& a) { return a.size() == 0 ? "" : "takes no arguments"; }
 }  // namespace
 
 void addAdScenarioCommands(ScenarioCommands& commands, HouseAdCards& cards) {
   HouseAdCards* c = &cards;
   commands.add("ad", {"ad | ad close | ad finish", true, noArgs, [c](ScenarioContext& ctx, const ScenarioArgs&) {
-                        ctx.out() << fmt::format("ad showing={} close={} pauseType={} video={} covering={}\n",
-                                                 showingName(c->showing()), c->closeButtonShown() ? "shown" : "hidden",
-                                                 AD::ad.pauseType, AD::ad.Hascash(true) ? "loaded" : "none",
-                                                 AD::isADcovering ? "yes" : "no");
+                        ctx.out() << fmt::format(
+                            "ad showing={} close={} pauseType={} video={} covering={} banner={} ring={:.2f}\n",
+                            showingName(c->showing()), c->closeButtonShown() ? "shown" : "hidden", AD::ad.pauseType,
+                            AD::ad.Hascash(true) ? "loaded" : "none", AD::isADcovering ? "yes" : "no",
+                            c->bannerText().empty() ? "hidden" : "shown", c->ringFraction());
+                        if (c->showing() != ShowingAd::None) ctx.out() << "ad text=" << oneLine(c->cardText()) << "\n";
+                        if (!c->bannerText().empty()) ctx.out() << "ad banner text=" << oneLine(c->bannerText()) << "\n";
                         return CommandResult::ok();
                       }});
   commands.add("ad close", {"ad close", true, noArgs, [c](ScenarioContext&, const ScenarioArgs&) {

@@ -6,15 +6,13 @@
 
 #include "ads/ad.h"
 #include "platform/core/view.h"
-#include "state/generalfunction.h"
 #include "state/share_event.h"
 
 namespace lantern {
 
-const std::vector<std::string>& BannerRoom::liftedViews() {
-  static const std::vector<std::string> paths = {"preview",         "wheel",           "buttons/shuffle",
-                                                 "buttons/hint",    "buttons/multihint", "buttons/keytool",
-                                                 "buttons/bonus"};
+const std::vector<std::string>& BannerRoom::sideButtons() {
+  static const std::vector<std::string> paths = {"buttons/shuffle", "buttons/hint", "buttons/multihint",
+                                                 "buttons/keytool", "buttons/bonus"};
   return paths;
 }
 
@@ -36,26 +34,36 @@ void BannerRoom::fit() {
   // A canvas taller than the layout has free space below the wheel already.
   const float below = std::max(0.0f, (canvas.y - kLayoutHeight) / 2);
   const float lift = std::max(0.0f, banner_ - below);
-  if (lift != lift_) {
-    const float by = lift - lift_;
-    for (const std::string& path : liftedViews()) {
+  if (lift == lift_) return;
+  if (!based_) {
+    based_ = true;
+    if (View* wheel = view().find("wheel")) {
+      wheelBase_ = wheel->rect().anchoredPosition();
+      wheelScale_ = wheel->rect().localScale().x;
+      wheelHeight_ = wheel->rect().sizeDelta().y * wheelScale_;
+    }
+    for (const std::string& path : sideButtons()) {
       View* v = view().find(path);
-      if (!v) continue;
-      Vec2 at = v->rect().anchoredPosition();
-      at.y += by;
-      v->rect().setAnchoredPosition(at);
+      buttonBase_.push_back(v ? v->rect().anchoredPosition() : Vec2{});
     }
-    if (View* board = view().find("board")) {
-      Vec2 size = board->rect().sizeDelta();
-      if (boardHeight_ < 0) boardHeight_ = size.y;
-      size.y = std::max(0.0f, boardHeight_ - lift);
-      board->rect().setSizeDelta(size);
-    }
-    spdlog::info("[BannerRoom]: banner {:.0f} high; the wheel and its buttons move up {:.0f}", banner_, lift);
-    lift_ = lift;
   }
-  const float area = std::max(0.0f, kBoardAreaShare * canvas.y - lift);
-  Generalfunction::setPanV({canvas.x * kBoardWidthShare, area * kBoardHeightShare});
+  // The wheel keeps its top edge (the preview sits on it) and gives up `lift` at its bottom.
+  if (View* wheel = view().find("wheel"); wheel && wheelHeight_ > 0) {
+    const float s = wheelScale_ * std::max(0.0f, wheelHeight_ - lift) / wheelHeight_;
+    wheel->rect().setLocalScale(Vec3{s, s, 1});
+    wheel->rect().setAnchoredPosition({wheelBase_.x, wheelBase_.y + lift / 2});
+  }
+  // A button beside it whose lower edge would be behind the banner moves up just clear of it.
+  for (std::size_t i = 0; i < sideButtons().size(); ++i) {
+    View* v = view().find(sideButtons()[i]);
+    if (!v) continue;
+    const Vec2 base = buttonBase_[i];
+    const float bottom = kLayoutHeight / 2 + base.y - v->rect().sizeDelta().y * v->rect().pivot().y;
+    const float up = std::max(0.0f, lift + kButtonMargin - bottom);
+    v->rect().setAnchoredPosition({base.x, base.y + up});
+  }
+  spdlog::info("[BannerRoom]: banner {:.0f} high; the wheel gives up {:.0f} at its bottom", banner_, lift);
+  lift_ = lift;
 }
 
 }  // namespace lantern

@@ -2,9 +2,10 @@
 // Room for the bottom banner on the level screen, with the screen's present fit: at each level
 // start (ShareEvent::BannerCheck, which the level screen raises when a level starts, the first
 // one included) the ad service's banner rule may switch the banner on (from level index 4, once
-// it has loaded); the lower half of the screen -- the preview, the wheel and the buttons beside
-// it -- then moves up by the banner's height less whatever free space a tall canvas already has
-// below it, and the board area gives up the same height at its bottom.
+// it has loaded). The wheel then gives up the banner's height, less whatever free space a tall
+// canvas already has below it, at its bottom: it shrinks about its top edge, where the preview
+// sits, so the board and the preview stay where they are; a button beside it whose lower edge
+// would be behind the banner moves up just clear of it.
 #include <string>
 #include <vector>
 
@@ -19,13 +20,9 @@ class View;
 
 class BannerRoom : public Component {
  public:
-  // The views that move up, by path from the level screen's root.
-  static const std::vector<std::string>& liftedViews();
-  // Without a banner the board area is this share of the canvas height (the board layout gets
-  // 94 % of the canvas width and 75 % of the area's height).
-  static constexpr float kBoardAreaShare = 1000.0f / 1920.0f;
-  static constexpr float kBoardWidthShare = 0.94f;
-  static constexpr float kBoardHeightShare = 0.75f;
+  // The buttons beside the wheel, by path from the level screen's root.
+  static const std::vector<std::string>& sideButtons();
+  static constexpr float kButtonMargin = 10;
   // The layout the level screen is drawn for; a taller canvas has its extra height split above
   // and below it.
   static constexpr float kLayoutHeight = 1920.0f;
@@ -35,8 +32,8 @@ class BannerRoom : public Component {
 
   // The banner check; also what the level screen runs before its first level.
   void check();
-  // Banner height in canvas units the screen leaves room for (0: no banner) and how far the lower
-  // half moved up for it.
+  // Banner height in canvas units the screen leaves room for (0: no banner) and how much of it
+  // the wheel gave up (0 where the canvas has the room already).
   float banner() const { return banner_; }
   float lift() const { return lift_; }
 
@@ -46,7 +43,12 @@ class BannerRoom : public Component {
   bool removed_ = false;  // this screen switched the banner on
   float banner_ = 0;
   float lift_ = 0;
-  float boardHeight_ = -1;  // the board area's height as the template has it
+  // The template's wheel and buttons, taken at the first fit.
+  bool based_ = false;
+  Vec2 wheelBase_;
+  float wheelScale_ = 1;
+  float wheelHeight_ = 0;
+  std::vector<Vec2> buttonBase_;
   SubscriptionId subscription_ = 0;
 };
 

@@ -1,10 +1,15 @@
-// Ads through the real binary with scripted fills (--ads test): the level-end interstitial comes
-// at the first level the ad service allows, records "HaveShowInterstitial", offers its close button
-// after 3 s and, once closed, the level-complete panel is there; that panel's coin video then pays
-// its coins when it runs to its end.
+// Ads through the real binary with scripted fills (--ads test) and the shipped configuration's
+// full-screen test (drawn for every country: level numbers 5 to 2360, every third level, 120 s
+// apart): no interstitial on levels 1 to 4; at level 5 one shows, "HaveShowInterstitial" is
+// recorded, its close button comes after 3 s and, once closed, the level-complete panel is there;
+// that panel's coin video counts down and pays its coins by itself at the end; the next level
+// shows the banner strip, with the wheel above it; levels 6 and 7 get no interstitial (every
+// third level) and neither does level 8 (within 120 s of the last). The run's pictures of the
+// three house-ad formats go to $LANTERN_SCREENSHOT_DIR when set (docs/screenshots is made so).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,47 +26,108 @@ int printedInt(const std::string& out, const std::string& key, bool last) {
   return std::stoi(out.substr(at + needle.size()));
 }
 
-TEST(AdsE2e, LevelEndInterstitialAndACoinVideoWithScriptedFills) {
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The lines of `out` that start with `prefix`, in order.
+std::vector<std::string> lines(const std::string& out, const std::string& prefix) {
+  std::vector<std::string> found;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    std::size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    const std::string line = out.substr(start, end - start);
+    if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    start = end + 1;
+  }
+  return found;
+}
+
+TEST(AdsE2e, TheShippedPacingABannerAndACoinVideoWithScriptedFills) {
   namespace fs = std::filesystem;
   const fs::path work = fs::temp_directory_path() / ("e2e_ads_" + std::to_string(::getpid()));
   fs::remove_all(work);
   fs::create_directories(work);
   const fs::path ads = work / "fills.txt";
   std::ofstream(ads) << "mediation 0\nbanner fill 0.2\ninter fill 0.5\nreward fill 0.5\n";
+  const std::string next = "tap MaskPanel/Theme_finishpanl/buttons/nextbtnAndRewardbtn/next\nwait 1\n";
   std::string script =
       "setpref KeyGuide1_0 int -1\nsetpref PlayGuide int 1\nsetpref HintGuide1_0 int 1\n"
       // The day's gift and sign-in are taken.
-      "setpref GiftDay1_0 string 12/31/9999\nsetpref SignInDate string 12/31/9999\nlevel\n";
+      "setpref GiftDay1_0 string 12/31/9999\nsetpref SignInDate string 12/31/9999\nlevel\n"
+      "pref FullADLevelRange1_0\npref FullADLevelFrequency1_0\npref FullADLevelTime1_0\n";
   // Levels 1 to 4: no interstitial yet; the panel offers its video, so Next sits beside it.
-  for (int i = 0; i < 4; ++i) {
-    script +=
-        "solve\nwait 13\nexpect pref HaveShowInterstitial absent\n"
-        "tap MaskPanel/Theme_finishpanl/buttons/nextbtnAndRewardbtn/next\nwait 1\n";
-  }
+  for (int i = 0; i < 4; ++i) script += "solve\nwait 13\nexpect pref HaveShowInterstitial absent\n" + next;
   script +=
       "solve\nwait 4\n"
       "expect pref HaveShowInterstitial == 1\n"
+      "wait 2\n"
       "ad\n"
-      "wait 4\n"
+      "screenshot " + (work / "interstitial.png").string() + "\n"
       "ad close\n"
       "wait 13\n"
       "ad\n"
       "expect view MaskPanel/Theme_finishpanl active\n"
       "pref TotalCoin\n"
       "tap MaskPanel/Theme_finishpanl/buttons/nextbtnAndRewardbtn/video\n"
-      "wait 2\n"
+      "wait 4\n"
       "ad\n"
-      "ad finish\n"
-      "wait 3\n"
-      "pref TotalCoin\n";
-  GameRunResult r = runGameScript(work, "ads", script, {"--ads", "test", "--ads-script", ads.string()});
+      "screenshot " + (work / "rewarded.png").string() + "\n"
+      "wait 7\n"
+      "ad\n"
+      "wait 2\n"
+      "pref TotalCoin\n"
+      "strategy\n"
+      // The double-coin reward closes the panel itself and the next level starts.
+      "wait 2\n"
+      "level\n"
+      "ad\n"
+      "screenshot " + (work / "banner.png").string() + "\n";
+  // Levels 6, 7 and 8: the level end goes straight to the panel.
+  for (int i = 0; i < 3; ++i) script += "solve\nwait 4\nad\nwait 9\n" + next;
+  GameRunResult r = runGameScript(work, "ads", script,
+                                  {"--ads", "test", "--ads-script", ads.string(), "--country", "us"});
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("ad showing=interstitial"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("ad showing=rewarded"), std::string::npos) << r.out;
-  const int before = printedInt("\n" + r.out, "TotalCoin", false);
-  const int after = printedInt("\n" + r.out, "TotalCoin", true);
+  const std::string out = "\n" + r.out;
+  EXPECT_NE(out.find("\nFullADLevelRange1_0=5-2360"), std::string::npos) << r.out;
+  EXPECT_NE(out.find("\nFullADLevelFrequency1_0=3"), std::string::npos) << r.out;
+
+  const std::vector<std::string> states = lines(r.out, "ad showing=");
+  ASSERT_EQ(states.size(), 8u) << r.out;
+  EXPECT_NE(states[0].find("showing=interstitial close=shown"), std::string::npos) << states[0];
+  EXPECT_NE(states[1].find("showing=none"), std::string::npos) << states[1];
+  // Four seconds into the video the ring has shrunk to about six tenths; at the end it pays.
+  EXPECT_NE(states[2].find("showing=rewarded"), std::string::npos) << states[2];
+  EXPECT_NE(states[2].find("ring=0.6"), std::string::npos) << states[2];
+  EXPECT_NE(states[3].find("showing=none"), std::string::npos) << states[3];
+  EXPECT_NE(states[4].find("banner=shown"), std::string::npos) << states[4];
+  for (int i = 5; i < 8; ++i) EXPECT_NE(states[i].find("showing=none"), std::string::npos) << i << states[i];
+  EXPECT_EQ(count(r.out, "ad showing=interstitial"), 1) << r.out;
+  // The cards quote the shipped text: the verses of the pages read so far, with their reference.
+  // (Five levels finished: the first five verses are read.)
+  const std::vector<std::string> texts = lines(r.out, "ad text=");
+  ASSERT_EQ(texts.size(), 2u) << r.out;
+  for (const std::string& t : texts) EXPECT_NE(t.find("|Genesis 1:"), std::string::npos) << t;
+  EXPECT_NE(r.out.find("ad banner text="), std::string::npos) << r.out;
+
+  const int before = printedInt(out, "TotalCoin", false);
+  const int after = printedInt(out, "TotalCoin", true);
   ASSERT_GT(before, 0) << r.out;
-  EXPECT_EQ(after - before, 25) << "the double-coin video pays the free coins and five";
+  const int freecoin = printedInt(out, "chelue.freecoin", false);
+  ASSERT_GT(freecoin, 0) << r.out;
+  EXPECT_EQ(after - before, freecoin + 5) << "the double-coin video pays the free coins and five";
+  EXPECT_NE(out.find("\nlevel 5\n"), std::string::npos) << r.out;
+
+  for (const char* shot : {"interstitial.png", "rewarded.png", "banner.png"}) {
+    ASSERT_TRUE(fs::exists(work / shot)) << shot;
+    if (const char* dir = std::getenv("LANTERN_SCREENSHOT_DIR")) {
+      fs::copy_file(work / shot, fs::path(dir) / (std::string("house_ad_") + fs::path(shot).stem().string() + "_540x960.png"),
+                    fs::copy_options::overwrite_existing);
+    }
+  }
   fs::remove_all(work);
 }
 
