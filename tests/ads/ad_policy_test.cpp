@@ -15,6 +15,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
+#include "platform/net/http.h"
 #include "platform/platform.h"
 #include "platform/sdk/house_sdk.h"
 #include "platform/store/preferences.h"
@@ -62,11 +63,12 @@ class AdPolicyTest : public ::testing::Test {
     WallClock::reset();
     platform() = Platform{};
   }
-  void open(const std::string& script) {
+  void open(const std::string& script, bool start = true) {
     sdk_ = std::make_unique<SwallowingSdk>(AdScript::parse(script));
     View& v = engine_.root().createChild("AD");
     AD::ad.attach(v, sdk_.get());
     AD::ad.levelEndContinue = [this] { ++continued_; };
+    if (!start) return;
     AD::ad.init();
     run(1);
   }
@@ -129,6 +131,238 @@ TEST_F(AdPolicyTest, LevelEndInterstitialByLevelAndGap) {
   run(11);
   EXPECT_TRUE(levelEnd(6));
   EXPECT_EQ(sdk_->showing(), ShowingAd::Interstitial);
+}
+
+// The pacing an install gets from its full-screen test, and what is left of it when the stored
+// values cannot be read: the built-in rule (from level index 4, 30 s) always holds.
+TEST_F(AdPolicyTest, LevelEndPacingFromTheDrawnTest) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> range, every;
+    std::optional<int> seconds;
+    std::vector<std::pair<int, bool>> levels;  // level index, may have one
+    double gap;
+  };
+  const Case cases[] = {
+      {"nothing drawn", std::nullopt, std::nullopt, std::nullopt, {{3, false}, {4, true}, {5, true}, {2000, true}}, 30},
+      {"the shipped test: numbers 5 to 2360, every third, 120 s",
+       "5-2360", "3", 120,
+       {{3, false}, {4, true}, {5, false}, {6, false}, {7, true}, {10, true}, {2359, true}, {2360, false}},
+       120},
+      {"a range below the built-in first level and a shorter gap keep the built-in rule",
+       "1-10", "2", 10, {{0, false}, {2, false}, {4, true}, {5, false}, {8, true}, {10, false}}, 30},
+      {"unreadable values are left out", "ten-20", "0", -5, {{3, false}, {4, true}, {5, true}}, 30},
+      {"a range backwards, a list of counts", "20-5", "3,4", std::nullopt, {{4, true}, {5, true}}, 30},
+      {"a number past int", "5-99999999999", "99999999999", std::nullopt, {{4, true}, {5, true}}, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* key : {"FullADLevelRange1_0", "FullADLevelFrequency1_0", "FullADLevelTime1_0"})
+      prefs_->deleteKey(key);
+    if (c.range) prefs_->setString("FullADLevelRange1_0", *c.range);
+    if (c.every) prefs_->setString("FullADLevelFrequency1_0", *c.every);
+    if (c.seconds) prefs_->setInt("FullADLevelTime1_0", *c.seconds);
+    const AD::LevelEndPacing pacing = AD::levelEndPacing();
+    for (auto [level, allowed] : c.levels) EXPECT_EQ(pacing.levelAllowed(level), allowed) << "level index " << level;
+    EXPECT_DOUBLE_EQ(pacing.gapSeconds, c.gap);
+  }
+  // Another type under the time key: left out.
+  prefs_->setString("FullADLevelTime1_0", "soon");
+  EXPECT_DOUBLE_EQ(AD::levelEndPacing().gapSeconds, 30);
+}
+
+TEST_F(AdPolicyTest, LevelEndFollowsTheDrawnTestOnTheClock) {
+  prefs_->setString("FullADLevelRange1_0", "5-2360");
+  prefs_->setString("FullADLevelFrequency1_0", "3");
+  prefs_->setInt("FullADLevelTime1_0", 120);
+  open(kAllFill);
+  auto closeAd = [&] {
+    sdk_->endShowing(false);
+    resume();
+    run(1);
+  };
+  EXPECT_FALSE(levelEnd(3));
+  EXPECT_TRUE(levelEnd(4));  // level 5: the first of the range
+  EXPECT_EQ(sdk_->showing(), ShowingAd::Interstitial);
+  closeAd();
+  EXPECT_FALSE(levelEnd(5));
+  EXPECT_FALSE(levelEnd(6));
+  run(60);
+  EXPECT_FALSE(levelEnd(7)) << "level 8 is due, but within 120 s of the last";
+  EXPECT_EQ(sdk_->showing(), ShowingAd::None);
+  run(60);
+  EXPECT_FALSE(levelEnd(8)) << "past the gap, but not a third level";
+  EXPECT_TRUE(levelEnd(10));  // level 11
+  EXPECT_EQ(sdk_->showing(), ShowingAd::Interstitial);
+}
+
+// The start-up asks for the app-open ad before the configuration has started the ad service; it
+// loads once the service is up, well within the start-up's 5 s, and shows as the phone's would.
+TEST_F(AdPolicyTest, AppOpenAdAskedForBeforeTheServiceStarts) {
+  prefs_->setInt("HaveShowInterstitial", 1);
+  open(kAllFill, false);
+  EXPECT_TRUE(AD::openAdWanted());
+  int loaded = 0, shown = 0, closed = 0;
+  const SubscriptionId a = ShareEvent::OnOpenAdLoaded.subscribe([&] { ++loaded; });
+  const SubscriptionId b = ShareEvent::OnOpenAdShow.subscribe([&] { ++shown; });
+  const SubscriptionId c = ShareEvent::OnOpenAdClose.subscribe([&] { ++closed; });
+  AD::ad.LoadOpenAd();
+  run(0.5);
+  EXPECT_EQ(loaded, 0);
+  AD::ad.init();  // the configuration is accepted
+  double waited = 0;
+  while (loaded == 0 && waited < 5) {
+    run(0.1);
+    waited += 0.1;
+  }
+  EXPECT_EQ(loaded, 1);
+  EXPECT_LT(waited, 2.0);
+  EXPECT_TRUE(AD::ad.openAdLoaded());
+  AD::ad.ShowOpenAd();
+  run(0.2);
+  EXPECT_EQ(sdk_->showing(), ShowingAd::Interstitial);
+  EXPECT_TRUE(AD::ad.isShowingAd);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(AD::ad.pauseType, 1);
+  sdk_->endShowing(false);
+  run(0.2);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(AD::ad.isShowingAd);
+  EXPECT_FALSE(AD::ad.openAdLoaded());
+  resume();  // back from the ad: its end, and no resume interstitial
+  EXPECT_EQ(AD::ad.pauseType, 0);
+  // Shown once: a second call finds nothing cached and shows nothing.
+  AD::ad.ShowOpenAd();
+  run(0.5);
+  EXPECT_EQ(sdk_->showing(), ShowingAd::None);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(loaded, 1);
+  ShareEvent::OnOpenAdLoaded.unsubscribe(a);
+  ShareEvent::OnOpenAdShow.unsubscribe(b);
+  ShareEvent::OnOpenAdClose.unsubscribe(c);
+}
+
+TEST_F(AdPolicyTest, AppOpenAdWithoutFillNeverLoads) {
+  EXPECT_FALSE(AD::openAdWanted());
+  open("mediation 0\ninter fail 0.2\nreward fail 0", false);
+  int loaded = 0;
+  const SubscriptionId a = ShareEvent::OnOpenAdLoaded.subscribe([&] { ++loaded; });
+  AD::ad.LoadOpenAd();
+  AD::ad.init();
+  run(6);
+  EXPECT_EQ(loaded, 0);
+  AD::ad.ShowOpenAd();
+  run(0.5);
+  EXPECT_EQ(sdk_->showing(), ShowingAd::None);
+  EXPECT_EQ(AD::ad.pauseType, 0);
+  ShareEvent::OnOpenAdLoaded.unsubscribe(a);
+}
+
+// The level screen's banner check: from level index 4 once the banner has loaded, switched on
+// once; its height is what the screen leaves room for.
+TEST_F(AdPolicyTest, LevelBannerCheck) {
+  open("mediation 0\nbanner fill 2\nbanner-height 150");
+  bool removed = false;
+  float banner = 0;
+  ShareClass::level = 4;
+  AD::ad.levelBannerCheck(removed, banner);  // not loaded yet
+  EXPECT_FALSE(AD::bannerShow);
+  EXPECT_EQ(banner, 0);
+  run(1.5);
+  ShareClass::level = 3;
+  AD::ad.levelBannerCheck(removed, banner);  // loaded, but too early a level
+  EXPECT_FALSE(AD::bannerShow);
+  EXPECT_FALSE(sdk_->bannerVisible());
+  ShareClass::level = 4;
+  AD::ad.levelBannerCheck(removed, banner);
+  EXPECT_TRUE(AD::bannerShow);
+  EXPECT_TRUE(removed);
+  EXPECT_TRUE(sdk_->bannerVisible());
+  EXPECT_NEAR(banner, 150, 0.01f);
+  // Once on, it stays on, and a later check only reads the height again.
+  ShareClass::level = 2;
+  banner = 0;
+  AD::ad.levelBannerCheck(removed, banner);
+  EXPECT_TRUE(sdk_->bannerVisible());
+  EXPECT_NEAR(banner, 150, 0.01f);
+}
+
+// The connectivity probe without a page of its own: the HTTP client's answer, once the transfers
+// under way (the configuration's download) have ended; a page must be https and is fetched with
+// verification.
+TEST_F(AdPolicyTest, ConnectivityProbe) {
+  FakeHttp http;
+  platform().http = &http;
+  engine_.addPhaseHook(Phase::Update, [&] { http.poll(); });
+  open(kAllFill);
+  struct Case {
+    const char* name;
+    std::optional<HttpResponse> answer;  // of the download under way; none: no transfer at all
+    bool expected;
+  };
+  HttpResponse ok;
+  ok.ok = true;
+  ok.status = 200;
+  HttpResponse notFound;
+  notFound.status = 404;
+  notFound.error = "HTTP status 404";
+  HttpResponse noRoute;
+  noRoute.error = "Could not resolve host";
+  const Case cases[] = {
+      {"nothing asked yet: the client has a network", std::nullopt, true},
+      {"the download answered", ok, true},
+      {"the server answered with an error: the network works", notFound, true},
+      {"the download found no server", noRoute, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AD::ad.networkUseable.reset();
+    HttpRequestId download = kNoHttpRequest;
+    if (c.answer) download = http.get("https://config.example/lanternhub_config.json");
+    AD::ad.WaitPingDone();
+    run(0.5);
+    if (c.answer) {
+      EXPECT_FALSE(AD::ad.networkUseable.has_value()) << "waits for the transfer under way";
+      http.complete(download, *c.answer);
+      run(0.2);
+    }
+    ASSERT_TRUE(AD::ad.networkUseable.has_value());
+    EXPECT_EQ(*AD::ad.networkUseable, c.expected);
+  }
+  const std::size_t asked = http.requests.size();
+  AD::ad.networkUseable.reset();
+  AD::pingUrl = "http://example.com/";
+  AD::ad.WaitPingDone();
+  EXPECT_EQ(AD::ad.networkUseable, std::optional<bool>(false));
+  EXPECT_EQ(http.requests.size(), asked) << "no plain http request";
+
+  AD::pingUrl = "https://probe.example/";
+  http.reply(AD::pingUrl, "<html></html>");
+  AD::ad.networkUseable.reset();
+  AD::ad.WaitPingDone();
+  run(0.5);
+  EXPECT_EQ(AD::ad.networkUseable, std::optional<bool>(true));
+  ASSERT_EQ(http.requests.size(), asked + 1);
+  EXPECT_TRUE(http.requests.back().options.verifyTls);
+  EXPECT_TRUE(http.requests.back().options.httpsOnly);
+  EXPECT_DOUBLE_EQ(http.requests.back().options.timeoutSeconds, AD::kPingTimeout);
+  // A page that never answers: false after the probe's 30 s.
+  AD::pingUrl = "https://silent.example/";
+  AD::ad.networkUseable.reset();
+  AD::ad.WaitPingDone();
+  run(AD::kPingTimeout - 1);
+  EXPECT_FALSE(AD::ad.networkUseable.has_value());
+  run(1.5);
+  EXPECT_EQ(AD::ad.networkUseable, std::optional<bool>(false));
+  // The client of a run without network: false.
+  NullHttp none;
+  platform().http = &none;
+  AD::pingUrl.clear();
+  AD::ad.networkUseable.reset();
+  AD::ad.WaitPingDone();
+  run(0.2);
+  EXPECT_EQ(AD::ad.networkUseable, std::optional<bool>(false));
+  platform().http = nullptr;
 }
 
 TEST_F(AdPolicyTest, LevelEndWithoutAFilledInterstitialGoesOnAtOnce) {

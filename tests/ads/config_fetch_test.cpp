@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "ads/ad.h"
 #include "ads/new_celue.h"
 #include "ads/splash.h"
 #include "platform/core/clock.h"
@@ -348,6 +349,39 @@ TEST(ConfigCache, WritesReplaceTheFileWholeOrNotAtAll) {
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
   EXPECT_EQ(entries, 2u) << "no temporary file is left";
   fs::remove_all(dir);
+}
+
+// The connectivity probe against the same server: its page is fetched over https with the
+// certificate checked, so a server the bundle does not vouch for counts as no network.
+TEST_F(ConfigFetch, TheConnectivityProbeFetchesItsPageOverVerifiedHttps) {
+  const std::string base = serve("probe", std::string("<html>ok</html>"));
+  const struct {
+    const char* name;
+    std::string url;
+    std::string ca;
+    bool expected;
+  } cases[] = {
+      {"trusted", base + Splash::kConfigPath, cert_.string(), true},
+      {"another certificate", base + Splash::kConfigPath, other_.string(), false},
+      {"nothing listens", "https://127.0.0.1:" + std::to_string(nettest::closedPort()) + "/", cert_.string(), false},
+  };
+  for (const auto& c : cases) {
+    fresh();
+    View& holder = engine_.root().createChild("AD");
+    AD::ad.attach(holder, nullptr);
+    AD::pingUrl = c.url;
+    AD::pingCaBundle = c.ca;
+    AD::ad.WaitPingDone();
+    for (int frames = 0; !AD::ad.networkUseable && frames < 400; ++frames) {
+      clock_.step(0.05);
+      engine_.frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(AD::ad.networkUseable.has_value()) << c.name;
+    EXPECT_EQ(*AD::ad.networkUseable, c.expected) << c.name;
+    holder.destroy();
+    engine_.frame();
+  }
 }
 
 }  // namespace
