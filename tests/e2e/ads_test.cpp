@@ -4,7 +4,8 @@
 // recorded, its close button comes after 3 s and, once closed, the level-complete panel is there;
 // that panel's coin video counts down and pays its coins by itself at the end; the next level
 // shows the banner strip, with the wheel above it; levels 6 and 7 get no interstitial (every
-// third level) and neither does level 8 (within 120 s of the last). The run's pictures of the
+// third level) and neither does level 8 (within 120 s of the last); past the gap, levels 9 and 10
+// have none and level 11 has one. The run's pictures of the
 // three house-ad formats go to $LANTERN_SCREENSHOT_DIR when set (docs/screenshots is made so).
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -86,8 +87,12 @@ TEST(AdsE2e, TheShippedPacingABannerAndACoinVideoWithScriptedFills) {
       "level\n"
       "ad\n"
       "screenshot " + (work / "banner.png").string() + "\n";
-  // Levels 6, 7 and 8: the level end goes straight to the panel.
+  // Levels 6, 7 and 8: the level end goes straight to the panel; then, past the 120 s, levels 9
+  // and 10 still have none, and level 11 has one.
   for (int i = 0; i < 3; ++i) script += "solve\nwait 4\nad\nwait 9\n" + next;
+  script += "wait 80\n";
+  for (int i = 0; i < 2; ++i) script += "solve\nwait 4\nad\nwait 9\n" + next;
+  script += "solve\nwait 6\nad\n";
   GameRunResult r = runGameScript(work, "ads", script,
                                   {"--ads", "test", "--ads-script", ads.string(), "--country", "us"});
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
@@ -96,7 +101,7 @@ TEST(AdsE2e, TheShippedPacingABannerAndACoinVideoWithScriptedFills) {
   EXPECT_NE(out.find("\nFullADLevelFrequency1_0=3"), std::string::npos) << r.out;
 
   const std::vector<std::string> states = lines(r.out, "ad showing=");
-  ASSERT_EQ(states.size(), 8u) << r.out;
+  ASSERT_EQ(states.size(), 11u) << r.out;
   EXPECT_NE(states[0].find("showing=interstitial close=shown"), std::string::npos) << states[0];
   EXPECT_NE(states[1].find("showing=none"), std::string::npos) << states[1];
   // Four seconds into the video the ring has shrunk to about six tenths; at the end it pays.
@@ -104,12 +109,13 @@ TEST(AdsE2e, TheShippedPacingABannerAndACoinVideoWithScriptedFills) {
   EXPECT_NE(states[2].find("ring=0.6"), std::string::npos) << states[2];
   EXPECT_NE(states[3].find("showing=none"), std::string::npos) << states[3];
   EXPECT_NE(states[4].find("banner=shown"), std::string::npos) << states[4];
-  for (int i = 5; i < 8; ++i) EXPECT_NE(states[i].find("showing=none"), std::string::npos) << i << states[i];
-  EXPECT_EQ(count(r.out, "ad showing=interstitial"), 1) << r.out;
+  for (int i = 5; i < 10; ++i) EXPECT_NE(states[i].find("showing=none"), std::string::npos) << i << states[i];
+  EXPECT_NE(states[10].find("showing=interstitial"), std::string::npos) << states[10];
+  EXPECT_EQ(count(r.out, "ad showing=interstitial"), 2) << r.out;
   // The cards quote the shipped text: the verses of the pages read so far, with their reference.
   // (Five levels finished: the first five verses are read.)
   const std::vector<std::string> texts = lines(r.out, "ad text=");
-  ASSERT_EQ(texts.size(), 2u) << r.out;
+  ASSERT_EQ(texts.size(), 3u) << r.out;
   for (const std::string& t : texts) EXPECT_NE(t.find("|Genesis 1:"), std::string::npos) << t;
   EXPECT_NE(r.out.find("ad banner text="), std::string::npos) << r.out;
 
