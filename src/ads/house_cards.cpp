@@ -119,7 +119,9 @@ void HouseAdCards::update() {
     if (now != ShowingAd::None) openCard(now);
   }
   if (shown_ == ShowingAd::None) return;
-  elapsed_ += engine().deltaTime();
+  // From the game clock, not summed frame times: a frame after a rest reports a short deltaTime,
+  // and the card rests between its frames (it asks for the one that shows the close button).
+  elapsed_ = engine().time() - openedAt_;
   view().setAsLastSibling();
   if (shown_ == ShowingAd::Interstitial) {
     if (elapsed_ >= kCloseAfter) {
@@ -141,6 +143,7 @@ void HouseAdCards::update() {
 void HouseAdCards::openCard(ShowingAd kind) {
   shown_ = kind;
   elapsed_ = 0;
+  openedAt_ = engine().time();
   spdlog::info("[HouseAdCards]: {} card up", kind == ShowingAd::Rewarded ? "rewarded video" : "interstitial");
   View& card = stretch(view().createChild("house ad card"));
   card.addComponent<Image>().setColor(Color{0.07f, 0.09f, 0.16f, 0.97f});

@@ -71,6 +71,7 @@ class HouseAdCards : public Component {
   HouseAdSdk* sdk_ = nullptr;
   ShowingAd shown_ = ShowingAd::None;
   double elapsed_ = 0;
+  double openedAt_ = 0;
   Weak<View> card_;
   Weak<View> closeButton_;
   Weak<LineDrawer> ring_;

@@ -11,6 +11,8 @@
 
 #include "ads/ad.h"
 #include "ads/chelue.h"
+#include "ads/house_cards.h"
+#include "bible/read_bible.h"
 #include "ads/new_celue.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
@@ -582,6 +584,77 @@ TEST_F(AdPolicyTest, AMalformedOrFutureLastTimeIsTakenAsAbsent) {
   prefs_->setString("LastShowInterstitalTime", "1/1/2099 1:00:00 PM");
   EXPECT_TRUE(levelEnd(8));
   EXPECT_EQ(sdk_->showing(), ShowingAd::Interstitial);
+}
+
+// The house cards: the verses come from the pages the player has read, the countdown ring is an
+// arc that shrinks with the time left, a rewarded card closed early pays nothing and one that
+// runs out pays once; an interstitial's close comes after 3 s.
+TEST_F(AdPolicyTest, HouseCardsQuoteTheReadPagesAndCountDownWithAShrinkingRing) {
+  ReadBible::initFromText(
+      "Genesis Chapter 1#Verse 1#0:0#_n the beginning.#In the beginning.\n"
+      "Genesis Chapter 1#Verse 2#1:1#_nd the earth.#And the earth.\n"
+      "Genesis Chapter 1#Verse 3#2:2#_nd God said.#And God said.\n");
+  prefs_->setInt(ShareClass::FINISHNUM(), 2);  // pages 1 and 2 read, the third still to reveal
+  for (int i = 0; i < 6; ++i) {
+    const std::string v = HouseAdCards::verse(HouseAdCards::kCardVerseChars);
+    EXPECT_TRUE(v == "In the beginning.\nGenesis 1:1" || v == "And the earth.\nGenesis 1:2") << v;
+  }
+  EXPECT_EQ(HouseAdCards::verse(5).rfind("Tip: ", 0), 0u) << "no verse that short: a tip";
+  prefs_->setInt(ShareClass::FINISHNUM(), 0);
+  EXPECT_EQ(HouseAdCards::verse(HouseAdCards::kCardVerseChars), "In the beginning.\nGenesis 1:1")
+      << "the first verse is everyone's";
+
+  open(kAllFill);
+  HouseAdCards& cards = engine_.root().createChild("cards").addComponent<HouseAdCards>();
+  cards.setSdk(sdk_.get());
+  run(0.5);
+  // The full ring, then less and less of it.
+  const std::vector<Vec2> full = HouseAdCards::arcPoints(1);
+  ASSERT_GT(full.size(), 90u);
+  EXPECT_NEAR(full.front().x, full.back().x, 0.01f);
+  EXPECT_NEAR(full.front().y, HouseAdCards::kRingRadius, 0.01f);
+  EXPECT_TRUE(HouseAdCards::arcPoints(0).empty());
+
+  ShareClass::resetRewardVideoType();
+  ShareClass::isDoubleBonus = true;
+  const int coins = prefs_->getInt("TotalCoin");
+  AD::ad.jili();
+  run(0.5);
+  ASSERT_EQ(cards.showing(), ShowingAd::Rewarded);
+  EXPECT_NE(cards.cardText().find("Genesis 1:1"), std::string::npos) << cards.cardText();
+  const float before = cards.ringFraction();
+  EXPECT_GT(before, 0.9f);
+  EXPECT_LE(before, 1.0f);
+  run(4);
+  EXPECT_NEAR(before - cards.ringFraction(), 0.4f, 0.01f) << "four seconds of ten";
+  EXPECT_TRUE(cards.close());  // early: nothing
+  run(1);
+  EXPECT_EQ(cards.showing(), ShowingAd::None);
+  EXPECT_EQ(AD::ad.rewardsPaid, 0);
+  EXPECT_EQ(prefs_->getInt("TotalCoin"), coins);
+  EXPECT_FALSE(ShareClass::isDoubleBonus);
+
+  ShareClass::resetRewardVideoType();
+  ShareClass::isDoubleBonus = true;
+  AD::ad.jili();
+  run(0.5);
+  ASSERT_EQ(cards.showing(), ShowingAd::Rewarded);
+  run(HouseAdCards::kRewardSeconds + 0.5);
+  EXPECT_EQ(cards.showing(), ShowingAd::None);
+  EXPECT_EQ(AD::ad.rewardsPaid, 1);
+  EXPECT_EQ(prefs_->getInt("TotalCoin"), coins + chelue::freecoin + 5);
+  run(3);
+  EXPECT_EQ(AD::ad.rewardsPaid, 1) << "paid once";
+
+  ASSERT_TRUE(levelEnd(6));
+  ASSERT_EQ(cards.showing(), ShowingAd::Interstitial);
+  EXPECT_FALSE(cards.closeButtonShown());
+  EXPECT_FALSE(cards.close());
+  run(HouseAdCards::kCloseAfter + 0.3);
+  EXPECT_TRUE(cards.closeButtonShown());
+  EXPECT_TRUE(cards.close());
+  run(0.2);
+  EXPECT_EQ(cards.showing(), ShowingAd::None);
 }
 
 }  // namespace
