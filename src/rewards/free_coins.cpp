@@ -56,27 +56,40 @@ bool giftPanl::giftday() {
   if (prefs.hasKey(kDateKey)) {
     const std::string saved = prefs.getString(kDateKey);
     date = WallClock::parseShortDate(saved);
-    if (!date) {
-      spdlog::warn("[giftPanl]: {} \"{}\" is not a date; taken as absent", kDateKey, saved);
-      prefs.deleteKey(kDateKey);
-    }
+    if (!date) spdlog::warn("[giftPanl]: {} \"{}\" is not a date; taken as absent", kDateKey, saved);
   }
   if (date) {
     if (*date > today) return false;
-    genxingGiftday();
     Daily::dailytype = 0;
   } else {
-    prefs.setString(kDateKey, WallClock::shortDate(WallClock::now()));
     startcoin = true;
-    genxingGiftday();
   }
+  // The gift date moves on when the coins are paid (pay()), so a game closed while the panel is
+  // open offers the same gift at the next start.
   if (!CreatPrefabsForName(kTemplateName, 0, true)) {
-    // No panel: the gift is paid all the same, the date has already moved on.
     spdlog::warn("[giftPanl]: the gift panel could not be opened; {} coins paid directly", amount());
-    grantCoinsNow(amount());
+    pay(false, nullptr);
     return false;
   }
   return true;
+}
+
+void giftPanl::pay(bool animated, View* from) {
+  Preferences& prefs = statePrefs();
+  // The coins and the next date are one write: a stop between them can neither pay twice nor lose
+  // the gift.
+  Preferences::Batch batch(prefs);
+  if (startcoin) {
+    std::optional<long> saved;
+    if (prefs.hasKey(kDateKey)) saved = WallClock::parseShortDate(prefs.getString(kDateKey));
+    if (!saved) prefs.setString(kDateKey, WallClock::shortDate(WallClock::now()));
+  }
+  genxingGiftday();
+  if (animated) {
+    grantCoins(amount(), from, 0);
+  } else {
+    grantCoinsNow(amount());
+  }
 }
 
 void giftPanl::genxingGiftday() {
@@ -136,7 +149,7 @@ void giftPanl::giftbtn() {
   isClick = true;
   ying_.kill();
   if (giftiamge) giftiamge->setInteractable(false);
-  grantCoins(amount(), giftiamge ? &giftiamge->view() : &view(), 0);
+  pay(true, giftiamge ? &giftiamge->view() : &view());
   if (gifttext) {
     gifttext->view().setActive(true);
     gifttext->setText(formatText(rewardText("giftcoin"), std::to_string(amount())));
@@ -171,7 +184,7 @@ void giftPanl::ThemeGiftBtn() {
                  1.0f, 1.0);
     }
   }
-  grantCoins(amount(), coinImgTrans ? coinImgTrans : &view(), 0);
+  pay(true, coinImgTrans ? coinImgTrans : &view());
   Weak<giftPanl> self(this);
   invoke("guan", 2.0, [self] {
     if (auto* p = self.get()) p->guan();
@@ -182,7 +195,7 @@ void giftPanl::guan() {
   if (closing()) return;
   if (!isClick) {
     isClick = true;
-    grantCoinsNow(amount());
+    pay(false, nullptr);
   }
   finishCoinCount();
   ying_.kill();

@@ -11,6 +11,9 @@
 // "Freetime" (the end of the video's rest, "yyyy-MM-dd HH:mm:ss"), "IncentiveNum1_0" (free-coin
 // videos paid). A date or time that is not one counts as absent (logged).
 //
+// The gift date moves on when the gift is paid, not when its panel opens: a game closed with the
+// panel open offers the same gift again at the next start.
+//
 // Timing: gift taken -> the box opens, "x N" fades in (1 s) while it rises, the coins fly and the
 // panel closes 2 s later (1.5 s for the plain layout). Reward panel: claim -> coins fly, closes
 // 1.5 s later. Closing either panel before taking its coins pays them directly.
@@ -63,6 +66,9 @@ class giftPanl : public tanchuang {
   static void genxingGiftday();
   // The coins of the gift now open.
   static int amount();
+  // Pays the gift now open (flying out of `from` when animated) and moves the gift date on, in
+  // one write.
+  static void pay(bool animated, View* from);
 
   void giftbtn();
   void ThemeGiftBtn();

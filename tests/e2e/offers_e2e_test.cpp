@@ -174,5 +174,20 @@ TEST(OffersE2e, EightDaysOfPlayEveryOfferedCoinIsInTheBalance) {
   fs::remove_all(work);
 }
 
+TEST(OffersE2e, AGameClosedWithTheStartingGiftOpenOffersItAgain) {
+  const fs::path work = fs::temp_directory_path() / ("offers_gift_e2e_" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  const std::string arrive = "wait screen Start_0 10\nwait 1.5\nexpect view MaskPanel/Theme_GiftPanl active\n";
+  const GameRunResult first = runGameScript(work, "first", arrive + "expect pref TotalCoin == 0\n", {"--start", "Splash"});
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const GameRunResult second =
+      runGameScript(work, "second",
+                    arrive + "tap MaskPanel/Theme_GiftPanl/get\nwait 3\nexpect pref TotalCoin == 200\n"
+                             "expect pref GiftDay1_0 present\n",
+                    {"--start", "Splash"});
+  EXPECT_EQ(second.exitCode, 0) << second.out << second.err;
+  fs::remove_all(work);
+}
+
 }  // namespace
 }  // namespace lantern::testing

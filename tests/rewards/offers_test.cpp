@@ -369,11 +369,12 @@ TEST_F(OffersTest, TheStartingGiftPaysOnceAndTheReturnGiftComesOnItsDate) {
   ASSERT_NE(gift, nullptr);
   EXPECT_TRUE(giftPanl::startcoin);
   const long today = WallClock::dayNumber(WallClock::now());
-  EXPECT_EQ(WallClock::parseShortDate(prefs().getString("GiftDay1_0")), today + 7);
+  EXPECT_FALSE(prefs().hasKey("GiftDay1_0")) << "nothing moves before it is paid: closed now, it comes again";
   go(0.5);
   EXPECT_EQ(text(gift->content), "Welcome! Here is a little gift to light your way.");
   tap(gift->getBtn);
   EXPECT_EQ(coins(), NewCelue::single.GetInitCoins());
+  EXPECT_EQ(WallClock::parseShortDate(prefs().getString("GiftDay1_0")), today + 7);
   EXPECT_EQ(text(gift->jibiText), "x " + std::to_string(NewCelue::single.GetInitCoins()));
   go(2.6);
   EXPECT_EQ(panel<giftPanl>(), nullptr) << "it closes by itself 2 s after the box opens";
@@ -393,7 +394,7 @@ TEST_F(OffersTest, TheStartingGiftPaysOnceAndTheReturnGiftComesOnItsDate) {
   ASSERT_TRUE(giftPanl::giftday());
   EXPECT_FALSE(giftPanl::startcoin);
   EXPECT_EQ(Daily::dailytype, 0);
-  EXPECT_EQ(WallClock::parseShortDate(prefs().getString("GiftDay1_0")), today + 14);
+  EXPECT_EQ(WallClock::parseShortDate(prefs().getString("GiftDay1_0")), today + 7);
   gift = panel<giftPanl>();
   ASSERT_NE(gift, nullptr);
   go(0.5);
@@ -402,6 +403,7 @@ TEST_F(OffersTest, TheStartingGiftPaysOnceAndTheReturnGiftComesOnItsDate) {
   input_.backPressed();
   tick();
   EXPECT_EQ(coins(), start + 200);
+  EXPECT_EQ(WallClock::parseShortDate(prefs().getString("GiftDay1_0")), today + 14) << "moved as it paid";
   go(0.6);
   EXPECT_EQ(panel<giftPanl>(), nullptr);
   EXPECT_FALSE(giftPanl::giftday());
@@ -416,10 +418,10 @@ TEST_F(OffersTest, AGiftDateThatIsNoDateCountsAsAbsent) {
     prefs().setString("GiftDay1_0", bad);
     ASSERT_TRUE(giftPanl::giftday());
     EXPECT_TRUE(giftPanl::startcoin) << "absent: the first launch's path";
-    EXPECT_EQ(WallClock::parseShortDate(prefs().getString("GiftDay1_0")),
-              WallClock::dayNumber(WallClock::now()) + 7);
     panel<giftPanl>()->guan();
     go(0.6);
+    EXPECT_EQ(WallClock::parseShortDate(prefs().getString("GiftDay1_0")),
+              WallClock::dayNumber(WallClock::now()) + 7);
   }
 }
 
