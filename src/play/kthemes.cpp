@@ -6,6 +6,7 @@
 #include "platform/core/view.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/particle_effect.h"
+#include "play/access_look.h"
 #include "play/game_scene.h"
 #include "play/gui_bezier_path.h"
 #include "play/xs_text_p.h"
@@ -34,12 +35,21 @@ void Kthemes::onEnable() {
 void Kthemes::tvalue(std::string value) {
   v = std::move(value);
   if (btn) btn->setSprite(MySprite::GetScenSprite(v));
+  access::styleKey(*this, false);
   tz = true;
   tiaoz();
 }
 
 void Kthemes::keySetForbuy(bool flag) {
-  if (btn) btn->setColor(flag ? kPressedTint : Color::white());
+  if (!access::highContrast()) {
+    if (btn) btn->setColor(flag ? kPressedTint : Color::white());
+    return;
+  }
+  // High contrast keeps the letter black; a key the tool cannot take any more turns grey.
+  access::styleKey(*this, false);
+  if (View* face = view().find("face")) {
+    if (Image* image = face->getComponent<Image>(); image && flag) image->setColor(kPressedTint);
+  }
 }
 
 void Kthemes::gaibianzt(int type) {
@@ -54,10 +64,10 @@ void Kthemes::gaibianzt(int type) {
       path->addAnchorPoint(Vec3{at, -10});
     }
     view().rect().setLocalScale(Vec3{1.05f, 1.05f, 1});
-    if (btn) btn->setColor(kPressedTint);
+    access::styleKey(*this, true);
   } else {
     if (path) path->removeAnchorPoint();
-    if (btn) btn->setColor(Color::white());
+    access::styleKey(*this, false);
     view().rect().setLocalScale(Vec3{1, 1, 1});
   }
   refreshPreview();

@@ -2,6 +2,7 @@
 
 #include "platform/core/view.h"
 #include "platform/gfx/graphic.h"
+#include "play/access_look.h"
 #include "shell/my_sprite.h"
 
 namespace lantern {
@@ -10,6 +11,11 @@ void Vthemes::awake() {
   WordParent::awake();
   vsize = 190;
   rect = &view().rect();
+}
+
+void Vthemes::onEnable() {
+  WordParent::onEnable();
+  access::styleCell(*this);
 }
 
 void Vthemes::setValue(const std::string& str, int type) {
@@ -26,6 +32,7 @@ void Vthemes::setValue(const std::string& str, int type) {
     value = str;
   }
   Vtype = type;
+  access::styleCell(*this);
 }
 
 void Vthemes::kuanforyd(int n) {

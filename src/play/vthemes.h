@@ -20,6 +20,7 @@ class Vthemes : public WordParent {
   void kuanforyd(int n) override;
 
   void awake() override;
+  void onEnable() override;
 };
 
 }  // namespace lantern

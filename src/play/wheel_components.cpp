@@ -7,6 +7,7 @@
 #include "platform/ui/component_registry.h"
 #include "play/gui_bezier_path.h"
 #include "play/key_parent.h"
+#include "play/access_look.h"
 #include "play/kthemes.h"
 #include "play/xs_text_p.h"
 #include "play/xtthems.h"
@@ -19,6 +20,7 @@ void registerWheelComponents(ComponentRegistry& registry) {
       .field("huacflag", &KeyParent::huacflag)
       .field("NumInGameT", &KeyParent::NumInGameT)
       .field("yinimage", &KeyParent::yinimage);
+  registry.add<AccessLook>("AccessLook");
   registry.add<Kthemes>("Kthemes")
       .inherit<KeyParent>(registry.find("KeyParent"))
       .field("btn", &Kthemes::btn)

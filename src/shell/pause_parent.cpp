@@ -17,6 +17,8 @@ constexpr const char* kSoundKey = "SoundState";
 constexpr const char* kMusicKey = "MusicState";
 constexpr const char* kNoticeKey = "NoticeState";
 constexpr const char* kTapKey = "TapToSelect";
+constexpr const char* kLargeKey = "LargeLetters";
+constexpr const char* kContrastKey = "HighContrast";
 }  // namespace
 
 View* PauseParent::Open() { return CreatPrefabsForName(kTemplateName, 0, true); }
@@ -36,6 +38,10 @@ void PauseParent::init() {
   showSwitch(2, noticeType == 1);
   tapType = prefs.getInt(kTapKey);
   showSwitch(3, tapType == 1);
+  largeType = prefs.getInt(kLargeKey);
+  showSwitch(4, largeType == 1);
+  contrastType = prefs.getInt(kContrastKey);
+  showSwitch(5, contrastType == 1);
 }
 
 void PauseParent::flip(int which, int& value, const char* key) {
@@ -59,6 +65,16 @@ void PauseParent::music() {
 void PauseParent::Notice() { flip(2, noticeType, kNoticeKey); }
 
 void PauseParent::TapSelect() { flip(3, tapType, kTapKey); }
+
+void PauseParent::LargeLetters() {
+  flip(4, largeType, kLargeKey);
+  ShareEvent::lookEvent.fire();
+}
+
+void PauseParent::HighContrast() {
+  flip(5, contrastType, kContrastKey);
+  ShareEvent::lookEvent.fire();
+}
 
 void PauseParent::guan() {
   PlaySound::Psound.playsound(0);

@@ -25,6 +25,9 @@ class PauseParent : public tanchuang {
   int noticeType = 0;
   // Mirror of "TapToSelect": 1 when tapping keys builds the word (see GameScene::tapMode).
   int tapType = 0;
+  // Mirrors of "LargeLetters" and "HighContrast": the level screen's look (play/access_look.h).
+  int largeType = 0;
+  int contrastType = 0;
 
   // Opens the panel with its animation; null when it is already open (see CreatPrefabsForName).
   static View* Open();
@@ -37,6 +40,8 @@ class PauseParent : public tanchuang {
   void music();
   void Notice();
   void TapSelect();
+  void LargeLetters();
+  void HighContrast();
   // Close button (guan: close): click, then the closing animation.
   void guan();
   // Home button: click, then the home screen replaces the level screen (and this panel with it).
@@ -55,7 +60,7 @@ class PauseParent : public tanchuang {
 
  protected:
   // Shows the "on" or "off" look of switch `which` (0 sound, 1 music, 2 reminders, 3 tap to
-  // select).
+  // select, 4 large letters, 5 high contrast).
   virtual void showSwitch(int /*which*/, bool /*on*/) {}
 
  private:

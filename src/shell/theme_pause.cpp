@@ -24,6 +24,8 @@ void theme_Pause::awake() {
   wire(PolicyButton, &PauseParent::Policy);
   wire(ConnectButton, &PauseParent::Connect);
   wire(TapButton, &PauseParent::TapSelect);
+  wire(LargeButton, &PauseParent::LargeLetters);
+  wire(ContrastButton, &PauseParent::HighContrast);
   // Without a home screen Home would lead to a title with no way back: the button goes, and
   // Resume takes the middle of the two places.
   if (!HomeScreen::built && HomeButton) {
@@ -58,7 +60,9 @@ void theme_Pause::registerType(ComponentRegistry& registry) {
       .field("rateButton", &theme_Pause::rateButton)
       .field("PolicyButton", &theme_Pause::PolicyButton)
       .field("ConnectButton", &theme_Pause::ConnectButton)
-      .field("TapButton", &theme_Pause::TapButton);
+      .field("TapButton", &theme_Pause::TapButton)
+      .field("LargeButton", &theme_Pause::LargeButton)
+      .field("ContrastButton", &theme_Pause::ContrastButton);
 }
 
 }  // namespace lantern

@@ -1,11 +1,11 @@
 #pragma once
 // The look of the pause panel: which views of the template are its buttons and switches.
 //
-// Template type "theme_Pause". Fields: "switchObj" (eight views: sound on, sound off, music on,
-// music off, reminders on, reminders off, tap to select on, tap to select off) and the buttons,
+// Template type "theme_Pause". Fields: "switchObj" (on and off views of each switch: sound, music,
+// reminders, tap to select, large letters, high contrast) and the buttons,
 // each wired to the PauseParent action of its name when the panel wakes: "guanButton",
 // "ResumeButton" (both close), "HomeButton", "soundButton", "musicButton", "NoticeButton",
-// "rateButton", "PolicyButton", "ConnectButton", "TapButton".
+// "rateButton", "PolicyButton", "ConnectButton", "TapButton", "LargeButton", "ContrastButton".
 // A button the template leaves out is simply not there.
 #include <vector>
 
@@ -30,6 +30,8 @@ class theme_Pause : public PauseParent {
   Button* PolicyButton = nullptr;
   Button* ConnectButton = nullptr;
   Button* TapButton = nullptr;
+  Button* LargeButton = nullptr;
+  Button* ContrastButton = nullptr;
 
   void awake() override;
 

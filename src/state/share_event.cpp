@@ -23,6 +23,7 @@ EventList<> ShareEvent::OnOpenAdClose;
 EventList<> ShareEvent::OnBannerCheck;
 EventList<> ShareEvent::changeEvent;
 EventList<> ShareEvent::bonusCollectEvent;
+EventList<> ShareEvent::lookEvent;
 EventList<bool> ShareEvent::MaskPanelEvent;
 EventList<bool> ShareEvent::scjbChangeEvent;
 
@@ -48,6 +49,7 @@ void ShareEvent::reset() {
   OnBannerCheck.clear();
   changeEvent.clear();
   bonusCollectEvent.clear();
+  lookEvent.clear();
   MaskPanelEvent.clear();
   scjbChangeEvent.clear();
 }

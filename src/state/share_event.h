@@ -30,6 +30,8 @@ class ShareEvent {
   static EventList<> changeEvent;
   // A bonus reward is pending.
   static EventList<> bonusCollectEvent;
+  // A look setting (large letters, high contrast) was switched; the level screen restyles.
+  static EventList<> lookEvent;
   // The input mask was shown (true) or hidden (false).
   static EventList<bool> MaskPanelEvent;
   // The coin counter was brought in front of a panel (false) or returned to its place (true).

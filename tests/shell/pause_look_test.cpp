@@ -57,13 +57,13 @@ TEST_F(PauseLookTest, ThePanelSitsOnTheDimmedLevel) {
   EXPECT_TRUE(navy(px.at(120, 500)));
   EXPECT_TRUE(gold(px.at(51, 480)));
   // Resume, a gold button: with no home screen to go to, Home is hidden and Resume sits between
-  // the two places, canvas (0, -295); left of its label, canvas x -180 -> pixel 180.
-  EXPECT_TRUE(gold(px.at(180, 627)));
-  EXPECT_TRUE(gold(px.at(180, 645)));
+  // the two places, canvas (0, -435); left of its label, canvas x -180 -> pixel 180.
+  EXPECT_TRUE(gold(px.at(180, 697)));
+  EXPECT_TRUE(gold(px.at(180, 715)));
   // Sound on (gold pill), music off (grey pill): the switches' centres, left of their knobs.
-  // Switch centres: x = 380 - 100 = 280 canvas -> pixel 410; sound y 400 -> 280, music 260 -> 350.
-  EXPECT_TRUE(near(px.at(400, 280), 0xE9, 0xB9, 0x49));
-  EXPECT_TRUE(near(px.at(430, 350), 0x4A, 0x56, 0x70));
+  // Switch centres: x = 380 - 100 = 280 canvas -> pixel 410; sound y 540 -> 210, music 400 -> 280.
+  EXPECT_TRUE(near(px.at(400, 210), 0xE9, 0xB9, 0x49));
+  EXPECT_TRUE(near(px.at(430, 280), 0x4A, 0x56, 0x70));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "shell/home_screen.h"
 #include "shell/pause_parent.h"
 #include "shell/theme_pause.h"
+#include "state/share_event.h"
 
 namespace lantern {
 namespace {
@@ -97,10 +98,20 @@ TEST_F(PausePanelTest, TheSwitchesShowTheSavedStateAndFlipIt) {
   EXPECT_EQ(prefs_->getInt("MusicState", -1), 0);
   tap(panel->find("music/switch"));
   EXPECT_EQ(prefs_->getInt("MusicState", -1), 1);
-  tap(panel->find("tap/switch"));
+  int restyles = 0;
+  const auto sub = ShareEvent::lookEvent.subscribe([&] { ++restyles; });
+  for (const char* name : {"tap", "large", "contrast"}) {
+    const std::string path = std::string(name) + "/switch";
+    EXPECT_TRUE(shown((path + "/off").c_str())) << name << " starts off";
+    tap(panel->find(path));
+    EXPECT_TRUE(shown((path + "/on").c_str())) << name;
+  }
+  ShareEvent::lookEvent.unsubscribe(sub);
   EXPECT_EQ(prefs_->getInt("TapToSelect", -1), 1);
-  EXPECT_TRUE(shown("tap/switch/on"));
-  EXPECT_EQ(PlaySound::Psound.played, (std::vector<int>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(prefs_->getInt("LargeLetters", -1), 1);
+  EXPECT_EQ(prefs_->getInt("HighContrast", -1), 1);
+  EXPECT_EQ(restyles, 2) << "the two look switches restyle the level at once";
+  EXPECT_EQ(PlaySound::Psound.played, (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
 
   // Opened again, it shows what was saved.
   panel->getComponent<PauseParent>()->guan();
@@ -109,6 +120,8 @@ TEST_F(PausePanelTest, TheSwitchesShowTheSavedStateAndFlipIt) {
   EXPECT_TRUE(shown("sound/switch/off"));
   EXPECT_TRUE(shown("notice/switch/on"));
   EXPECT_TRUE(shown("tap/switch/on"));
+  EXPECT_TRUE(shown("large/switch/on"));
+  EXPECT_TRUE(shown("contrast/switch/on"));
 }
 
 TEST_F(PausePanelTest, WithoutAHomeScreenHomeIsHiddenAndResumeTakesTheMiddle) {
@@ -116,7 +129,7 @@ TEST_F(PausePanelTest, WithoutAHomeScreenHomeIsHiddenAndResumeTakesTheMiddle) {
   View* panel = openAndWait();
   EXPECT_FALSE(shown("Home"));
   EXPECT_TRUE(shown("Resume"));
-  EXPECT_FLOAT_EQ(panel->find("Resume")->rect().anchoredPosition().y, (-210.0f - 380.0f) / 2);
+  EXPECT_FLOAT_EQ(panel->find("Resume")->rect().anchoredPosition().y, (-350.0f - 520.0f) / 2);
   // A tap where Home was reaches no button: the level stays.
   const Vec2 at = panel->find("Home")->rect().worldPosition().xy();
   input_->pointerDown(at);
