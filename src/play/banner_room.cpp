@@ -12,9 +12,21 @@ namespace lantern {
 
 const std::vector<std::string>& BannerRoom::sideButtons() {
   static const std::vector<std::string> paths = {"buttons/shuffle", "buttons/hint", "buttons/multihint",
-                                                 "buttons/keytool", "buttons/bonus"};
+                                                 "buttons/keytool", "buttons/bonus",   "freevideo"};
   return paths;
 }
+
+namespace {
+
+// The lowest edge, in canvas units, of a view and everything under it (labels below a button
+// count, shown or not).
+float lowestEdge(const View& v) {
+  float low = v.rect().worldCorners()[0].y;
+  for (const auto& c : v.children()) low = std::min(low, lowestEdge(*c));
+  return low;
+}
+
+}  // namespace
 
 void BannerRoom::awake() {
   subscription_ = ShareEvent::OnBannerCheck.subscribe([self = Weak<BannerRoom>(this)] {
@@ -42,9 +54,11 @@ void BannerRoom::fit() {
       wheelScale_ = wheel->rect().localScale().x;
       wheelHeight_ = wheel->rect().sizeDelta().y * wheelScale_;
     }
+    const float layoutBottom = view().rect().worldCorners()[0].y + below;
     for (const std::string& path : sideButtons()) {
       View* v = view().find(path);
       buttonBase_.push_back(v ? v->rect().anchoredPosition() : Vec2{});
+      buttonBottom_.push_back(v ? lowestEdge(*v) - layoutBottom : 0.0f);
     }
   }
   // The wheel keeps its top edge (the preview sits on it) and gives up `lift` at its bottom.
@@ -58,8 +72,7 @@ void BannerRoom::fit() {
     View* v = view().find(sideButtons()[i]);
     if (!v) continue;
     const Vec2 base = buttonBase_[i];
-    const float bottom = kLayoutHeight / 2 + base.y - v->rect().sizeDelta().y * v->rect().pivot().y;
-    const float up = std::max(0.0f, lift + kButtonMargin - bottom);
+    const float up = std::max(0.0f, lift + kButtonMargin - buttonBottom_[i]);
     v->rect().setAnchoredPosition({base.x, base.y + up});
   }
   spdlog::info("[BannerRoom]: banner {:.0f} high; the wheel gives up {:.0f} at its bottom", banner_, lift);

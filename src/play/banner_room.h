@@ -49,6 +49,7 @@ class BannerRoom : public Component {
   float wheelScale_ = 1;
   float wheelHeight_ = 0;
   std::vector<Vec2> buttonBase_;
+  std::vector<float> buttonBottom_;  // above the layout's bottom edge
   SubscriptionId subscription_ = 0;
 };
 

@@ -137,5 +137,32 @@ TEST(AdsE2e, TheShippedPacingABannerAndACoinVideoWithScriptedFills) {
   fs::remove_all(work);
 }
 
+// The app-open ad: a player who has been shown a level-end interstitial before gets one at
+// start-up, when the home screen takes over; closing it ends the full-screen ad.
+TEST(AdsE2e, TheAppOpenAdAtStartUpAfterAnEarlierInterstitial) {
+  namespace fs = std::filesystem;
+  const fs::path work = fs::temp_directory_path() / ("e2e_open_ad_" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  const fs::path ads = work / "fills.txt";
+  fs::create_directories(work);
+  std::ofstream(ads) << "mediation 0\nbanner fill 0.2\ninter fill 0.5\nreward fill 0.5\n";
+  const std::vector<std::string> args = {"--ads", "test", "--ads-script", ads.string(), "--start", "Splash"};
+  GameRunResult first = runGameScript(work, "first", "wait 3\nad\n", args);
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  EXPECT_NE(first.out.find("ad showing=none"), std::string::npos) << "no interstitial yet: no app-open ad";
+  GameRunResult again = runGameScript(work, "again", "setpref HaveShowInterstitial int 1\n", args);
+  ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
+  GameRunResult r = runGameScript(work, "open", "wait 3\nad\nwait 3\nad close\nwait 1\nad\n", args);
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  const std::vector<std::string> states = lines(r.out, "ad showing=");
+  ASSERT_EQ(states.size(), 2u) << r.out;
+  EXPECT_NE(states[0].find("showing=interstitial"), std::string::npos) << states[0];
+  EXPECT_NE(states[0].find("pauseType=1"), std::string::npos) << states[0];
+  EXPECT_NE(states[1].find("showing=none"), std::string::npos) << states[1];
+  EXPECT_NE(states[1].find("pauseType=0"), std::string::npos) << states[1];
+  EXPECT_NE(r.err.find("Displayed app open ad"), std::string::npos) << r.err;
+  fs::remove_all(work);
+}
+
 }  // namespace
 }  // namespace lantern::testing
