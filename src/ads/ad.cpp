@@ -12,6 +12,8 @@
 #include "ads/chelue.h"
 #include "ads/new_celue.h"
 #include "ads/request_util.h"
+#include "analytics/flurry_manager.h"
+#include "analytics/stastics_reporter.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "platform/net/http.h"
@@ -154,7 +156,7 @@ void AD::readyHandler() {
       ShareEvent::OpenAdShow();
     }
   };
-  c.interadListener.OnClick = [this] { reports.add(fmt::format("reportFullscreenAdsSkip({})", pauseType)); };
+  c.interadListener.OnClick = [this] { StasticsReporter::reportFullscreenAdsSkip(pauseType); };
   c.interadListener.OnDismiss = [this] {
     if (isShowingAd) {
       spdlog::info("[AD]: Closed app open ad");
@@ -178,7 +180,7 @@ void AD::readyHandler() {
     rewarddimiss = true;
     ShareEvent::RewardVideoDismiss();
   };
-  c.rewardListener.OnClick = [this] { reports.add("reportVideo(2)"); };
+  c.rewardListener.OnClick = [] { StasticsReporter::reportVideo(2); };
   c.rewardListener.OnSuccess = [this] {
     hascash = true;
     ShareEvent::RewardVideoOnSccess();
@@ -256,9 +258,9 @@ bool AD::guangao() {
   if (since < std::chrono::duration<double>(pacing.gapSeconds)) return false;
   pauseType = 2;
   GameData::HaveShowInterstitial(true);
-  configclient->IsInterstitialLoadedCo(0, [this](bool loaded) {
-    reports.add(fmt::format("FullAdsIsReady({})", loaded));
-    reports.add(fmt::format("FullAdsIsReadyAfterFirstShow({})", loaded));
+  configclient->IsInterstitialLoadedCo(0, [](bool loaded) {
+    FlurryManager::FullAdsIsReady(loaded);
+    FlurryManager::FullAdsIsReadyAfterFirstShow(loaded);
   });
   ShowInterstitial([this](bool shown) {
     if (!shown) {
@@ -277,9 +279,9 @@ void AD::ShowInterstitial(std::function<void(bool)> callback) {
   configclient->ShowInterstitialCo(0, [this, callback](bool shown) {
     if (shown) {
       LastShowInterstitalTime(WallClock::now());
-      reports.FirstShowed = true;
-      reports.add("FullAdsShow");
-      reports.add("FullAdsByLevel");
+      FlurryManager::FirstShowed = true;
+      FlurryManager::FullAdsShow();
+      FlurryManager::FullAdsByLevel();
     }
     if (callback) callback(shown);
   });
@@ -289,7 +291,7 @@ void AD::onApplicationPause(bool paused) {
   if (paused || isADcovering || !configclient) return;
   if (pauseType != 0) {
     if (pauseType == 2 && levelEndContinue) levelEndContinue();
-    reports.add(fmt::format("reportFullscreenAds({})", pauseType));
+    StasticsReporter::reportFullscreenAds(pauseType);
     if (AdHost* h = host_.get()) NewCelue::adsTime = static_cast<int>(h->engine().time() - startTime_);
     pauseType = 0;
     return;
@@ -343,8 +345,8 @@ void AD::jili() {
       if (generation != videoGeneration_) return;  // the time-out already answered
       ++videoGeneration_;
       if (shown) {
-        reports.add("VideoAdsShow");
-        reports.add("VideoAdsByLevel");
+        FlurryManager::VideoAdsShow();
+        FlurryManager::VideoAdsByLevel();
       } else {
         spdlog::info("[AD]: the rewarded video did not show; no video");
         pauseType = 0;
@@ -438,14 +440,14 @@ void AD::frame() {
   if (interWatcher_ && screenAdCallbackFlag) {
     screenAdCallbackFlag = false;
     if (pauseType == 2 && levelEndContinue) levelEndContinue();
-    reports.add(fmt::format("reportFullscreenAds({})", pauseType));
+    StasticsReporter::reportFullscreenAds(pauseType);
     if (AdHost* h = host_.get()) NewCelue::adsTime = static_cast<int>(h->engine().time() - startTime_);
   }
   if (!rewardWatcher_) return;
   if (jilizcfinish) {
     jilizcfinish = false;
     jiangli();
-    reports.add("reportVideo(1)");
+    StasticsReporter::reportVideo(1);
   } else if (rewarddimiss) {
     rewarddimiss = false;
     ShareClass::jiliRewardIsJieshi = false;
@@ -543,7 +545,7 @@ void AD::ShowOpenAd() {
 void AD::WaitPingDone() {
   auto report = [this](bool ok) {
     networkUseable = ok;
-    reports.add(fmt::format("NetworkUseable({})", ok));
+    FlurryManager::NetworkUseable(ok);
   };
   AdHost* h = host_.get();
   if (!h || !platform().http) {

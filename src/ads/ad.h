@@ -28,16 +28,6 @@ namespace lantern {
 class AdSdk;
 class View;
 
-// Analytics calls of the ad service, kept in order until the analytics service takes them.
-struct AdReports {
-  std::vector<std::string> events;  // e.g. "reportFullscreenAds(2)", "FullAdsShow"
-  bool FirstShowed = false;
-  void add(std::string e) {
-    if (events.size() >= 256) events.erase(events.begin());
-    events.push_back(std::move(e));
-  }
-};
-
 class AdHost;
 
 class AD {
@@ -97,7 +87,6 @@ class AD {
   bool screenAdCallbackFlag = false;
   bool isShowingAd = false;
   std::unique_ptr<IConfigUtilityClient> configclient;
-  AdReports reports;
 
   // The start-up: the host component goes on `host` (a persistent view); sdk null: no SDK here.
   void attach(View& host, AdSdk* sdk);

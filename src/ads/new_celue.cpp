@@ -403,7 +403,6 @@ void NewCelue::reset() {
   single = NewCelue();
   adsTime = 0;
   giftday = 7;
-  reports.clear();
   notice = nullptr;
   noticeWord = nullptr;
   localText = nullptr;

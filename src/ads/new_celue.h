@@ -56,9 +56,6 @@ class NewCelue {
   // The smallest day number of a gift reminder.
   static inline int giftday = 7;
 
-  // Test-entry reports made while deriving ("jiliIcon5_5Players", "ReportV55FullADSPlayer",
-  // "ReportV55HintTestPlayer"), in order; analytics sends them.
-  static inline std::vector<std::string> reports;
   // Schedules one reminder: day number, seconds from now, text. Set by the reminders; without it
   // a reminder is only logged.
   static inline std::function<void(int, double, const std::string&)> notice;

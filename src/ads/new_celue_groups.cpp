@@ -8,6 +8,7 @@
 
 #include "ads/celue_text.h"
 #include "ads/new_celue.h"
+#include "analytics/stastics_reporter.h"
 #include "platform/store/preferences.h"
 #include "state/share_class.h"
 #include "state/state_prefs.h"
@@ -28,7 +29,7 @@ void NewCelue::init5_5jiliADIconTest() {
   }
   prefs.setInt("IncentiveUser", 1);
   prefs.setInt("IncentiveUserType", randomBelow(100) % 2);
-  reports.push_back("jiliIcon5_5Players");
+  StasticsReporter::jiliIcon5_5Players();
 }
 
 namespace {
@@ -91,7 +92,7 @@ void NewCelue::initTestScreen() {
     prefs.setInt("FullADNum1_0", clampInt(static_cast<std::int64_t>(t55.GA_number) * 10));
     prefs.setInt("FullADGroup", t55.GA_number);
     prefs.setInt("FullADType", static_cast<int>(group) + 1);
-    reports.push_back("ReportV55FullADSPlayer");
+    StasticsReporter::ReportV55FullADSPlayer();
   }
 }
 
@@ -127,7 +128,7 @@ void NewCelue::HintV5_5Test() {
   prefs.setInt("HintGroup", t.GA_number);
   const int r = randomBelow(10000);
   prefs.setInt("HintPrice", t.Price[static_cast<std::size_t>(std::min(n - 1, r % n))]);
-  reports.push_back("ReportV55HintTestPlayer");
+  StasticsReporter::ReportV55HintTestPlayer();
 }
 
 }  // namespace lantern

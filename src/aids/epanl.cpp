@@ -20,7 +20,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/templates.h"
-#include "play/controller_seams.h"
+#include "analytics/stastics_reporter.h"
 #include "play/game_ctro_p.h"
 #include "rewards/scjinbi.h"
 #include "shell/play_sound.h"

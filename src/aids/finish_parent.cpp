@@ -15,7 +15,7 @@
 #include "platform/store/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/component_registry.h"
-#include "play/controller_seams.h"
+#include "analytics/stastics_reporter.h"
 #include "play/game_scene.h"
 #include "rewards/daily.h"
 #include "rewards/free_coins.h"

@@ -108,6 +108,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       ->excludes(exportOption)
       ->excludes(headless);
   exportOption->excludes(headless);
+  std::string analytics = "on";
+  app.add_option("--analytics", analytics,
+                 "on: analytics and attribution events go to analytics.jsonl in the data folder "
+                 "(the default); off: they are dropped")
+      ->type_name("on|off")
+      ->check(CLI::IsMember({"on", "off"}));
 
   std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
   std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments last-first
@@ -142,6 +148,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
   if (app.count("--config-url")) options.configUrl = configUrl;
   if (app.count("--country")) options.country = country;
+  options.analytics = analytics == "on";
   options.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::absolute(dataDir);
   CommandLine result;
   result.options = options;

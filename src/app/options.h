@@ -27,6 +27,8 @@ struct Options {
   // --export FILE / --import FILE: write the saves to a file, or read them from one, and stop.
   std::string exportFile;
   std::string importFile;
+  // --analytics on|off: whether analytics and attribution events are written to analytics.jsonl.
+  bool analytics = true;
 };
 
 // The outcome of reading the command line: either options to run with, or something to print

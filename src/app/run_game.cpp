@@ -33,6 +33,7 @@
 #include "app/strategy_command.h"
 #include "app/ad_commands.h"
 #include "app/clock_command.h"
+#include "app/analytics_commands.h"
 #include "build_config.h"
 #include "platform/anim/tween_runner.h"
 #include "platform/audio/audio.h"
@@ -48,6 +49,8 @@
 #include "platform/gfx/sdl_renderer.h"
 #include "platform/net/curl_http.h"
 #include "platform/sdk/house_sdk.h"
+#include "platform/sdk/jsonl_analytics.h"
+#include "analytics/flurry_manager.h"
 #include "ads/ad.h"
 #include "ads/house_cards.h"
 #include "bible/bible_panels.h"
@@ -237,6 +240,9 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   // the level screen's ways home are open.
   run->startScreen_ = options.start;
   Splash::startupSource = run->configSource_;
+  // The splash's first step starts the analytics SDK; its sixth reports the network.
+  Splash::analyticsStart = [] { FlurryManager::StartSdk(); };
+  Splash::networkConnect = [] { FlurryManager::NetworkConnect(); };
   installStartupServices();
   HomeScreen::built = true;
   run->templates_ = std::make_unique<TemplateLibrary>(*run->resources_, *run->components_,
@@ -268,6 +274,7 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   p.screens = run->screens_.get();
   p.input = run->input_.get();
   p.dataDir = options.dataDir;
+  p.analytics = run->analytics_.get();
   // The support mail reports the screen in pixels: the window's drawable size, or headless the
   // size its screenshots are drawn at.
   if (!run->startAds(options, error)) return nullptr;
@@ -384,6 +391,15 @@ bool GameRun::chooseBackends(const Options& options, std::string* error) {
   configSource_.dataDir = options.dataDir;
 
   device_ = std::make_unique<SdlDeviceServices>(options.dataDir);
+  // Analytics and attribution events: a JSON-lines file in the data folder, written by a thread of
+  // its own; or nowhere.
+  if (options.analytics) {
+    analytics_ = std::make_unique<JsonlAnalytics>(options.dataDir);
+    spdlog::info("[App]: analytics events to {}", (options.dataDir / JsonlAnalytics::kFileName).string());
+  } else {
+    analytics_ = std::make_unique<DroppingAnalytics>();
+    spdlog::info("[App]: analytics off (--analytics off): events are dropped");
+  }
   // The desktop stands in for the phone's network country.
   std::string country = options.country
                             ? *options.country
@@ -442,6 +458,7 @@ bool GameRun::startGame() {
   }
   // Straight to a screen (--start, or no usable splash): the splash's bookkeeping first.
   const std::string target = splash ? kHomeScreen : startScreen_;
+  FlurryManager::StartSdk();
   prepareLevelStart(*engine_);
   auto open = [this, target] {
     finishLevelStart();
@@ -728,6 +745,7 @@ int runGame(const Options& options) {
     addStrategyScenarioCommands(runner.commands());
     addAdScenarioCommands(runner.commands(), run->adCards());
     addClockScenarioCommands(runner.commands());
+    addAnalyticsScenarioCommands(runner.commands());
     int code = runner.run(script);
     spdlog::info("[App]: scenario {} ended with {}", options.script, code);
     return code;

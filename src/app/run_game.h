@@ -17,6 +17,7 @@
 
 namespace lantern {
 
+class AnalyticsSdk;
 class AudioService;
 class BackgroundReader;
 class Clock;
@@ -125,6 +126,7 @@ class GameRun {
   std::unique_ptr<AudioService> audio_;
   std::unique_ptr<SdlDeviceServices> device_;
   std::unique_ptr<HttpClient> http_;
+  std::unique_ptr<AnalyticsSdk> analytics_;  // outlives the engine: components report to it
   std::unique_ptr<HouseAdSdk> adSdk_;  // outlives the engine: the ad service's client calls it
   HouseAdCards* adCards_ = nullptr;
   std::unique_ptr<Clock> clock_;

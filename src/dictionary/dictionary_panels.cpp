@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "ads/ad.h"
+#include "analytics/stastics_reporter.h"
 #include "ads/new_celue.h"
 #include "dictionary/dictionary_value.h"
 #include "dictionary/level_dictionary.h"
@@ -262,6 +263,7 @@ void VideoWatchGetJieShi::watchbtn() {
   ShareClass::needJieShiWord = str;
   ShareClass::needJieShiWordAlist = Alist;
   ShareClass::jiliADStartType = 0;
+  StasticsReporter::reportVideo(0);
   AD::ad.jili();
 }
 

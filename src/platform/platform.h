@@ -17,6 +17,7 @@ class HttpClient;
 class TemplateLibrary;
 class ScreenManager;
 class InputSystem;
+class AnalyticsSdk;
 
 struct Platform {
   Engine* engine = nullptr;
@@ -30,6 +31,8 @@ struct Platform {
   TemplateLibrary* templates = nullptr;
   ScreenManager* screens = nullptr;
   InputSystem* input = nullptr;
+  // Where analytics and attribution events go (null: nowhere).
+  AnalyticsSdk* analytics = nullptr;
   std::filesystem::path dataDir;
 };
 

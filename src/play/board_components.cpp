@@ -4,6 +4,7 @@
 #include "aids/completion_components.h"
 #include "aids/encourage.h"
 #include "aids/epanl.h"
+#include "analytics/record_activetime.h"
 #include "bible/bible_panels.h"
 #include "dictionary/dictionary_panels.h"
 #include "platform/gfx/graphic.h"
@@ -61,6 +62,8 @@ void registerPlayComponents(ComponentRegistry& registry) {
   registerRewardsComponents(registry);
   // The free-coin button ignores taps while a swipe is under way.
   Adbtn::swipeInProgress = [] { return !KeyParent::keys.empty(); };
+  // ... and counts the time played.
+  registerAnalyticsComponents(registry);
   registerAidsComponents(registry);
   registerDictionaryComponents(registry);
   registerBibleComponents(registry);

@@ -7,6 +7,8 @@
 #include "ads/ad.h"
 #include "ads/new_celue.h"
 #include "aids/buy_key_yd.h"
+#include "analytics/attribution_report.h"
+#include "analytics/stastics_reporter.h"
 #include "aids/epanl.h"
 #include "aids/hintshake_p.h"
 #include "aids/mulhint.h"
@@ -507,8 +509,8 @@ void gameCtroP::success(bool skip) {
     if (level == ShareClass::frontierLevel()) {
       finishparent::levelCflag = true;
       prefs.setInt(ShareClass::FINISHNUM(), level + 1);
-      StasticsReporter::levelComplete(level);
-      StasticsReporter::attributionWin(level + 1);
+      StasticsReporter::reportLevelComplete();
+      AttributionReport::ReportWinCount(level + 1);
     } else {
       finishparent::levelCflag = false;
     }

@@ -7,6 +7,7 @@
 
 #include "ads/ad.h"
 #include "ads/chelue.h"
+#include "analytics/stastics_reporter.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
@@ -273,7 +274,7 @@ void Adbtn::jili() {
   adzt(false);
   PlaySound::Psound.playsound(0);
   ShareClass::jiliADStartType = 5;
-  rewardReport("reportVideo(0)");
+  StasticsReporter::reportVideo(0);
   AD::ad.jili();
 }
 

@@ -6,6 +6,7 @@
 
 #include "ads/ad.h"
 #include "ads/chelue.h"
+#include "analytics/stastics_reporter.h"
 #include "ads/new_celue.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
@@ -278,7 +279,7 @@ void VideoWatch::watchbtn() {
   PlaySound::Psound.playsound(0);
   ShareEvent::MaskPanelset(false);
   ShareClass::jiliADStartType = 0;
-  rewardReport("reportVideo(0)");
+  StasticsReporter::reportVideo(0);
   AD::ad.jili();
 }
 
@@ -365,7 +366,7 @@ void jilijiangli::onRewardSuccess() {
 void jilijiangli::getjilicoin() {
   if (iscollect || closing()) return;
   if (btn && claimAndWatch && btn->isInteractable() && claimAndWatch->isInteractable())
-    rewardReport("IncentiveRewardClaimOrWatchReport(0)");
+    StasticsReporter::IncentiveRewardClaimOrWatchReport(0);
   iscollect = true;
   PlaySound::Psound.playsound(0);
   if (btn) btn->setInteractable(false);
@@ -384,7 +385,7 @@ void jilijiangli::getjilicoin() {
 
 void jilijiangli::claimAndwatch() {
   if (closing() || !claimAndWatch || !claimAndWatch->isInteractable()) return;
-  if (btn && btn->isInteractable()) rewardReport("IncentiveRewardClaimOrWatchReport(1)");
+  if (btn && btn->isInteractable()) StasticsReporter::IncentiveRewardClaimOrWatchReport(1);
   PlaySound::Psound.playsound(0);
   if (iscollect) {
     finishCoinCount();
@@ -394,7 +395,7 @@ void jilijiangli::claimAndwatch() {
   }
   view().destroy();
   ShareEvent::MaskPanelset(false);
-  rewardReport("reportVideo(0)");
+  StasticsReporter::reportVideo(0);
   AD::ad.jili();
 }
 

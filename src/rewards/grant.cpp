@@ -44,6 +44,4 @@ std::string formatText(std::string text, const std::string& arg) {
   return text;
 }
 
-void rewardReport(std::string call) { AD::ad.reports.add(std::move(call)); }
-
 }  // namespace lantern

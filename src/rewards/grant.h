@@ -20,8 +20,5 @@ std::string rewardText(std::string_view key);
 std::string upperCase(std::string text);
 // "{0}" replaced by `arg` (translators' texts: every other brace stays).
 std::string formatText(std::string text, const std::string& arg);
-// An analytics call of the reward panels, e.g. "reportVideo(0)"; kept with the ad service's
-// reports until the analytics service takes them.
-void rewardReport(std::string call);
 
 }  // namespace lantern

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/sent_events.h"
 #include "ads/ad.h"
 #include "ads/chelue.h"
 #include "ads/new_celue.h"
@@ -46,6 +47,7 @@ class StrategyTest : public ::testing::Test {
     platform().engine = &engine_;
     platform().device = &device_;
     engine_.seed(kSeed);
+    FlurryManager::analyticsReady = true;
     WallClock::pin(march(20));
     prefs_->setString("FirstInstallationDate", "03/17/2027");  // three days ago
   }
@@ -153,8 +155,11 @@ TEST_F(StrategyTest, TestGroupsAreDrawnOnceFromTheSeededGenerator) {
   EXPECT_EQ(celue.GethintPrice(), hint ? 90 : 70);
   EXPECT_EQ(prefs_->getInt("IncentiveUser"), 1);
   EXPECT_EQ(prefs_->getInt("IncentiveUserType"), r[3] % 2);
-  EXPECT_EQ(NewCelue::reports,
-            (std::vector<std::string>{"ReportV55HintTestPlayer", "jiliIcon5_5Players"}));
+  // Entering the hint and icon tests is reported; the older full-screen test has no report.
+  EXPECT_EQ(sentLines(),
+            (std::vector<std::string>{
+                "zTest_V5.5_Hint_9_Players HintPrice=" + std::to_string(hint ? 90 : 70),
+                std::string("zTest_V5.5_ADicon_Players IconType=") + (r[3] % 2 == 1 ? "ADicon" : "icon")}));
   EXPECT_EQ(AD::ad.inits, 1);
 
   // A later configuration draws nothing again and changes no stored group.
@@ -162,7 +167,7 @@ TEST_F(StrategyTest, TestGroupsAreDrawnOnceFromTheSeededGenerator) {
   ASSERT_TRUE(celue.SetUpdateConfig(config(R"("Test_FullADS": {"Country": "1", "GA_number": 1,
       "TestType": 1, "Test": [{"TimeInterval": 5}]})")));
   EXPECT_EQ(prefs_->getInt("FullADNum1_0"), num);
-  EXPECT_EQ(NewCelue::reports.size(), 2u);
+  EXPECT_EQ(sentLines().size(), 2u);
 }
 
 TEST_F(StrategyTest, StartLevelTestAndTheFiveFiveTest) {
@@ -175,6 +180,7 @@ TEST_F(StrategyTest, StartLevelTestAndTheFiveFiveTest) {
   EXPECT_FALSE(prefs_->hasKey("FullADNum1_0")) << "the start-level test excludes the others";
 
   freshStore();
+  ShareClass::FIVersions = 5.5f;
   ASSERT_TRUE(celue.SetUpdateConfig(config(R"(
     "Test_55_FullADS": {"Country": "de,at", "GA_number": 3, "TestLevelRange": "10-50",
                         "Type": [{"TimeInterval": 40, "LevelADsFrequency": "2"},
@@ -184,7 +190,8 @@ TEST_F(StrategyTest, StartLevelTestAndTheFiveFiveTest) {
   EXPECT_EQ(prefs_->getInt("FullADGroup"), 3);
   EXPECT_EQ(prefs_->getInt("FullADType"), group + 1);
   EXPECT_EQ(prefs_->getInt("FullADLevelTime1_0"), group ? 80 : 40);
-  EXPECT_EQ(NewCelue::reports, std::vector<std::string>{"ReportV55FullADSPlayer"});
+  EXPECT_EQ(sentLines("zTest"),
+            std::vector<std::string>{"zTest_V5.5_FADS_3_Players PlayerType=" + std::to_string(group + 1)});
 }
 
 TEST_F(StrategyTest, BrokenTestDefinitionsRunNoTestAndNeverCrash) {
@@ -227,7 +234,7 @@ TEST_F(StrategyTest, NoNetworkCountryDrawsNoGroup) {
   EXPECT_FALSE(prefs_->hasKey("FullADStartType1_0"));
   EXPECT_FALSE(prefs_->hasKey("VideoADNum1_0"));
   EXPECT_EQ(prefs_->getInt("IncentiveUser"), 0);
-  EXPECT_TRUE(NewCelue::reports.empty());
+  EXPECT_TRUE(sentLines("zTest").empty());
   EXPECT_EQ(celue.Rtype, 0);
 }
 

@@ -1,6 +1,7 @@
 // The level-complete panel on the real level screen: the page's letters flying in and their
 // books, the burn-in and the chapter gift at a page's end, a replayed level, the last level of
 // the game, a level no page covers, and the praise ribbons during play.
+#include "analytics/sent_events.h"
 #include "aids/encourage.h"
 #include "aids/finish_parent.h"
 #include "aids/finishtishi.h"
@@ -56,6 +57,7 @@ class FinishPanelTest : public ControllerTest {
 };
 
 TEST_F(FinishPanelTest, TheLevelsLettersFlyIntoThePageAndAreSavedAtOnce) {
+  FlurryManager::analyticsReady = true;
   content(kLevels);
   bible(kPages);
   theme_finishpanl& panel = complete(0, {"CAT", "ACT"});
@@ -101,7 +103,7 @@ TEST_F(FinishPanelTest, TheLevelsLettersFlyIntoThePageAndAreSavedAtOnce) {
   run(0.5);
   EXPECT_FALSE(tanchuang::ishaveNowPopup());
   EXPECT_EQ(ShareClass::level, 1);
-  EXPECT_EQ(StasticsReporter::passes, (std::vector<int>{0}));
+  EXPECT_EQ(sentLines("zTest_V1.2_TestVideo"), std::vector<std::string>{"zTest_V1.2_TestVideo LevelPass=LP_NEXT"});
 }
 
 TEST_F(FinishPanelTest, ThePagesLastLevelBurnsItInAndPaysTheGiftWhichALeaverKeeps) {

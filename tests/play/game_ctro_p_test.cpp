@@ -2,6 +2,7 @@
 // its progress, the special word, the books kept at completion and the way on to the next level.
 #include <cmath>
 
+#include "analytics/sent_events.h"
 #include "ads/ad.h"
 #include "dictionary/dictionary_panels.h"
 #include "aids/mulhint.h"
@@ -209,6 +210,7 @@ TEST_F(ControllerTest, SpecialWordStarsOnlyOnAFrontierLevelThatHasNotPaid) {
 
 TEST_F(ControllerTest, CompletionKeepsTheBooksThenTheNextPanelLeadsOn) {
   content(kLevels);
+  FlurryManager::analyticsReady = true;
   Game2Control& c = open();
   run(0.5);
   release("ACT");
@@ -226,8 +228,9 @@ TEST_F(ControllerTest, CompletionKeepsTheBooksThenTheNextPanelLeadsOn) {
   for (const KeyParent* k : c.keylist) EXPECT_NEAR(k->view().rect().localScale().x, 0.01, 1e-3);
   EXPECT_EQ(prefs().getInt(ShareClass::FINISHNUM()), 1);
   EXPECT_TRUE(finishparent::levelCflag);
-  EXPECT_EQ(StasticsReporter::completions, (std::vector<int>{0}));
-  EXPECT_EQ(StasticsReporter::wins, (std::vector<int>{1}));
+  // The first completion of level 1 is reported to analytics and to attribution (a milestone).
+  EXPECT_EQ(sentLines(), (std::vector<std::string>{"English 1_500=1", "zTest_V1.2_Video_Levels:Test 1_500=1",
+                                                   "attribution wincnt", "attribution win001"}));
   EXPECT_EQ(AD::ad.guangaoRequests, 1);
   EXPECT_EQ(c.vstrFLevelDic, (std::vector<std::string>{"TACT", "CAT", "ACT"}));
 
@@ -257,6 +260,7 @@ TEST_F(ControllerTest, CompletionKeepsTheBooksThenTheNextPanelLeadsOn) {
 
 TEST_F(ControllerTest, ReplayedLevelChangesNeitherTheFrontierNorTheReports) {
   content(kLevels);
+  FlurryManager::analyticsReady = true;
   prefs().setInt(ShareClass::FINISHNUM(), 3);
   ShareClass::level = 1;
   open();
@@ -266,7 +270,7 @@ TEST_F(ControllerTest, ReplayedLevelChangesNeitherTheFrontierNorTheReports) {
   run(3);
   EXPECT_EQ(prefs().getInt(ShareClass::FINISHNUM()), 3);
   EXPECT_FALSE(finishparent::levelCflag);
-  EXPECT_TRUE(StasticsReporter::completions.empty());
+  EXPECT_TRUE(sentLines().empty());
   ASSERT_NE(finishparent::Instance.get(), nullptr);
   finishparent::Instance->next();
   run(0.5);

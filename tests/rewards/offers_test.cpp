@@ -8,6 +8,7 @@
 #include <ctime>
 #include <memory>
 
+#include "analytics/sent_events.h"
 #include "ads/ad.h"
 #include "ads/chelue.h"
 #include "aids/finish_parent.h"
@@ -549,6 +550,7 @@ TEST_F(OffersTest, ARestEndFarAheadHidesTheButtonAndBeyondFourHoursStartsANormal
 }
 
 TEST_F(OffersTest, TheCoinBarOpensTheFreeCoinPanelAndItsVideoPays) {
+  FlurryManager::analyticsReady = true;
   content(kLevels);
   ShareClass::level = 0;
   open();
@@ -586,8 +588,9 @@ TEST_F(OffersTest, TheCoinBarOpensTheFreeCoinPanelAndItsVideoPays) {
   go(0.6);
   EXPECT_EQ(panel<jilijiangli>(), nullptr);
   EXPECT_EQ(prefs().getInt("IncentiveNum1_0"), 2);
-  const auto& reports = AD::ad.reports.events;
-  EXPECT_NE(std::find(reports.begin(), reports.end(), "reportVideo(0)"), reports.end());
+  // The panel's watch button reported the click of the free-coin video.
+  const auto events = sentLines("zTest_V1.2_TestVideo");
+  EXPECT_NE(std::find(events.begin(), events.end(), "zTest_V1.2_TestVideo Others=Other_Click"), events.end());
 }
 
 TEST_F(OffersTest, TheRatingRequestComesAtItsLevelsAndNeverAfterRating) {
