@@ -117,6 +117,8 @@ void huaciYd::start() {
   const Vec2 from = placeIn(view(), startKey->view());
   const Vec2 to = placeIn(view(), finishKey->view());
   if (xian) {
+    // Under the keys, as the swipe line of the wheel is, so their letters stay readable.
+    xian->setAsFirstSibling();
     const Vec2 d = to - from;
     xian->rect().setLocalPosition({from.x, from.y, 0});
     xian->rect().setSizeDelta({std::sqrt(d.x * d.x + d.y * d.y), kLineThickness});

@@ -1,5 +1,6 @@
 // Pictures of the level aids as a player sees them, drawn offscreen at a phone's size: a hint's
-// letter token on its way to its cell, and the bonus panel with a reward waiting to be collected.
+// letter token on its way to its cell, the bonus panel with a reward waiting to be collected, the
+// first-time guides (swipe, hint, letter hint) and the key tool's badges with a grey key.
 // They go to $LANTERN_SCREENSHOT_DIR when set (docs/screenshots is made that way), else the build
 // folder.
 #include <cstdlib>
@@ -7,12 +8,15 @@
 
 #include "aids/bonus_reward_manager.h"
 #include "aids/epanl.h"
+#include "aids/hintyd.h"
+#include "aids/huaci_yd.h"
 #include "aids/mulhint.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/sdl_renderer.h"
 #include "platform/ui/button.h"
 #include "play/controller_test_support.h"
+#include "play/kthemes.h"
 #include "state/read_puzzle.h"
 
 namespace lantern::testing {
@@ -37,12 +41,14 @@ int levelWithBonusWords(std::size_t letters) {
 
 class AidsScreenshotTest : public ControllerTest {
  protected:
-  Game2Control& openShipped(int level) {
+  // With the first-time guides seen, unless the picture is of one of them.
+  Game2Control& openShipped(int level, bool guidesSeen = true) {
     ShareClass::level = level;
-    prefs().setInt("PlayGuide", 1);
-    // The first-time guides are seen: these pictures are of the screen itself.
-    prefs().setInt("HintGuide1_0", 1);
-    prefs().setInt("MulHintLevel1_0", -1);
+    if (guidesSeen) {
+      prefs().setInt("PlayGuide", 1);
+      prefs().setInt("HintGuide1_0", 1);
+      prefs().setInt("MulHintLevel1_0", -1);
+    }
     prefs().setInt("KeyGuide1_0", -1);
     prefs().setInt(ShareClass::FINISHNUM(), level);
     renderer_.fitToOutput();
@@ -117,6 +123,86 @@ TEST_F(AidsScreenshotTest, DrawsTheBonusPanelWithARewardToCollect) {
   EXPECT_TRUE(c.ep->collectBounsBtn->view().activeInHierarchy());
   EXPECT_TRUE(inside(c.ep->collectBounsBtn->view()));
   save("bonus_panel_reward_540x960.png");
+}
+
+
+TEST_F(AidsScreenshotTest, DrawsTheSwipeGuideOnANewPlayersFirstLevel) {
+  shippedContent();
+  ASSERT_TRUE(renderer_.ok());
+  openShipped(0, false);
+  View* guide = screenView("MaskPanel/Theme_huaciYd");
+  ASSERT_NE(guide, nullptr);
+  auto* yd = guide->getComponent<huaciYd>();
+  yd->sAction.restart();
+  run(0.45);  // the hand on its way from the first letter to the second
+  EXPECT_TRUE(inside(*yd->shou));
+  EXPECT_TRUE(inside(yd->startKey->view()) && inside(yd->finishKey->view()));
+  save("swipe_guide_540x960.png");
+}
+
+TEST_F(AidsScreenshotTest, DrawsTheHintGuidesAfterAMissAndAtTheFirstLetterHint) {
+  shippedContent();
+  ASSERT_TRUE(renderer_.ok());
+  prefs().setInt("PlayGuide", 1);
+  prefs().setInt("TotalCoin", 300);
+  openShipped(2, false);
+  release("QQQ");
+  run(1.2);
+  View* guide = screenView("MaskPanel/Theme_hintyd");
+  ASSERT_NE(guide, nullptr);
+  ASSERT_TRUE(guide->activeInHierarchy());
+  EXPECT_EQ(hintyd::type, 0);
+  save("hint_guide_540x960.png");
+  tanchuang::nowPopup()->tyback();
+  run(0.5);
+
+  // The letter hint's form, at its first offer.
+  prefs().setInt("HintGuide1_0", 1);
+  Game2Control& c = openShipped(30, false);
+  (void)c;
+  guide = screenView("MaskPanel/Theme_hintyd");
+  ASSERT_NE(guide, nullptr);
+  ASSERT_TRUE(guide->activeInHierarchy());
+  EXPECT_EQ(hintyd::type, 1);
+  save("letter_hint_guide_540x960.png");
+}
+
+TEST_F(AidsScreenshotTest, DrawsTheKeyToolsBadgesWithAGreyKey) {
+  shippedContent();
+  ASSERT_TRUE(renderer_.ok());
+  // From the tool's first level on: the first shipped level where found words leave a key at 0
+  // while a word is still open.
+  for (int level = 16; level < 60; ++level) {
+    prefs().deleteKey(ShareClass::FINISHWORD());
+    prefs().setInt("TotalCoin", 1000);
+    Game2Control& c = openShipped(level);
+    Button* tool = c.view().find("buttons/keytool/buykey")->getComponent<Button>();
+    ASSERT_TRUE(tool->isInteractable()) << level << " coins " << prefs().getInt("TotalCoin");
+    tool->click();
+    run(1.0);
+    ASSERT_TRUE(KeyParent::buykey) << level << " coins " << prefs().getInt("TotalCoin");
+    auto greyKey = [&] {
+      for (KeyParent* key : c.keylist) {
+        if (key->NuminG() == 0) return true;
+      }
+      return false;
+    };
+    // The longest words first (they use the most letters); the first word stays open.
+    for (std::size_t i = c.wordStr.size() - 1; i > 0 && !greyKey(); --i) {
+      release(c.wordStr[i]);
+      run(1.5);
+    }
+    if (!greyKey() || c.vstrF.size() == c.wordStr.size()) continue;
+    int badges = 0;
+    for (KeyParent* key : c.keylist) {
+      View* badge = key->badge();
+      badges += key->NuminG() > 0 && badge && badge->rect().localScale().x > 0.5f;
+    }
+    EXPECT_GT(badges, 0);
+    save("key_tool_badges_grey_key_540x960.png");
+    return;
+  }
+  FAIL() << "no shipped level leaves a key at 0 before its end";
 }
 
 }  // namespace

@@ -143,6 +143,18 @@ TEST_F(HintGuideTest, TheLetterHintGuideNamesItsLetterAndClosesWhenTheButtonIsPr
   EXPECT_EQ(coins(), 0);
   EXPECT_EQ(prefs().getInt("MulHintLevel1_0"), 30);
   EXPECT_NE(screenView("buttons/multihint"), nullptr);
+
+  // Once per install: the letter hint offered on the next level comes without its guide.
+  const int requests = hintyd::requests;
+  prefs().setInt(ShareClass::FINISHNUM(), 31);
+  ShareClass::level = 31;
+  ASSERT_TRUE(screens_->load("Game_0"));
+  frame();
+  run(1.0);
+  ASSERT_TRUE(screenView("buttons/multihint")->activeSelf()) << "offered again";
+  EXPECT_EQ(guide(), nullptr);
+  EXPECT_EQ(hintyd::requests, requests);
+  EXPECT_FALSE(ShareClass::MaskPanel()->activeSelf());
 }
 
 

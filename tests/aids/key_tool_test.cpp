@@ -99,6 +99,20 @@ TEST_F(KeyToolTest, BadgesCountRepeatedLettersAndGoDownAsWordsFill) {
   keyOf("L")->panduan();
   EXPECT_EQ(KeyParent::keys.size(), 1u);
   keyOf("L")->clear();
+  // With the pointer: L, across the grey R, on to E; the swipe keeps L and E only.
+  auto at = [&](const char* letter) { return keyOf(letter)->view().rect().worldPosition().xy(); };
+  input_.pointerDown(at("L"));
+  frame();
+  input_.pointerMove(at("R"));
+  frame();
+  EXPECT_EQ(KeyParent::keys, (std::vector<KeyParent*>{keyOf("L")}));
+  input_.pointerMove(at("E"));
+  frame();
+  EXPECT_EQ(KeyParent::keys, (std::vector<KeyParent*>{keyOf("L"), keyOf("E")}));
+  EXPECT_EQ(*c.xText->str, "LE");
+  input_.pointerUp(at("E"));
+  frame();
+  run(1.0);
 
   // Pressing the locked button again charges nothing.
   buy();

@@ -82,7 +82,8 @@ TEST_F(SwipeGuideTest, TheFirstLevelGuidesTheFirstWordAndSwipingItClosesTheGuide
   for (WordParent* cell : c.valuearr[0]) EXPECT_EQ(cell->view().parent(), guide());
   EXPECT_EQ(c.valuearr[1][0]->view().parent(), valueKeyarry::single->WordPanel);
   EXPECT_EQ(yd->t->text(), "Swipe from A to T to spell AT.");
-  EXPECT_EQ(guide()->child(0), &a->view()) << "the keys are the guide's first children";
+  EXPECT_EQ(guide()->child(0), yd->xian) << "the line under the keys";
+  EXPECT_EQ(guide()->child(1), &a->view()) << "the keys next, under the hand and the text";
 
   // The line runs from A to T; the hand slides from A's side to T's, then fades.
   const Vec2 from = guide()->rect().worldToLocal(at(a));
