@@ -85,6 +85,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kPreferencesFile = "preferences.db";
+// Where the window was left: "x,y,w,h,full" (platform/gfx/window_placement.h).
+constexpr const char* kWindowKey = "WindowPlacement";
 // The screen the game opens with, and the one it opens when that has no template yet.
 constexpr const char* kStartScreen = "Splash";
 constexpr const char* kHomeScreen = "Start_0";
@@ -358,7 +360,16 @@ bool GameRun::chooseBackends(const Options& options, std::string* error) {
         kHeadlessWidth, kHeadlessHeight);
     renderer_ = std::make_unique<NullRenderer>();
   } else {
-    auto window = std::make_unique<SdlWindowRenderer>();
+    SdlWindowRenderer::Options look;
+    look.remembered = true;
+    const std::string saved = prefs_->getString(kWindowKey);
+    look.placement = parsePlacement(saved);
+    if (!saved.empty() && !look.placement) {
+      spdlog::warn("[App]: the saved window place \"{}\" is not x,y,w,h,full; the window opens "
+                   "centred",
+                   saved);
+    }
+    auto window = std::make_unique<SdlWindowRenderer>(look);
     if (!window->ok()) {
       // A player without a screen gets a clear message rather than an invisible game.
       *error =
@@ -558,6 +569,12 @@ bool GameRun::frame(double seconds) {
   return !quit_;
 }
 
+void GameRun::saveWindowPlacement() {
+  if (!window_ || !prefs_) return;
+  const std::string now = formatPlacement(window_->placement());
+  if (prefs_->getString(kWindowKey) != now) prefs_->setString(kWindowKey, now);
+}
+
 void GameRun::pollWindowEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -598,12 +615,19 @@ void GameRun::pollWindowEvents() {
           case SDL_WINDOWEVENT_FOCUS_LOST:
             input_->cancelAll();
             engine_->focusApp(false);
+            saveWindowPlacement();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             engine_->focusApp(true);
             break;
           default:
             break;
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+          window_->setFullscreen(!window_->fullscreen());
+          saveWindowPlacement();
         }
         break;
       default:
@@ -681,6 +705,7 @@ void GameRun::windowLoop() {
     if (window_->framesPresented() > 0) noteFrameShown();
   }
   engine_->setWaker(nullptr);
+  saveWindowPlacement();
   spdlog::info("[App]: the window was closed after {} frames, {} of them presented",
                engine_->frameCount(), window_->framesPresented());
 }

@@ -122,6 +122,8 @@ class GameRun {
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Renderer> renderer_;   // draws every frame: the window, or null when headless
   SdlWindowRenderer* window_ = nullptr;  // renderer_, when it is a window
+  // Keeps where the window is (size, place, full screen) for the next start.
+  void saveWindowPlacement();
   std::unique_ptr<OffscreenRenderer> offscreen_;  // headless screenshots, made on first use
   std::unique_ptr<AudioService> audio_;
   std::unique_ptr<SdlDeviceServices> device_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "aids/huaci_yd.h"
 #include "platform/core/view.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/input.h"
@@ -45,8 +46,10 @@ bool GameScene::typing(const InputSystem& input) {
     // A finger on the wheel owns the word until it lifts.
     if (input.touchCount() > 0) continue;
     const bool covered = tanchuang::isADcovering && tanchuang::isADcovering();
-    const bool blocked = sucflag || covered || maskShown() || ShareClass::Epanlf ||
-                         tanchuang::ishaveNowPopup();
+    // The swipe guide dims the screen but its word's keys stay playable, on the keyboard too.
+    const bool guide = huaciYd::syd;
+    const bool blocked = sucflag || covered || ShareClass::Epanlf ||
+                         (!guide && (maskShown() || tanchuang::ishaveNowPopup()));
     const bool selecting = !KeyParent::keys.empty();
     switch (key.code) {
       case KeyPress::Letter:
@@ -80,6 +83,8 @@ bool GameScene::typing(const InputSystem& input) {
 bool GameScene::typeLetter(const std::string& letter) {
   for (KeyParent* key : keylist) {
     if (!key || key->shuffleflag || !key->view().activeInHierarchy()) continue;
+    // Under a mask only a guide's lifted keys take letters, as they alone take touches.
+    if (maskShown() && !key->huacflag) continue;
     if (KeyParent::buykey && key->numinG == 0) continue;
     if (!sameLettersIgnoringCase(key->tvalue(), letter)) continue;
     if (std::find(KeyParent::keys.begin(), KeyParent::keys.end(), key) != KeyParent::keys.end()) {

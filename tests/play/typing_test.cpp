@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "aids/hintshake_p.h"
+#include "aids/huaci_yd.h"
 #include "play/controller_test_support.h"
 #include "play/gui_bezier_path.h"
 #include "play/kthemes.h"
@@ -230,6 +231,20 @@ TEST_F(TypingTest, TapModeBuildsTheWordFromTapsAndReleasesOnTheLastKeyOrThePrevi
   input_.pointerUp(keyAt("T", 1));
   frame();
   EXPECT_TRUE(found("TACT"));
+}
+
+TEST_F(TypingTest, TheSwipeGuidesWordCanBeTypedThroughItsDimLayer) {
+  content(kLevels);
+  Game2Control& c = open();  // a new player: the swipe guide opens on the first word
+  run(1.5);
+  if (!huaciYd::syd) GTEST_SKIP() << "the swipe guide did not open";
+  const std::string first = c.wordStr.front();
+  for (const std::string& l : splitLetters(first)) press(KeyPress::Letter, l);
+  EXPECT_EQ(selection(), first) << "the lifted keys take letters under the mask";
+  press(KeyPress::Enter);
+  EXPECT_TRUE(found(first));
+  run(1.0);
+  EXPECT_EQ(prefs().getInt("PlayGuide", 0), 1) << "the guide is done";
 }
 
 TEST_F(TypingTest, WithoutTapModeATapReleasesAtOnce) {

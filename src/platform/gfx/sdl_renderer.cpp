@@ -689,13 +689,19 @@ SdlWindowRenderer::SdlWindowRenderer(const Options& options) {
     }
     startedVideo_ = true;
   }
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.width, options.height,
+  const WindowPlacement at =
+      options.remembered ? fitPlacement(options.placement, displays())
+                         : WindowPlacement{0, 0, options.width, options.height, true, false};
+  window_ = SDL_CreateWindow(options.title.c_str(),
+                             at.centred ? SDL_WINDOWPOS_CENTERED : at.x,
+                             at.centred ? SDL_WINDOWPOS_CENTERED : at.y, at.w, at.h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     spdlog::error("[Renderer] window: {}", SDL_GetError());
     return;
   }
+  windowed_ = placement();
+  if (at.fullscreen) setFullscreen(true);
   if (!gpuReachable()) {
     // Without a GPU, OpenGL is a software rasteriser too (llvmpipe), and it brings tens of
     // megabytes of compiler with it. SDL's own software renderer draws our few frames at rest
@@ -848,6 +854,48 @@ PixelBuffer SdlWindowRenderer::readPixels() {
   SdlRendererBase::beginFrame(lastClear_);
   SdlRendererBase::submit(lastFrame_);
   return readRendererPixels();
+}
+
+std::vector<DisplayArea> SdlWindowRenderer::displays() {
+  std::vector<DisplayArea> out;
+  const int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(i, &ddpi, nullptr, nullptr) != 0) ddpi = 0;
+    out.push_back({r.x, r.y, r.w, r.h, ddpi});
+  }
+  return out;
+}
+
+void SdlWindowRenderer::setFullscreen(bool on) {
+  if (!window_ || on == fullscreen_) return;
+  if (on) windowed_ = placement();
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    spdlog::warn("[Renderer] full screen {}: {}", on ? "on" : "off", SDL_GetError());
+    return;
+  }
+  fullscreen_ = on;
+  if (!on && !windowed_.centred && windowed_.w > 0) {
+    // Back where it was: not every window manager (or none) restores the size by itself.
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  invalidate();
+}
+
+WindowPlacement SdlWindowRenderer::placement() const {
+  if (!window_) return {};
+  if (fullscreen_) {
+    WindowPlacement p = windowed_;
+    p.fullscreen = true;
+    return p;
+  }
+  WindowPlacement p;
+  SDL_GetWindowPosition(window_, &p.x, &p.y);
+  SDL_GetWindowSize(window_, &p.w, &p.h);
+  return p;
 }
 
 Vec2 SdlWindowRenderer::outputSize() const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/renderer.h"
+#include "platform/gfx/window_placement.h"
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -144,7 +145,13 @@ class SdlWindowRenderer : public SdlRendererBase {
     std::string title = "Lantern Letters";
     int width = 540, height = 960;  // points
     bool vsync = true;
+    // Open where the player left the window (`placement`, when known) or at the display's
+    // density, kept on today's screens (window_placement.h); otherwise width x height, centred.
+    bool remembered = false;
+    std::optional<WindowPlacement> placement;
   };
+  // The displays' usable areas and densities, the primary first (SDL's video must be up).
+  static std::vector<DisplayArea> displays();
   // Check ok() afterwards; on failure the cause is logged and the app falls back to headless.
   explicit SdlWindowRenderer(const Options& options);
   SdlWindowRenderer() : SdlWindowRenderer(Options{}) {}
@@ -172,6 +179,11 @@ class SdlWindowRenderer : public SdlRendererBase {
   // A hidden or minimised window draws nothing; shown again, its next frame presents.
   void setVisible(bool visible);
   bool visible() const { return visible_; }
+  // Full screen on the window's display (F11), or back to the window it was.
+  void setFullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  // Where the window is now, to open there next time (its windowed place while full screen).
+  WindowPlacement placement() const;
   // "opengl", "software", ...: the SDL render driver in use.
   std::string driverName() const;
   // The display's refresh rate in Hz; 0 when it reports none.
@@ -181,6 +193,8 @@ class SdlWindowRenderer : public SdlRendererBase {
   SDL_Window* window_ = nullptr;
   bool startedVideo_ = false;
   bool visible_ = true;
+  bool fullscreen_ = false;
+  WindowPlacement windowed_{};
   bool invalidated_ = true;  // the first frame always shows
   bool pictureChanged_ = false;
   std::uint64_t presented_ = 0;

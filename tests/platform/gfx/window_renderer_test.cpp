@@ -15,7 +15,7 @@ using lantern::testing::near;
 
 TEST(SdlWindowRenderer, DrawsAndReadsBackTheLastFrame) {
   lantern::testing::useHeadlessVideo();
-  SdlWindowRenderer window(SdlWindowRenderer::Options{"test", 54, 96, false});
+  SdlWindowRenderer window(SdlWindowRenderer::Options{"test", 54, 96, false, false, {}});
   if (!window.ok()) GTEST_SKIP() << "no dummy video driver in this SDL build";
   EXPECT_EQ(window.outputSize(), (Vec2{54, 96}));
   DrawList list;
@@ -69,7 +69,7 @@ TEST(SdlWindowRenderer, FitFollowsTheWindowThroughAResize) {
 
 TEST(SdlWindowRenderer, PresentsOnlyAPictureThatChangedAndNothingWhileHidden) {
   lantern::testing::useHeadlessVideo();
-  SdlWindowRenderer window(SdlWindowRenderer::Options{"test", 54, 96, false});
+  SdlWindowRenderer window(SdlWindowRenderer::Options{"test", 54, 96, false, false, {}});
   if (!window.ok()) GTEST_SKIP() << "no dummy video driver in this SDL build";
   QuadCommand q;
   q.corners = {Vec2{-540, -960}, Vec2{-540, 0}, Vec2{0, 0}, Vec2{0, -960}};
@@ -124,7 +124,7 @@ PixelBuffer surfacePixels(SdlWindowRenderer& window) {
 
 TEST(SdlWindowRenderer, RedrawsOnlyTheBoxAroundWhatChangedAndShowsTheSamePicture) {
   lantern::testing::useHeadlessVideo();
-  SdlWindowRenderer window(SdlWindowRenderer::Options{"test", 108, 192, false});
+  SdlWindowRenderer window(SdlWindowRenderer::Options{"test", 108, 192, false, false, {}});
   if (!window.ok()) GTEST_SKIP() << "no dummy video driver in this SDL build";
   if (!window.sdlRenderer() || window.driverName() != "software")
     GTEST_SKIP() << "partial redraws are for the software renderer";
