@@ -178,19 +178,17 @@ void HouseAdCards::openCard(ShowingAd kind) {
     View& ring = card.createChild("ring");
     ring.rect().setAnchors({0.5f, 0.14f}, {0.5f, 0.14f});
     ring.rect().setSizeDelta({2 * kRingRadius + kRingWidth, 2 * kRingRadius + kRingWidth});
-    View& trackView = ring.createChild("track");
-    LineDrawer& track = trackView.addComponent<LineDrawer>();
-    track.setWidth(kRingWidth);
-    track.setColor(Color{1, 1, 1, 0.18f});
-    track.setRaycastTarget(false);
-    track.setPoints(arcPoints(1.0f));
-    View& arcView = ring.createChild("arc");
-    LineDrawer& arc = arcView.addComponent<LineDrawer>();
-    arc.setWidth(kRingWidth);
-    arc.setColor(Color{0.98f, 0.75f, 0.25f, 1});
-    arc.setRaycastTarget(false);
-    arc.setPoints(arcPoints(1.0f));
-    ring_.reset(&arc);
+    // A faint full track, and over it the arc of the time left.
+    auto circle = [&ring](const char* name, Color color) -> LineDrawer& {
+      LineDrawer& line = ring.createChild(name).addComponent<LineDrawer>();
+      line.setWidth(kRingWidth);
+      line.setColor(color);
+      line.setRaycastTarget(false);
+      line.setPoints(arcPoints(1.0f));
+      return line;
+    };
+    circle("track", Color{1, 1, 1, 0.18f});
+    ring_.reset(&circle("arc", Color{0.98f, 0.75f, 0.25f, 1}));
     Text& count = label(ring, "count", "10", 90, {0, 0}, {1, 1});
     count.setColor(Color::white());
     countdown_.reset(&count);
