@@ -308,6 +308,7 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   }
   spdlog::info("[App]: ads {}{}", name, options.adsScript.empty() ? "" : " (" + options.adsScript + ")");
   adSdk_ = std::make_unique<HouseAdSdk>(std::move(script));
+  adSdk_->setAnalytics(analytics_.get());
   // With nothing to fill, the start-up does not wait for an app-open ad.
   Splash::adsOff = mode == AdsMode::Off;
   View& adView = engine_->root().createChild("AD");

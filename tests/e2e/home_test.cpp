@@ -1,11 +1,14 @@
 // The real way into the game on a fresh data folder: the splash, the home screen, Play, the first
 // level solved through its panel, Next, the pause panel's Home, and Play again resuming level 2;
-// the starting gift opens on the first arrival home, and only then.
+// the starting gift opens on the first arrival home, and only then. The analytics file of the run
+// holds the start-up's network reports, the first level's completion and its Next, in order.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "e2e/e2e_support.h"
 
@@ -13,6 +16,23 @@ namespace lantern::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Each line of analytics.jsonl as "kind event {parameters}", without its time.
+std::vector<std::string> analyticsEvents(const fs::path& file) {
+  std::vector<std::string> events;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    const auto field = [&](const std::string& name) {
+      const std::string key = "\"" + name + "\":";
+      const std::size_t at = line.find(key);
+      return at == std::string::npos ? std::string() : line.substr(at + key.size());
+    };
+    const std::string kind = field("kind"), event = field("event"), params = field("parameters");
+    events.push_back(kind.substr(1, kind.find('"', 1) - 1) + " " + event.substr(0, event.find(",\"parameters\"")) +
+                     " " + params.substr(0, params.size() - 1));
+  }
+  return events;
+}
 
 class HomeE2e : public ::testing::Test {
  protected:
@@ -69,6 +89,20 @@ TEST_F(HomeE2e, FreshFolderSplashHomePlayLevelOneNextHomeAndPlayResumesLevelTwo)
   ASSERT_NE(second, std::string::npos) << r.out;
   EXPECT_LT(first, second);
   EXPECT_NE(r.out.find("level 1\n", second + 1), std::string::npos) << r.out;
+
+  // Written by the game's own thread and complete once it has ended: the network at start-up,
+  // then level 1's first completion (analytics, then attribution with the first milestone), then
+  // its Next; resuming level 2 reports nothing.
+  EXPECT_EQ(analyticsEvents(work_ / "data" / "analytics.jsonl"),
+            (std::vector<std::string>{
+                R"(analytics "NetworkConnect" {"state":"on"})",
+                R"(analytics "NetworkUseable" {"state":"off"})",
+                R"(analytics "English" {"1_500":"1"})",
+                R"(analytics "zTest_V1.2_Video_Levels:Test" {"1_500":"1"})",
+                R"(attribution "wincnt" {})",
+                R"(attribution "win001" {})",
+                R"(analytics "zTest_V1.2_TestVideo" {"LevelPass":"LP_NEXT"})",
+            }));
 }
 
 }  // namespace

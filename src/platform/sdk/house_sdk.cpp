@@ -335,11 +335,26 @@ bool HouseAdSdk::isRewardAdLoaded() {
   return rewardLoaded_;
 }
 
+void HouseAdSdk::setReporting(bool /*attribution*/, bool analytics) {
+  reportAnalytics_.store(analytics, std::memory_order_release);
+}
+
+void HouseAdSdk::reportImpression(const char* format) {
+  if (!analytics_ || !reportAnalytics_.load(std::memory_order_acquire)) return;
+  AnalyticsRecord record;
+  record.kind = AnalyticsKind::Sdk;
+  record.time = std::chrono::system_clock::now();
+  record.event = "ad_impression";
+  record.parameters.emplace_back("format", format);
+  analytics_->send(std::move(record));
+}
+
 bool HouseAdSdk::showInterAd(const std::string&, int) {
   std::lock_guard lock(mutex_);
   if (!interLoaded_ || showing_.load() != ShowingAd::None) return false;
   interLoaded_ = false;
   showing_.store(ShowingAd::Interstitial, std::memory_order_release);
+  reportImpression("interstitial");
   deliver(0, [this] {
     SdkInterstitialListener* l = nullptr;
     {
@@ -356,6 +371,7 @@ bool HouseAdSdk::showReward() {
   if (!rewardLoaded_ || showing_.load() != ShowingAd::None) return false;
   rewardLoaded_ = false;
   showing_.store(ShowingAd::Rewarded, std::memory_order_release);
+  reportImpression("rewarded");
   deliver(0, [this] {
     SdkRewardedListener* l = nullptr;
     {

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/sdk/ad_sdk.h"
+#include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/ui_thread.h"
 
 namespace lantern {
@@ -80,7 +81,12 @@ class HouseAdSdk : public AdSdk {
   void initializeConfig(const std::string& domain, const std::string& localConfig) override;
   void setConfigCenterUpdateListener(std::function<void()> onUpdated) override;
   bool checkConfigUD() override;
-  void setReporting(bool, bool) override {}
+  // Its own reporting: with analytics on, each ad it shows is reported to the analytics SDK given
+  // by setAnalytics ("ad_impression", kind sdk, with the ad's format); the attribution side has
+  // nothing of the house ads' to report.
+  void setReporting(bool attribution, bool analytics) override;
+  // Where its own reports go (null: nowhere). Set before the ad service starts.
+  void setAnalytics(AnalyticsSdk* analytics) { analytics_ = analytics; }
   void setPreferedBannerSize(BannerSize) override {}
   void setMediationInitListener(std::function<void()> onInitialized) override;
   void onCreate() override;
@@ -132,6 +138,9 @@ class HouseAdSdk : public AdSdk {
   std::function<void()> mediationListener_;
   std::atomic<ShowingAd> showing_{ShowingAd::None};
   std::atomic<bool> bannerVisible_{false};
+  std::atomic<bool> reportAnalytics_{false};
+  AnalyticsSdk* analytics_ = nullptr;
+  void reportImpression(const char* format);
   std::atomic<int> screenHeight_{kStandardScreen};
   std::unique_ptr<Banner> banner_;
   std::unique_ptr<Interstitial> interstitial_;

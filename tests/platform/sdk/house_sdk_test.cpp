@@ -67,5 +67,39 @@ TEST(HouseAdSdk, EachLoadTakesTheNextRuleAndTheLastRepeats) {
   EXPECT_FALSE(off.isRewardAdLoaded());
 }
 
+TEST(HouseAdSdk, ReportsTheVideosItShowsOnlyOnceItsReportingIsOn) {
+  RecordingAnalytics analytics;
+  HouseAdSdk sdk(AdScript::parse("reward fill 0"));
+  sdk.setAnalytics(&analytics);
+  struct L : SdkRewardedListener {
+    void onSuccess() override {}
+    void onFailure() override {}
+    void onShow(const std::string&, const std::string&) override {}
+    void onFinishWithReward() override {}
+    void onClick() override {}
+    void onDismiss() override {}
+  } l;
+  double t = 0;
+  auto showOne = [&] {
+    sdk.runOnUiThread([&] { sdk.loadRewardAd(&l); });
+    sdk.pump(t += 0.1);
+    bool shown = false;
+    sdk.runOnUiThread([&] { shown = sdk.showReward(); });
+    sdk.pump(t += 0.1);
+    sdk.endShowing(false);
+    sdk.pump(t += 0.1);
+    return shown;
+  };
+  ASSERT_TRUE(showOne());
+  EXPECT_TRUE(analytics.records().empty()) << "reporting is off until the client switches it on";
+  sdk.setReporting(true, true);
+  ASSERT_TRUE(showOne());
+  const auto records = analytics.records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].kind, AnalyticsKind::Sdk);
+  EXPECT_EQ(records[0].event, "ad_impression");
+  EXPECT_EQ(records[0].parameters, (std::vector<std::pair<std::string, std::string>>{{"format", "rewarded"}}));
+}
+
 }  // namespace
 }  // namespace lantern
