@@ -275,6 +275,7 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   p.templates = run->templates_.get();
   p.screens = run->screens_.get();
   p.input = run->input_.get();
+  p.renderer = run->renderer_.get();
   p.dataDir = options.dataDir;
   p.analytics = run->analytics_.get();
   // The support mail reports the screen in pixels: the window's drawable size, or headless the

@@ -18,6 +18,7 @@ class TemplateLibrary;
 class ScreenManager;
 class InputSystem;
 class AnalyticsSdk;
+class Renderer;
 
 struct Platform {
   Engine* engine = nullptr;
@@ -33,6 +34,8 @@ struct Platform {
   InputSystem* input = nullptr;
   // Where analytics and attribution events go (null: nowhere).
   AnalyticsSdk* analytics = nullptr;
+  // The renderer whose canvas the screens fit (their canvas match rule goes to its scaler).
+  Renderer* renderer = nullptr;
   std::filesystem::path dataDir;
 };
 

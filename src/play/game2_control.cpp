@@ -16,10 +16,10 @@
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
 #include "aids/huaci_yd.h"
-#include "play/banner_room.h"
 #include "play/controller_seams.h"
 #include "play/kthemes.h"
 #include "shell/bgm_controller.h"
+#include "shell/game_match.h"
 #include "shell/my_sprite.h"
 #include "shell/play_sound.h"
 #include "state/generalfunction.h"
@@ -30,17 +30,15 @@
 namespace lantern {
 
 void Game2Control::start() {
-  // Room for the banner: its check runs at every level start, the first one below included.
-  if (!view().getComponent<BannerRoom>()) view().addComponent<BannerRoom>();
+  refitSub_ = GameMatch::OnRefit.subscribe([this] { refitBoard(); });
   BgmController::Play();
   MySprite::initScenSprite("key");
   initGame();
 }
 
 void Game2Control::initGame() {
+  // The screen's fit sizes the board area when the banner check fires.
   ShareEvent::BannerCheck();
-  // The screen fitting sizes the board area when the banner check fires; without one (there is
-  // no fitting yet) the board gets the share the fitting gives a screen with no banner.
   if (Generalfunction::panx <= 0 || Generalfunction::pany <= 0) fitBoardWithoutBanner();
   GameScene::initGame();
   initguanword();
@@ -61,8 +59,18 @@ void Game2Control::initGame() {
 void Game2Control::fitBoardWithoutBanner() {
   Engine* engine = platform().engine;
   const Vec2 canvas = engine ? engine->root().rect().rectSize() : Engine::kReferenceSize;
-  const float boardArea = kBoardAreaShare * canvas.y;
-  Generalfunction::setPanV({canvas.x * kBoardWidthShare, boardArea * kBoardHeightShare});
+  Generalfunction::setPanV(GameMatch::compute(canvas, 0).pan);
+}
+
+void Game2Control::refitBoard() {
+  if (valuearr.empty()) return;
+  Vsize = Generalfunction::instance().initValue(valuearr);
+  themeHint::size = Vsize;
+}
+
+void Game2Control::onDestroy() {
+  GameMatch::OnRefit.unsubscribe(refitSub_);
+  GameScene::onDestroy();
 }
 
 void Game2Control::initHintPrice() {

@@ -9,6 +9,7 @@
 // success(false).
 #include <vector>
 
+#include "platform/core/event_list.h"
 #include "play/game_ctro_p.h"
 
 namespace lantern {
@@ -35,12 +36,6 @@ class Game2Control : public gameCtroP {
   static constexpr double kVanishGrowSeconds = 0.2;
   static constexpr double kVanishShrinkSeconds = 0.1;
   static constexpr double kAfterVanishSeconds = 0.5;
-  // Without a banner the board area is 1000 / 1920 of the canvas height; the layout gets 94 % of
-  // the canvas width and 75 % of that height.
-  static constexpr float kBoardAreaShare = 1000.0f / 1920.0f;
-  static constexpr float kBoardWidthShare = 0.94f;
-  static constexpr float kBoardHeightShare = 0.75f;
-
   void initGame() override;
   void BeforSuccess() override;
   void initHintPrice();
@@ -51,9 +46,14 @@ class Game2Control : public gameCtroP {
   void OpenGenesis();
 
   void start() override;
+  void onDestroy() override;
 
  private:
+  // A screen without GameMatch (a test's own) gets the board area of a screen with no banner.
   void fitBoardWithoutBanner();
+  // The canvas changed size: the board is laid out again in its new area.
+  void refitBoard();
+  SubscriptionId refitSub_ = 0;
   Routine vanishKeys();
 };
 

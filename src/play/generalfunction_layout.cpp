@@ -13,9 +13,6 @@
 
 namespace lantern {
 
-float Generalfunction::panx = 0;
-float Generalfunction::pany = 0;
-
 namespace {
 
 std::unique_ptr<Generalfunction>& instanceSlot() {
@@ -25,8 +22,6 @@ std::unique_ptr<Generalfunction>& instanceSlot() {
 
 [[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] {
   instanceSlot().reset();
-  Generalfunction::panx = 0;
-  Generalfunction::pany = 0;
 });
 
 // The culture-aware order of the words as the level files write them: letters compare
@@ -54,11 +49,6 @@ Generalfunction& Generalfunction::instance() {
   auto& slot = instanceSlot();
   if (!slot) slot = std::make_unique<Generalfunction>();
   return *slot;
-}
-
-void Generalfunction::setPanV(Vec2 size) {
-  panx = size.x - 110;
-  pany = size.y - 110;
 }
 
 void Generalfunction::cipaixu(std::vector<std::string>& vstr) {

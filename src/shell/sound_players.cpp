@@ -4,6 +4,8 @@
 #include "platform/core/view.h"
 #include "platform/ui/component_registry.h"
 #include "shell/bgm_controller.h"
+#include "shell/canvas_match.h"
+#include "shell/game_match.h"
 #include "shell/language_text.h"
 #include "shell/play_sound.h"
 
@@ -24,6 +26,8 @@ void registerShellComponents(ComponentRegistry& registry) {
       .field("Key", &LanguageText::Key);
   registry.add<PlaySound>("PlaySound");
   registry.add<BgmController>("BgmController");
+  registry.add<CanvasMatch>("CanvasMatch");
+  GameMatch::registerType(registry);
 }
 
 }  // namespace lantern

@@ -32,8 +32,8 @@ TEST_F(PlayTest, TheLevelScreenTemplateWiresTheLevelCore) {
   EXPECT_EQ(valueKeyarry::single->KeyPanel, screen->find("wheel/KeyPanel"));
   ASSERT_NE(tishi::single.get(), nullptr);
   EXPECT_FALSE(tishi::single->view().activeSelf());
-  // The board area the screen fitting will hand to setPanV.
-  EXPECT_EQ(screen->find("board")->rect().sizeDelta(), (Vec2{1015, 860}));
+  // The board area as the screen's fit left it: 1000 of 1920 units with no banner.
+  EXPECT_EQ(screen->find("board")->rect().rectSize().y, 1000);
   // Pools build the shipped cell and key.
   WordParent* cell = valueKeyarry::single->Getvbtn();
   ASSERT_NE(cell, nullptr);

@@ -9,13 +9,17 @@ void CanvasScaler::setMatch(float match) { match_ = std::clamp(match, 0.0f, 1.0f
 
 void CanvasScaler::fitOutput(float outputWidth, float outputHeight) {
   if (outputWidth <= 0 || outputHeight <= 0 || reference_.x <= 0 || reference_.y <= 0) return;
-  // Compared as cross products: no rounding decides whether an exact 9:16 output gets bars.
-  if (outputWidth * reference_.y > outputHeight * reference_.x) {
+  // Compared as products: no rounding decides whether an exact 1:1 or 1:2 output is on one side.
+  if (outputWidth > outputHeight * rule_.widestAspect) {
+    // The canvas a screen of the widest shape would get, shown whole between bars.
     fit_ = Fit::Letterbox;
-  } else {
-    fit_ = Fit::MatchWidthOrHeight;
-    match_ = 0;
+    const float h = reference_.y;
+    box_ = Vec2{h * rule_.widestAspect, h};
+    return;
   }
+  fit_ = Fit::MatchWidthOrHeight;
+  box_ = Vec2{};
+  setMatch(outputWidth > outputHeight * rule_.tallAspect ? rule_.wideMatch : rule_.tallMatch);
 }
 
 CanvasMapping CanvasScaler::map(float screenWidth, float screenHeight) const {
@@ -28,9 +32,10 @@ CanvasMapping CanvasScaler::map(float screenWidth, float screenHeight) const {
     return m;
   }
   if (fit_ == Fit::Letterbox) {
-    m.scale = std::min(screenWidth / reference_.x, screenHeight / reference_.y);
-    m.canvasSize = reference_;
-    const float w = reference_.x * m.scale, h = reference_.y * m.scale;
+    const Vec2 box = boxSize();
+    m.scale = std::min(screenWidth / box.x, screenHeight / box.y);
+    m.canvasSize = box;
+    const float w = box.x * m.scale, h = box.y * m.scale;
     m.viewport = PixelRect{(screenWidth - w) * 0.5f, (screenHeight - h) * 0.5f, w, h};
     return m;
   }

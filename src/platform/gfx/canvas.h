@@ -7,9 +7,10 @@
 // centre holds the portrait layout. With Fit::Letterbox the canvas keeps the reference size
 // exactly and sits centred in the screen with bars on the long sides.
 //
-// fitOutput picks between the two for an output size: a window wider than the portrait reference
-// (a desktop monitor, a phone turned sideways) is letter-boxed, so nothing of the layout is cut;
-// a narrower one matches the width, so a tall phone gets a taller canvas and the full width.
+// fitOutput picks the match for an output size by the screen's rule (MatchRule): a screen whose
+// width divided by its height is above `tallAspect` matches the height, a taller one mostly the
+// width; an output wider than `widestAspect` (a desktop monitor, a phone turned sideways) gets a
+// canvas of that widest shape, letter-boxed, so the layout never spreads across a wide monitor.
 //
 // Canvas coordinates: (0,0) at the canvas centre, y up. Pixel coordinates: (0,0) top-left of the
 // output, y down.
@@ -41,6 +42,15 @@ class CanvasScaler {
  public:
   enum class Fit { MatchWidthOrHeight, Letterbox };
 
+  // How the match follows the screen's shape (the game's screens set theirs, see CanvasMatch).
+  struct MatchRule {
+    float tallAspect = 0.5f;   // width / height at or below which a screen counts as tall
+    float wideMatch = 1.0f;    // the match of a screen that is not tall
+    float tallMatch = 0.25f;   // the match of a tall screen
+    float widestAspect = 1.0f; // the widest canvas shape; a wider output gets side bars
+    bool operator==(const MatchRule&) const = default;
+  };
+
   static constexpr Vec2 kReferenceSize{1080.0f, 1920.0f};
 
   CanvasScaler() = default;
@@ -53,19 +63,28 @@ class CanvasScaler {
   float match() const { return match_; }
   void setMatch(float match);
   Fit fit() const { return fit_; }
-  void setFit(Fit fit) { fit_ = fit; }
+  void setFit(Fit fit) {
+    fit_ = fit;
+    box_ = Vec2{};
+  }
+  const MatchRule& rule() const { return rule_; }
+  void setRule(const MatchRule& rule) { rule_ = rule; }
+  // The size of the letter-boxed canvas (the reference size unless fitOutput chose another).
+  Vec2 boxSize() const { return box_.x > 0 ? box_ : reference_; }
 
   CanvasMapping map(float screenWidth, float screenHeight) const;
 
-  // Sets the fit (and the match) for an output of this size: letter-boxed when it is wider than
-  // the reference aspect, else matching the width. An empty output (a minimised window) changes
-  // nothing. Call it again whenever the output is resized.
+  // Sets the fit (and the match) for an output of this size by the rule: letter-boxed to the
+  // widest shape when it is wider than that, else matching the width or the height. An empty
+  // output (a minimised window) changes nothing. Call it again whenever the output is resized.
   void fitOutput(float outputWidth, float outputHeight);
 
  private:
   Vec2 reference_ = kReferenceSize;
   float match_ = 0.0f;
   Fit fit_ = Fit::MatchWidthOrHeight;
+  MatchRule rule_{};
+  Vec2 box_{};  // the letter-boxed canvas; 0: the reference size
 };
 
 }  // namespace lantern

@@ -60,6 +60,9 @@ void SceneRenderer::fitCanvas() {
   RectTransform& root = engine_.root().rect();
   if (m.canvasSize.x > 0 && m.canvasSize.y > 0 && !(root.rectSize() == m.canvasSize)) {
     root.setSize(m.canvasSize);
+    // What lays itself out from the canvas size (the level screen's fit) does so in its next
+    // update: a frame must come even if nothing else moves.
+    engine_.requestFrame();
   }
 }
 

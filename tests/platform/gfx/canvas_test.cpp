@@ -60,11 +60,14 @@ TEST(CanvasScaler, LetterboxKeepsTheReferenceCanvasCentred) {
   EXPECT_NEAR(centre.y, 540, 1e-3);
 }
 
-// The fit a window or picture of each size gets: wider than 9:16 is letter-boxed, anything else
-// matches the width. Either way the whole 1080 x 1920 layout is on screen.
+// The fit a window or picture of each size gets: a screen up to twice as tall as wide matches the
+// height, a taller one mostly the width (0.25), and one wider than square gets a square canvas
+// between bars. Whatever the shape, the canvas is at least 1920 high and wide enough for the
+// wheel and its side buttons, and all of it lands inside the output.
 struct OutputCase {
   float width, height;
   CanvasScaler::Fit fit;
+  float match;  // for MatchWidthOrHeight
   Vec2 canvasSize;
   PixelRect viewport;
 };
@@ -75,11 +78,14 @@ TEST_P(OutputFitTest, ChoosesTheFitFromTheOutputShape) {
   const OutputCase c = GetParam();
   CanvasScaler scaler;
   // Whatever it was set to before (another window shape) does not matter.
-  scaler.setMatch(1);
+  scaler.setMatch(0.6f);
   scaler.setFit(c.fit == CanvasScaler::Fit::Letterbox ? CanvasScaler::Fit::MatchWidthOrHeight
                                                       : CanvasScaler::Fit::Letterbox);
   scaler.fitOutput(c.width, c.height);
   EXPECT_EQ(scaler.fit(), c.fit);
+  if (c.fit == CanvasScaler::Fit::MatchWidthOrHeight) {
+    EXPECT_EQ(scaler.match(), c.match);
+  }
   const CanvasMapping m = scaler.map(c.width, c.height);
   EXPECT_NEAR(m.canvasSize.x, c.canvasSize.x, 0.05);
   EXPECT_NEAR(m.canvasSize.y, c.canvasSize.y, 0.05);
@@ -87,11 +93,12 @@ TEST_P(OutputFitTest, ChoosesTheFitFromTheOutputShape) {
   EXPECT_NEAR(m.viewport.y, c.viewport.y, 0.05);
   EXPECT_NEAR(m.viewport.w, c.viewport.w, 0.05);
   EXPECT_NEAR(m.viewport.h, c.viewport.h, 0.05);
-  // Nothing of the reference layout is cut, and all of it lands inside the output.
-  EXPECT_GE(m.canvasSize.x, 1080 - 0.05f);
+  EXPECT_GE(m.canvasSize.x, 1000);
   EXPECT_GE(m.canvasSize.y, 1920 - 0.05f);
-  const Vec2 topLeft = m.canvasToPixel(Vec2{-540, 960});
-  const Vec2 bottomRight = m.canvasToPixel(Vec2{540, -960});
+  EXPECT_LE(m.canvasSize.x, m.canvasSize.y + 0.05f);
+  const Vec2 half = m.canvasSize * 0.5f;
+  const Vec2 topLeft = m.canvasToPixel(Vec2{-half.x, half.y});
+  const Vec2 bottomRight = m.canvasToPixel(Vec2{half.x, -half.y});
   EXPECT_GE(topLeft.x, -1e-2);
   EXPECT_GE(topLeft.y, -1e-2);
   EXPECT_LE(bottomRight.x, c.width + 1e-2);
@@ -102,28 +109,30 @@ using Fit = CanvasScaler::Fit;
 INSTANTIATE_TEST_SUITE_P(
     Outputs, OutputFitTest,
     ::testing::Values(
-        // Landscape desktop windows: the portrait canvas between bars on the left and right.
-        OutputCase{1920, 1080, Fit::Letterbox, {1080, 1920}, {656.25f, 0, 607.5f, 1080}},
-        OutputCase{2560, 1440, Fit::Letterbox, {1080, 1920}, {875, 0, 810, 1440}},
-        // A square window, and one only a little wider than 9:16.
-        OutputCase{1000, 1000, Fit::Letterbox, {1080, 1920}, {218.75f, 0, 562.5f, 1000}},
-        OutputCase{600, 960, Fit::Letterbox, {1080, 1920}, {30, 0, 540, 960}},
-        // Exactly 9:16 (the default window and the headless pictures): no bars.
-        OutputCase{540, 960, Fit::MatchWidthOrHeight, {1080, 1920}, {0, 0, 540, 960}},
-        OutputCase{1080, 1920, Fit::MatchWidthOrHeight, {1080, 1920}, {0, 0, 1080, 1920}},
-        // Taller phones: full width, a taller canvas.
-        OutputCase{1080, 2000, Fit::MatchWidthOrHeight, {1080, 2000}, {0, 0, 1080, 2000}},
-        OutputCase{1080, 2400, Fit::MatchWidthOrHeight, {1080, 2400}, {0, 0, 1080, 2400}},
-        OutputCase{720, 1600, Fit::MatchWidthOrHeight, {1080, 2400}, {0, 0, 720, 1600}}));
+        // Landscape desktop windows: a square canvas between bars on the left and right.
+        OutputCase{1920, 1080, Fit::Letterbox, 0, {1920, 1920}, {420, 0, 1080, 1080}},
+        OutputCase{2560, 1440, Fit::Letterbox, 0, {1920, 1920}, {560, 0, 1440, 1440}},
+        // A square window is the widest shape that fills the output; 10:16 matches the height.
+        OutputCase{1000, 1000, Fit::MatchWidthOrHeight, 1, {1920, 1920}, {0, 0, 1000, 1000}},
+        OutputCase{600, 960, Fit::MatchWidthOrHeight, 1, {1200, 1920}, {0, 0, 600, 960}},
+        // Exactly 9:16 (the default window and the headless pictures).
+        OutputCase{540, 960, Fit::MatchWidthOrHeight, 1, {1080, 1920}, {0, 0, 540, 960}},
+        OutputCase{1080, 1920, Fit::MatchWidthOrHeight, 1, {1080, 1920}, {0, 0, 1080, 1920}},
+        OutputCase{1080, 2000, Fit::MatchWidthOrHeight, 1, {1036.8f, 1920}, {0, 0, 1080, 2000}},
+        // 1:2 is tall already: mostly the width.
+        OutputCase{1080, 2160, Fit::MatchWidthOrHeight, 0.25f, {1048.66f, 2097.32f}, {0, 0, 1080, 2160}},
+        OutputCase{1080, 2400, Fit::MatchWidthOrHeight, 0.25f, {1021.40f, 2269.78f}, {0, 0, 1080, 2400}},
+        OutputCase{720, 1600, Fit::MatchWidthOrHeight, 0.25f, {1021.40f, 2269.78f}, {0, 0, 720, 1600}}));
 
 TEST(CanvasScaler, FitOutputLeavesTheFitAloneForAnEmptyOutput) {
   CanvasScaler scaler;
   scaler.fitOutput(1920, 1080);
   scaler.fitOutput(0, 0);  // minimised
   EXPECT_EQ(scaler.fit(), CanvasScaler::Fit::Letterbox);
+  EXPECT_EQ(scaler.map(1920, 1080).canvasSize, (Vec2{1920, 1920}));
   scaler.fitOutput(1080, 2400);
   EXPECT_EQ(scaler.fit(), CanvasScaler::Fit::MatchWidthOrHeight);
-  EXPECT_EQ(scaler.match(), 0.0f);
+  EXPECT_EQ(scaler.match(), 0.25f);
 }
 
 TEST(CanvasMapping, PixelAndCanvasRoundTripWithYUp) {
