@@ -87,6 +87,21 @@ TEST_F(OffersScreenshotTest, DrawsTheSignInStripTheGiftTheRewardTheFreeCoinsAndT
   save("signin_signed_540x960.png");
   box->guan();
   run(0.6);
+  // Signed with a video loaded: doubling is offered.
+  AD::ad.hascash = true;
+  prefs().deleteKey("SignInDate");
+  ASSERT_TRUE(Daily::Open());
+  run(0.6);
+  box = panel<box7day>();
+  ASSERT_NE(box, nullptr);
+  box->sign();
+  run(1.4);
+  ASSERT_TRUE(box->DoubleRewardVideoBtn->view().activeSelf());
+  save("signin_double_offer_540x960.png");
+  run(2.0);
+  box->guan();
+  run(0.6);
+  AD::ad.hascash = false;
 
   // The starting gift, then its box open with the amount.
   prefs().deleteKey("GiftDay1_0");

@@ -444,10 +444,21 @@ TEST_F(OffersTest, TheFreeCoinVideoPaysThenRestsWithACountdownUntilItsLimit) {
   Text* label = screenView("freevideo/button/time")->getComponent<Text>();
   EXPECT_TRUE(offer->adzt());
   EXPECT_EQ(label->text(), "    +20");
+  // Its look: pressed while held, resting again when let go.
+  Diamondbtn* look = offer->dia;
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->state(), 0);
+  look->Down();
+  EXPECT_EQ(look->state(), 1);
+  look->Up();
+  EXPECT_EQ(look->state(), 0);
 
   offer->jili();
   tick();
   EXPECT_EQ(ShareClass::jiliADStartType, 5);
+  EXPECT_EQ(look->state(), 2) << "greyed while the video is asked for";
+  look->Down();
+  EXPECT_EQ(look->state(), 2) << "a greyed button shows no press";
   EXPECT_FALSE(button->activeSelf()) << "a video was requested: the button looks again";
   go(0.3);
   endVideo(true);
