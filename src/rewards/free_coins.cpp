@@ -6,8 +6,8 @@
 
 #include "ads/ad.h"
 #include "ads/chelue.h"
-#include "analytics/stastics_reporter.h"
 #include "ads/new_celue.h"
+#include "analytics/stastics_reporter.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"

@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "ads/ad.h"
 #include "platform/store/preferences.h"
 #include "rewards/scjinbi.h"
 #include "shell/language_service.h"

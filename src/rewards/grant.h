@@ -1,6 +1,6 @@
 #pragma once
 // What the reward panels share: coins paid through the counter of the screen (or straight into
-// the store when the screen has none), the localised texts and the analytics calls they make.
+// the store when the screen has none) and the localised texts.
 #include <string>
 #include <string_view>
 
