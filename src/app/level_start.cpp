@@ -2,9 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include <future>
+
 #include "ads/new_celue.h"
 #include "ads/splash.h"
 #include "bible/read_bible.h"
+#include "dictionary/dictionary_value.h"
+#include "shell/home/theme_start.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "rewards/daily.h"
@@ -24,6 +28,19 @@ Weak<Splash> gSplash;
 constexpr int kGiftDayPanelOrder = 10;
 }  // namespace
 
+namespace {
+std::future<void> gDictionary;
+}  // namespace
+
+void readDictionaryInBackground() {
+  waitForDictionary();
+  gDictionary = std::async(std::launch::async, [] { DictionaryValue::init(); });
+}
+
+void waitForDictionary() {
+  if (gDictionary.valid()) gDictionary.get();
+}
+
 void installStartupServices() {
   // Reading the content (when a configuration is accepted, or without one) ends with the Bible.
   ReadPuzzle::startupSteps.bible = [] { ReadBible::init(); };
@@ -33,6 +50,7 @@ void installStartupServices() {
   NewCelue::localText = [](const std::string& key) {
     return LanguageService::Instance().GetStringByKey(key, "");
   };
+  Theme_start::beforeLevel = [] { waitForDictionary(); };
 }
 
 void prepareLevelStart(Engine& engine) {

@@ -32,6 +32,11 @@ void finishLevelStart();
 bool configStepDone();
 std::string configAcceptedFrom();
 
+// The definitions read on a worker thread (a second call while one runs waits for it first), and
+// the wait for them, which everything that may look a word up (the level screen) does first.
+void readDictionaryInBackground();
+void waitForDictionary();
+
 // Everything at once with the configuration from the cache or the shipped copy (no download):
 // what tests and tools that open the level screen directly use.
 void prepareLevelStartOffline(Engine& engine);

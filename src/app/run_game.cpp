@@ -111,8 +111,10 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerPanelComponents(registry);
   registerPlayComponents(registry);
   registerStartComponents(registry);
-  // The definitions are read with the level content, once the configuration is accepted.
-  ReadPuzzle::startupSteps.dictionary = [] { DictionaryValue::init(); };
+  // The definitions are read with the level content, once the configuration is accepted, on a
+  // thread of their own: nothing before the level screen looks a word up, and the home screen
+  // comes up without waiting for them.
+  ReadPuzzle::startupSteps.dictionary = [] { readDictionaryInBackground(); };
 }
 
 extern "C" void onStopSignal(int) { gStopSignal = true; }
@@ -227,7 +229,7 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   });
   run->scene_ = std::make_unique<SceneRenderer>(*run->engine_, *run->renderer_);
   // Headless, no one looks at a frame but a screenshot, and that records the scene itself.
-  if (run->headless_) run->scene_->setDrawEveryFrame(false);
+  if (run->headless_ && !run->drawHeadless_) run->scene_->setDrawEveryFrame(false);
   // Going to the background may be the last thing a phone lets the app do: fold the store's
   // log into its file while there is time.
   run->engine_->onAppPause([r = run.get()](bool paused) {
@@ -360,7 +362,18 @@ bool GameRun::chooseBackends(const Options& options, std::string* error) {
         "[App]: headless: null renderer (offscreen {}x{} for screenshots), silent audio, "
         "no network",
         kHeadlessWidth, kHeadlessHeight);
-    renderer_ = std::make_unique<NullRenderer>();
+    // The start-up measurements draw every headless frame offscreen, as a window would, with
+    // LANTERN_HEADLESS_DRAW=1.
+    const char* draw = std::getenv("LANTERN_HEADLESS_DRAW");
+    if (draw && std::string_view(draw) == "1") {
+      auto offscreen = std::make_unique<OffscreenRenderer>(kHeadlessWidth, kHeadlessHeight);
+      if (offscreen->ok()) {
+        spdlog::info("[App]: headless frames are drawn offscreen (LANTERN_HEADLESS_DRAW)");
+        drawHeadless_ = true;
+        renderer_ = std::move(offscreen);
+      }
+    }
+    if (!renderer_) renderer_ = std::make_unique<NullRenderer>();
   } else {
     SdlWindowRenderer::Options look;
     look.remembered = true;
@@ -437,6 +450,8 @@ bool GameRun::chooseBackends(const Options& options, std::string* error) {
 }
 
 GameRun::~GameRun() {
+  // A definitions read still under way reads this run's resources.
+  waitForDictionary();
   // Components are destroyed with the engine; they may still save preferences or stop sounds.
   offscreen_.reset();
   screens_.reset();
@@ -475,6 +490,7 @@ bool GameRun::startGame() {
   prepareLevelStart(*engine_);
   auto open = [this, target] {
     finishLevelStart();
+    waitForDictionary();
     if (screens_->load(target)) return true;
     const std::string other = target == kLevelScreen ? kHomeScreen : kLevelScreen;
     spdlog::error("[App]: the {} screen is broken; opening {}", target, other);

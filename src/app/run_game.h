@@ -103,6 +103,7 @@ class GameRun {
   void waitForDownload();
 
   bool headless_ = false;
+  bool drawHeadless_ = false;  // headless frames drawn offscreen (start-up measurements)
   bool quit_ = false;
   ConfigSource configSource_;
   std::string startScreen_;  // --start; "" for the splash

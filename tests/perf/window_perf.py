@@ -3,8 +3,11 @@
 
 Run by hand or through `make perf` (never part of `make test`: the figures depend on the machine
 and take a few minutes). Prints one table; every figure comes from the game's own log lines
-("first frame after N ms", "level ready after N ms", "frames so far: N run, M presented" on
-SIGUSR1) and from /proc.
+("first frame after N ms", "home screen ready after N ms", "play pressed after N ms", "level ready
+after N ms", "frames so far: N run, M presented" on SIGUSR1) and from /proc. The start-up figures:
+process start to the home screen's first frame (no configuration server), and Play on the home
+screen to the level screen's first frame; headless (no drawing), headless with every frame drawn
+offscreen (LANTERN_HEADLESS_DRAW=1), and in a window.
 
   tests/perf/window_perf.py [--binary build/lantern-letters] [--runs 9] [--only startup|rest|memory]
 
@@ -30,6 +33,8 @@ TICKS = os.sysconf("SC_CLK_TCK")
 # them without letting go.
 WHEEL_CENTRE = (270, 760)
 WHEEL_RADIUS = 112
+# The home screen's play button in a 540 x 960 window.
+PLAY_BUTTON = (270, 625)
 
 
 def log_path(data_dir):
@@ -96,10 +101,11 @@ class Xvfb:
 class Game:
     """One window run of the game with its own data folder."""
 
-    def __init__(self, binary, display, data_dir):
+    def __init__(self, binary, display, data_dir, extra=()):
         env = dict(os.environ, DISPLAY=display)
         self.data_dir = data_dir
-        self.proc = subprocess.Popen([binary, "--data-dir", data_dir], env=env,
+        self.proc = subprocess.Popen([binary, "--data-dir", data_dir, "--config-url", ""] + list(extra),
+                                     env=env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def stats(self):
@@ -120,8 +126,9 @@ class Game:
 
 
 def startup_window(binary, display, runs):
-    figures = {"first": [], "level": []}
+    figures = {"first": [], "home": [], "play": []}
     data_dir = tempfile.mkdtemp(prefix="ll-perf-")
+    env = dict(os.environ, DISPLAY=display)
     try:
         for run in range(runs + 1):  # the first run makes the data folder and warms the caches
             if os.path.exists(log_path(data_dir)):
@@ -129,35 +136,49 @@ def startup_window(binary, display, runs):
             game = Game(binary, display, data_dir)
             try:
                 first = wait_for(data_dir, r"first frame after (\d+) ms", 30)
-                level = wait_for(data_dir, r"level ready after (\d+) ms", 30)
+                home = wait_for(data_dir, r"home screen ready after (\d+) ms", 30)
+                time.sleep(1.5)  # the play button grows in
+                window = subprocess.run(["xdotool", "search", "--sync", "--name", WINDOW_TITLE],
+                                        env=env, capture_output=True, text=True,
+                                        check=True).stdout.split()[0]
+                subprocess.run(["xdotool", "mousemove", "--window", window, str(PLAY_BUTTON[0]),
+                                str(PLAY_BUTTON[1]), "click", "1"], env=env, check=True)
+                pressed = wait_for(data_dir, r"play pressed after (\d+) ms", 10)
+                level = wait_for(data_dir, r"level ready after (\d+) ms", 10)
             finally:
                 game.close()
             if run > 0:
                 figures["first"].append(int(first.group(1)))
-                figures["level"].append(int(level.group(1)))
+                figures["home"].append(int(home.group(1)))
+                figures["play"].append(int(level.group(1)) - int(pressed.group(1)))
     finally:
         shutil.rmtree(data_dir, ignore_errors=True)
     return figures
 
 
-def startup_headless(binary, runs):
-    figures = {"first": [], "level": []}
+def startup_headless(binary, runs, draw=False):
+    figures = {"first": [], "home": [], "play": []}
     data_dir = tempfile.mkdtemp(prefix="ll-perf-")
-    script = os.path.join(data_dir, "frames.txt")
+    script = os.path.join(data_dir, "home.txt")
     with open(script, "w") as f:
-        f.write("frames 2\n")
+        f.write("wait screen Start_0\nwait 1.2\ntap main/playbtn\nwait screen Game_0\nframes 2\n")
+    env = dict(os.environ, LANTERN_HEADLESS_DRAW="1" if draw else "0")
     try:
         for run in range(runs + 1):
             if os.path.exists(log_path(data_dir)):
                 os.remove(log_path(data_dir))
             subprocess.run([binary, "--headless", "--data-dir", data_dir, "--script", script],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
+                           env=env)
             log = read_log(data_dir)
             first = re.search(r"first frame after (\d+) ms", log)
+            home = re.search(r"home screen ready after (\d+) ms", log)
+            pressed = re.search(r"play pressed after (\d+) ms", log)
             level = re.search(r"level ready after (\d+) ms", log)
-            if run > 0 and first and level:
+            if run > 0 and first and home and pressed and level:
                 figures["first"].append(int(first.group(1)))
-                figures["level"].append(int(level.group(1)))
+                figures["home"].append(int(home.group(1)))
+                figures["play"].append(int(level.group(1)) - int(pressed.group(1)))
     finally:
         shutil.rmtree(data_dir, ignore_errors=True)
     return figures
@@ -180,7 +201,7 @@ def drag_commands(window, seconds):
 def rest_and_drag(binary, display, seconds=10):
     data_dir = tempfile.mkdtemp(prefix="ll-perf-")
     env = dict(os.environ, DISPLAY=display)
-    game = Game(binary, display, data_dir)
+    game = Game(binary, display, data_dir, ["--start", "Game_0"])
     out = {}
     try:
         wait_for(data_dir, r"level ready after", 30)
@@ -239,10 +260,11 @@ def main():
         if args.only in (None, "startup"):
             w = startup_window(binary, x.display, args.runs)
             h = startup_headless(binary, args.runs)
-            print(f"window   first frame: {describe(w['first'])}")
-            print(f"window   level ready: {describe(w['level'])}")
-            print(f"headless first frame: {describe(h['first'])}")
-            print(f"headless level ready: {describe(h['level'])}")
+            o = startup_headless(binary, args.runs, draw=True)
+            for name, f in (("headless", h), ("offscreen", o), ("window", w)):
+                print(f"{name:9} first frame: {describe(f['first'])}")
+                print(f"{name:9} home screen: {describe(f['home'])} (goal 150 ms)")
+                print(f"{name:9} Play to level: {describe(f['play'])}")
         if args.only in (None, "rest", "memory"):
             r = rest_and_drag(binary, x.display)
             m = r["memory"]

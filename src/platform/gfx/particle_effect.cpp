@@ -35,10 +35,27 @@ void ParticleEffect::stop(bool clear) {
   if (clear) particles_.clear();
 }
 
+namespace {
+constexpr double kAmbientSeconds = 1.0 / 15;
+constexpr double kAmbientMaxStep = 0.25;
+}  // namespace
+
 void ParticleEffect::update() {
-  simulate(static_cast<float>(engine().deltaTime()));
+  // An ambient effect is stepped by the time since its own last step: its frames come seconds
+  // apart by design, which the engine's frame time after a rest does not count in full.
+  double dt = engine().deltaTime();
+  const double now = engine().time();
+  if (settings_.ambient && lastStep_ >= 0) dt = std::min(now - lastStep_, kAmbientMaxStep);
+  lastStep_ = now;
+  simulate(static_cast<float>(dt));
   // Emitting or with particles in flight, the effect moves every frame.
-  if (!paused_ && (playing_ || !particles_.empty())) engine().requestFrame();
+  if (!paused_ && (playing_ || !particles_.empty())) {
+    if (settings_.ambient) {
+      engine().requestAmbientFrame(kAmbientSeconds);
+    } else {
+      engine().requestFrame();
+    }
+  }
 }
 
 void ParticleEffect::emit(int count) {

@@ -29,6 +29,9 @@ class ParticleEffect : public Graphic {
     Vec2 gravity{0, 0};    // local units per second squared
     float emitRadius = 0;  // particles start within this distance of the pivot
     bool playOnAwake = true;
+    // A slow endless shimmer: moved 15 times a second while nothing else moves (ambient frames),
+    // so a screen at rest with it costs little.
+    bool ambient = false;
   };
 
   struct Particle {
@@ -68,6 +71,7 @@ class ParticleEffect : public Graphic {
   float cycleTime_ = 0;
   float emitDebt_ = 0;
   bool burstDone_ = false;
+  double lastStep_ = -1;  // engine time of the last update (ambient effects)
 };
 
 }  // namespace lantern

@@ -138,6 +138,7 @@ void registerGraphics(ComponentRegistry& r) {
   };
   flag("loop", &P::Settings::loop);
   flag("playOnAwake", &P::Settings::playOnAwake);
+  flag("ambient", &P::Settings::ambient);
   auto colour = [&](const char* name, Color P::Settings::*m) {
     particles.custom(name, FieldKind::Color, [m](P& p, const FieldValue& v, FieldContext& ctx) {
       FieldTraits<Color>::assign(p.settings().*m, v, ctx);

@@ -11,6 +11,7 @@
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
+#include "platform/device/process.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/particle_effect.h"
 #include "platform/gfx/text.h"
@@ -163,6 +164,7 @@ Routine Theme_start::preloadLevel() {
   ScreenManager* screens = platform().screens;
   if (!screens) co_return;
   // Play pressed in the first moments allows the activation before the load begins.
+  if (levelRequested_ && beforeLevel) beforeLevel();
   screens->loadAsync(kLevelScreen, !levelRequested_);
   preloadStarted_ = true;
 }
@@ -225,6 +227,8 @@ void Theme_start::play() {
   if (Generalfunction::isFinishPlay() && openBible && openBible()) return;
   switching_ = true;
   levelRequested_ = true;
+  // The start-up figures time the switch from here.
+  spdlog::info("[Theme_start]: play pressed after {} ms", msSinceProcessStart());
   PreLoading* preloader = PreLoading::existing();
   if (!preloader || preloader->isLoadOver()) {
     switchToLevel();
@@ -249,6 +253,7 @@ void Theme_start::switchToLevel() {
   if (!preloadStarted_) return;
   ScreenManager* screens = platform().screens;
   if (!screens) return;
+  if (beforeLevel) beforeLevel();
   if (screens->isLoading()) {
     screens->allowActivation();
   } else {

@@ -74,6 +74,8 @@ class Theme_start : public Component {
   static inline std::map<std::string, std::function<void()>, std::less<>> sideButtons;
   static inline std::function<bool()> openBible;
   static inline std::function<bool()> openQuit;
+  // Runs before the level screen takes over (what it needs that is still being read).
+  static inline std::function<void()> beforeLevel;
 
   // ---- button handlers ----
   void play();

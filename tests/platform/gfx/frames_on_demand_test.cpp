@@ -71,6 +71,34 @@ TEST_F(FramesOnDemandTest, PlayingTweensAndParticlesKeepFramesComingUntilTheyEnd
   EXPECT_LE(sparkFrames, 33);
 }
 
+TEST_F(FramesOnDemandTest, AnAmbientShimmerAsksFifteenFramesASecondAndMovesByItsOwnTime) {
+  View& sparks = engine.root().createChild("sparks");
+  ParticleEffect& fx = sparks.addComponent<ParticleEffect>();
+  fx.settings().ambient = true;
+  fx.settings().rate = 0;
+  fx.settings().burst = 1;
+  fx.settings().duration = 100;
+  fx.settings().lifetimeMin = fx.settings().lifetimeMax = 10;
+  fx.settings().speedMin = fx.settings().speedMax = 60;
+  fx.settings().direction = 0;
+  fx.settings().spread = 0;
+  fx.play();
+  step(1.0 / 60);
+  // Only ambient frames are asked for, and each comes 1/15 s later.
+  int frames = 0;
+  const double start = engine.now();
+  while (engine.now() - start < 2.0 - 1e-9) {
+    ASSERT_NEAR(dueIn(), 1.0 / 15, 1e-9);
+    step(dueIn());
+    EXPECT_TRUE(engine.ambientFrame());
+    ++frames;
+  }
+  EXPECT_EQ(frames, 30);
+  // The one spark moved 60 units a second for those two seconds, not a frame's worth at a time.
+  ASSERT_EQ(fx.particles().size(), 1u);
+  EXPECT_NEAR(fx.particles()[0].position.x, 60 * 2.0, 6);
+}
+
 TEST_F(FramesOnDemandTest, AnAmbientLoopRunsAtItsOwnLowRateUntilSomethingElseMoves) {
   TweenRunner tweens(engine);
   View& glow = engine.root().createChild("glow");
