@@ -36,6 +36,8 @@ class HomeScreenshotTest : public ControllerTest, public ::testing::WithParamInt
   void SetUp() override {
     ControllerTest::SetUp();
     shippedContent();
+    // The side buttons the game has panels for (the chapter browser); the rest stay hidden.
+    Theme_start::sideButtons["bible"] = [] {};
     renderer_ = std::make_unique<OffscreenRenderer>(GetParam().width, GetParam().height);
     ASSERT_TRUE(renderer_->ok());
     renderer_->fitToOutput();
@@ -44,6 +46,7 @@ class HomeScreenshotTest : public ControllerTest, public ::testing::WithParamInt
     input_.setCanvasMapping(renderer_->mapping());
   }
   void TearDown() override {
+    Theme_start::sideButtons.clear();
     Splash::startupSource = ConfigSource{};
     renderer_.reset();
     ControllerTest::TearDown();
@@ -93,8 +96,9 @@ TEST_P(HomeScreenshotTest, TheSplashWhileTheConfigurationDownloads) {
 
 TEST_P(HomeScreenshotTest, TheHomeScreen) {
   ASSERT_TRUE(screens_->load("Start_0"));
-  run(1.8);  // the logo and the play button have grown in
+  run(1.8);  // the logo and the play button have grown in, the side buttons slid in
   expectInside("main/playbtn");
+  expectInside("main/bible");
   expectInside("main/Logo/title");
   save("home");
 }
