@@ -139,7 +139,6 @@ class Splash : public Component {
 
   bool updateStarted_ = false;
   bool downloadWaited_ = false;
-  bool openAdRequestOwed_ = false;
   bool finishing_ = false;
   SubscriptionId openAdSubscription_ = 0;
 

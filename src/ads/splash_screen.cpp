@@ -97,20 +97,15 @@ void Splash::start() {
   // The panels every screen opens, parsed ahead of need; they outlive this screen.
   if (PreLoading* preloader = PreLoading::instance()) preloader->init();
   // 8. The app-open ad, only for a player who has been shown an interstitial before.
-  showOpenAd = GameData::HaveShowInterstitial() && !adsOff;
+  showOpenAd = AD::openAdWanted() && !adsOff;
   if (showOpenAd) {
     Weak<Splash> self(this);
     openAdSubscription_ = ShareEvent::OnOpenAdLoaded.subscribe([self] {
       if (Splash* s = self.get()) s->OnOpenAdLoaded();
     });
     invoke("OpenAdMaxWait", kOpenAdMaxWait, [this] { OpenAdMaxWait(); });
-    // The ad service starts with the configuration; asked before it exists, the load is asked
-    // again as soon as it does.
-    if (AD::ad.configclient) {
-      AD::ad.LoadOpenAd();
-    } else {
-      openAdRequestOwed_ = true;
-    }
+    // Asked before the configuration has started the ad service: the request waits for it.
+    AD::ad.LoadOpenAd();
   }
 }
 
@@ -149,10 +144,6 @@ Routine Splash::initRoutine() {
     if (size.x > 0 && size.y > 0) GameMatch::canvasSize = size;
   }
   AD::canvasHeight = GameMatch::canvasSize.y;
-  if (openAdRequestOwed_) {
-    openAdRequestOwed_ = false;
-    AD::ad.LoadOpenAd();
-  }
   if (downloadWaited_) {
     // The bar catches up with the download's end.
     while (process < kConfigShare) {

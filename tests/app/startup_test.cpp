@@ -183,6 +183,17 @@ TEST_F(StartupTest, NoConfigurationAtAllStillReachesHomeWithEveryShippedLevelRel
 
 // The app-open ad: asked for only when an interstitial was attempted in an earlier run, shown
 // over home when it loads within 5 s, given up at 5 s otherwise.
+TEST_F(StartupTest, AnAppOpenAdThatLoadsInTwoSecondsIsShownOverTheHomeScreen) {
+  start(false, std::string("config none\nmediation 0\ninter fill 2\n"), true);
+  const double home = untilHome(10);
+  ASSERT_EQ(run_->screenName(), "Start_0");
+  EXPECT_TRUE(Splash::activatedWithAd);
+  EXPECT_GT(home, 1.9) << "the splash waited for the ad";
+  EXPECT_LT(home, 3.0);
+  runFor(0.5);
+  EXPECT_TRUE(AD::ad.isShowingAd) << "the ad is on screen over home";
+}
+
 TEST_F(StartupTest, AnAppOpenAdThatLoadsInSixSecondsIsGivenUpAtFive) {
   start(false, std::string("config none\nmediation 0\ninter fill 6\n"), true);
   const double home = untilHome(10);
