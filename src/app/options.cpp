@@ -114,6 +114,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                  "(the default); off: they are dropped")
       ->type_name("on|off")
       ->check(CLI::IsMember({"on", "off"}));
+  app.add_flag("--notifications", options.listNotifications,
+               "List the reminders scheduled in the data folder (time, title, text), then stop");
 
   std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
   std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments last-first

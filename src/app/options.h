@@ -29,6 +29,8 @@ struct Options {
   std::string importFile;
   // --analytics on|off: whether analytics and attribution events are written to analytics.jsonl.
   bool analytics = true;
+  // --notifications: list the reminders scheduled in the data folder, and stop.
+  bool listNotifications = false;
 };
 
 // The outcome of reading the command line: either options to run with, or something to print

@@ -74,6 +74,8 @@
 #include "play/board_components.h"
 #include "shell/home/theme_start.h"
 #include "shell/home_screen.h"
+#include "platform/device/notifications.h"
+#include "shell/tuisong.h"
 #include "shell/panel_components.h"
 #include "shell/sound_players.h"
 #include "state/share_class.h"
@@ -283,6 +285,13 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   // The support mail reports the screen in pixels: the window's drawable size, or headless the
   // size its screenshots are drawn at.
   if (!run->startAds(options, error)) return nullptr;
+  // Reminders are recorded in the data folder; a window shows the due ones on the desktop while it
+  // is minimised (headless runs record only).
+  run->notifications_ = std::make_unique<LocalNotifications>(options.dataDir);
+  if (!run->headless_) run->notifier_ = makeSessionBusPresenter();
+  tuisong::service = run->notifications_.get();
+  tuisong::presenter = run->notifier_.get();
+  installTuisong(*run->engine_);
   ShareClass::screenPixels = [r = run.get()] {
     if (!r->window_) return std::pair{kHeadlessWidth, kHeadlessHeight};
     const Vec2 size = r->renderer_->outputSize();
@@ -761,6 +770,11 @@ bool readScript(const std::string& name, std::string* text, std::string* error) 
 }  // namespace
 
 int runGame(const Options& options) {
+  if (options.listNotifications) {
+    // What a phone's notification centre would hold: read from the data folder, nothing started.
+    std::cout << LocalNotifications::describe(LocalNotifications(options.dataDir).pending());
+    return 0;
+  }
   if (!options.exportFile.empty()) return exportSaves(options, options.exportFile, std::cout, std::cerr);
   if (!options.importFile.empty()) return importSaves(options, options.importFile, std::cout, std::cerr);
   std::string script;

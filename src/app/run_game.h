@@ -28,6 +28,8 @@ class Engine;
 class FakeClock;
 class HttpClient;
 class HouseAdSdk;
+class LocalNotifications;
+class NotificationPresenter;
 class HouseAdCards;
 class InputSystem;
 class OffscreenRenderer;
@@ -130,6 +132,8 @@ class GameRun {
   std::unique_ptr<SdlDeviceServices> device_;
   std::unique_ptr<HttpClient> http_;
   std::unique_ptr<AnalyticsSdk> analytics_;  // outlives the engine: components report to it
+  std::unique_ptr<LocalNotifications> notifications_;  // outlive the engine: the reminders use them
+  std::unique_ptr<NotificationPresenter> notifier_;
   std::unique_ptr<HouseAdSdk> adSdk_;  // outlives the engine: the ad service's client calls it
   HouseAdCards* adCards_ = nullptr;
   std::unique_ptr<Clock> clock_;

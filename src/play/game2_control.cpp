@@ -16,7 +16,7 @@
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
 #include "aids/huaci_yd.h"
-#include "play/controller_seams.h"
+#include "shell/tuisong.h"
 #include "play/kthemes.h"
 #include "shell/bgm_controller.h"
 #include "shell/game_match.h"

@@ -23,7 +23,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/templates.h"
 #include "aids/huaci_yd.h"
-#include "play/controller_seams.h"
+#include "shell/tuisong.h"
 #include "rewards/rate.h"
 #include "aids/finish_parent.h"
 #include "play/key_parent.h"

@@ -9,7 +9,7 @@
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
 #include "platform/ui/layout.h"
-#include "play/controller_seams.h"
+#include "shell/tuisong.h"
 #include "play/controller_test_support.h"
 #include "shell/home/theme_start.h"
 #include "shell/home_screen.h"

@@ -9,7 +9,7 @@
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
 #include "aids/huaci_yd.h"
-#include "play/controller_seams.h"
+#include "shell/tuisong.h"
 #include "play/value_keyarry.h"
 #include "play/controller_test_support.h"
 #include "aids/finish_parent.h"
