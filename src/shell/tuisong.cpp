@@ -68,10 +68,9 @@ void tuisong::genxingGiftday() {
   const WallClock::TimePoint target =
       WallClock::now() + std::chrono::hours(24) * NewCelue::giftday;
   const std::string targetText = WallClock::shortDate(target);
-  if (!prefs.hasKey(kGiftDayKey)) {
-    if (ShareClass::FIVersions <= kGiftDayVersion) prefs.setString(kGiftDayKey, targetText);
-    return;
-  }
+  // Missing, the starting gift has not been taken yet: the gift panel opens it on the next visit
+  // and writes the first date when it pays. Writing one here would take that gift away.
+  if (!prefs.hasKey(kGiftDayKey)) return;
   const std::string saved = prefs.getString(kGiftDayKey);
   const std::optional<long> day = dayOfShortDate(saved);
   if (!day) {

@@ -32,8 +32,6 @@ class tuisong : public Component {
   static constexpr double kCheckSeconds = 600;
   // How often a minimised game looks for a reminder that has come due.
   static constexpr double kDeliverSeconds = 30;
-  // The newest install version that gets a gift day on its first leaving.
-  static constexpr float kGiftDayVersion = 3.89f;
 
   // The word a "word" reminder mentions: the first unfound word of the level (set by the level).
   static inline std::optional<std::string> tui_word;
@@ -45,8 +43,8 @@ class tuisong : public Component {
 
   // Schedules one reminder `dt` seconds from now with `value` as its text (the id is not used).
   static void notice(int id, double dt, const std::string& value);
-  // Moves "GiftDay1_0" to today + NewCelue::giftday days unless it is already that far ahead; a
-  // missing one is written only for an install of version 3.89 or older (kGiftDayVersion).
+  // Moves "GiftDay1_0" to today + NewCelue::giftday days unless it is already that far ahead. A
+  // missing one stays missing: the starting gift is still owed (the gift panel writes the date).
   static void genxingGiftday();
 
   void awake() override;

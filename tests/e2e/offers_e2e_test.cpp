@@ -80,6 +80,9 @@ std::string dayScript(int day) {
     // A new player who has seen the guides and has rated (the rating has its own tests).
     s += "setpref KeyGuide1_0 int -1\nsetpref PlayGuide int 1\nsetpref HintGuide1_0 int 1\n"
          "setpref MulHintLevel1_0 int -1\nsetpref rted int 1\n";
+    // Reminders off: with them on, every day's leaving moves the come-back gift a week ahead, so a
+    // player who comes daily never gets it; this run counts the gifts of a fixed calendar.
+    s += "setpref NoticeState int 0\n";
   }
   s += "wait screen Start_0 10\nwait 1.5\n";
   s += "strategy\npref TotalCoin\n";

@@ -92,6 +92,7 @@ class TuisongTest : public ShellTest {
 TEST_F(TuisongTest, LeavingSchedulesAtEightOnTheConfiguredDaysAndReturnCancels) {
   EXPECT_EQ(prefs_->getInt("NoticeState"), 1) << "missing: on";
   EXPECT_TRUE(pending().empty());
+  prefs_->setString("GiftDay1_0", "03/01/2027");  // the starting gift was taken long ago
   engine_->pauseApp(true);  // minimised at 21:00: tomorrow's 20:00 is the first
   const std::vector<std::string> want = {"2027-03-21 20:00:00 Lantern Letters: Come back",
                                          "2027-03-23 20:00:00 Lantern Letters: A gift waits"};
@@ -164,8 +165,9 @@ TEST_F(TuisongTest, TheGiftDayMovesOnlyForward) {
   for (const Case& c : {Case{"03/19/2027", 1.0f, "03/27/2027"},    // yesterday -> today + 7
                         Case{"03/30/2027", 1.0f, "03/30/2027"},    // 10 days ahead: left
                         Case{"03/27/2027", 1.0f, "03/27/2027"},    // exactly the target
-                        Case{nullptr, 1.0f, "03/27/2027"},         // first leaving
-                        Case{nullptr, 4.0f, nullptr},              // newer installs: none
+                        // Missing: the starting gift is still owed, so no date is made up.
+                        Case{nullptr, 1.0f, nullptr},
+                        Case{nullptr, 4.0f, nullptr},
                         Case{"02/30/2027", 1.0f, "03/27/2027"},    // not a date
                         Case{"tomorrow", 1.0f, "03/27/2027"}}) {
     SCOPED_TRACE(c.saved ? c.saved : "missing");
