@@ -125,12 +125,22 @@ class Game:
                 self.proc.wait()
 
 
+def returning_player(binary, data_dir):
+    """Makes data_dir a returning player's: the starting gift taken (its panel would cover Play)."""
+    script = os.path.join(data_dir, "gift.txt")
+    with open(script, "w") as f:
+        f.write("wait screen Start_0\nwait 1.5\ntap MaskPanel/Theme_GiftPanl/get\nwait 3\n")
+    subprocess.run([binary, "--headless", "--data-dir", data_dir, "--script", script],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+
 def startup_window(binary, display, runs):
     figures = {"first": [], "home": [], "play": []}
     data_dir = tempfile.mkdtemp(prefix="ll-perf-")
     env = dict(os.environ, DISPLAY=display)
+    returning_player(binary, data_dir)
     try:
-        for run in range(runs + 1):  # the first run makes the data folder and warms the caches
+        for run in range(runs + 1):  # the first run warms the caches
             if os.path.exists(log_path(data_dir)):
                 os.remove(log_path(data_dir))
             game = Game(binary, display, data_dir)
@@ -163,6 +173,7 @@ def startup_headless(binary, runs, draw=False):
     with open(script, "w") as f:
         f.write("wait screen Start_0\nwait 1.2\ntap main/playbtn\nwait screen Game_0\nframes 2\n")
     env = dict(os.environ, LANTERN_HEADLESS_DRAW="1" if draw else "0")
+    returning_player(binary, data_dir)
     try:
         for run in range(runs + 1):
             if os.path.exists(log_path(data_dir)):
