@@ -75,6 +75,7 @@
 #include "shell/home/theme_start.h"
 #include "shell/home_screen.h"
 #include "platform/device/notifications.h"
+#include "shell/quit_panl.h"
 #include "shell/tuisong.h"
 #include "shell/panel_components.h"
 #include "shell/sound_players.h"
@@ -338,6 +339,8 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   // finished.
   Theme_start::openBible = [] { return Bible::Open() != nullptr; };
   Theme_start::sideButtons["bible"] = [] { Bible::Open(); };
+  // The back key on the home screen asks with the option panels' quit confirmation.
+  Theme_start::openQuit = [] { return quitPanl::open() != nullptr; };
   AD::pingUrl = LANTERN_PING_URL;
   // Panels fit above the banner while it is on screen.
   tanchuang::bannerShow = [] { return AD::bannerShow; };

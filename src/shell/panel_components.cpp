@@ -6,6 +6,7 @@
 #include "platform/ui/component_registry.h"
 #include "platform/ui/templates.h"
 #include "shell/pre_loading.h"
+#include "shell/quit_panl.h"
 #include "shell/theme_pause.h"
 
 namespace lantern {
@@ -30,6 +31,7 @@ void registerPanelComponents(ComponentRegistry& registry) {
       .field("GlobalandTime", &PreLoading::GlobalandTime);
 
   theme_Pause::registerType(registry);
+  quitPanl::registerType(registry);
 }
 
 }  // namespace lantern
