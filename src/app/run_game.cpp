@@ -76,6 +76,7 @@
 #include "shell/home_screen.h"
 #include "platform/device/notifications.h"
 #include "shell/quit_panl.h"
+#include "shell/theme_setting.h"
 #include "shell/tuisong.h"
 #include "shell/panel_components.h"
 #include "shell/sound_players.h"
@@ -341,6 +342,7 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   Theme_start::sideButtons["bible"] = [] { Bible::Open(); };
   // The back key on the home screen asks with the option panels' quit confirmation.
   Theme_start::openQuit = [] { return quitPanl::open() != nullptr; };
+  Theme_start::sideButtons["settings"] = [] { theme_Setting::Open(); };
   AD::pingUrl = LANTERN_PING_URL;
   // Panels fit above the banner while it is on screen.
   tanchuang::bannerShow = [] { return AD::bannerShow; };

@@ -6,7 +6,10 @@
 #include "platform/ui/component_registry.h"
 #include "platform/ui/templates.h"
 #include "shell/pre_loading.h"
+#include "shell/changelange.h"
+#include "shell/help_parent.h"
 #include "shell/quit_panl.h"
+#include "shell/theme_setting.h"
 #include "shell/theme_pause.h"
 
 namespace lantern {
@@ -32,6 +35,9 @@ void registerPanelComponents(ComponentRegistry& registry) {
 
   theme_Pause::registerType(registry);
   quitPanl::registerType(registry);
+  theme_Setting::registerType(registry);
+  theme_help::registerType(registry);
+  Changelange::registerType(registry);
 }
 
 }  // namespace lantern

@@ -1,0 +1,105 @@
+#include "shell/setting_p.h"
+
+#include "platform/anim/tween_runner.h"
+#include "platform/core/view.h"
+#include "platform/platform.h"
+#include "platform/store/preferences.h"
+#include "platform/ui/input.h"
+#include "shell/bgm_controller.h"
+#include "shell/changelange.h"
+#include "shell/help_parent.h"
+#include "shell/play_sound.h"
+#include "state/share_class.h"
+#include "state/share_event.h"
+#include "state/state_prefs.h"
+
+namespace lantern {
+
+View* SettingP::Opentn(const std::string& str) {
+  if (InputSystem* input = platform().input; input && input->touchCount() > 1) return nullptr;
+  if (SettingP* last = tran.get()) {
+    if (TweenRunner* runner = TweenRunner::current()) runner->complete(last->view());
+  }
+  PlaySound::Psound.playsound(0);
+  return CreatPrefabsForName(str, 0, true);
+}
+
+void SettingP::onEnable() {
+  tanchuang::onEnable();
+  tran.reset(this);
+  init();
+}
+
+void SettingP::init() {
+  Preferences& prefs = statePrefs();
+  soundType = prefs.getInt(kSoundKey);
+  musicType = prefs.getInt(kMusicKey);
+  noticeType = prefs.getInt(kNoticeKey);
+  showSwitch(0, soundType == 1);
+  showSwitch(1, musicType == 1);
+  showSwitch(2, noticeType == 1);
+}
+
+void SettingP::flip(int which, int& value, const char* key) {
+  value = value == 1 ? 0 : 1;
+  showSwitch(which, value == 1);
+  statePrefs().setInt(key, value);
+  PlaySound::Psound.playsound(0);
+}
+
+void SettingP::sound() { flip(0, soundType, kSoundKey); }
+
+void SettingP::music() {
+  flip(1, musicType, kMusicKey);
+  if (!musicFollowsSwitch()) return;
+  if (musicType == 1) {
+    BgmController::Play();
+  } else {
+    BgmController::StopImmediate();
+  }
+}
+
+void SettingP::Notice() { flip(2, noticeType, kNoticeKey); }
+
+void SettingP::closeThen(int after) {
+  PlaySound::Psound.playsound(0);
+  backtype = after;
+  backAction(view(), 0);
+}
+
+void SettingP::guan() { closeThen(kBackNothing); }
+void SettingP::Themebtn() { closeThen(kBackTheme); }
+void SettingP::languebtn() { closeThen(kBackLanguage); }
+void SettingP::Help() { closeThen(kBackHelp); }
+
+void SettingP::rate() {
+  PlaySound::Psound.playsound(0);
+  ShareClass::rate();
+}
+
+void SettingP::Policy() {
+  PlaySound::Psound.playsound(0);
+  ShareClass::Policy();
+}
+
+void SettingP::Connect() {
+  PlaySound::Psound.playsound(0);
+  ShareEvent::MaskPanelset(false);
+  ShareClass::Email();
+}
+
+void SettingP::tyback() {
+  tanchuang::tyback();
+  guan();
+}
+
+void SettingP::callback() {
+  ShareEvent::MaskPanelset(false);
+  if (backtype == kBackLanguage) {
+    Changelange::openbtn();
+  } else if (backtype == kBackHelp) {
+    helpParent::Helpbtn();
+  }
+}
+
+}  // namespace lantern
