@@ -50,10 +50,10 @@ TEST_F(HomeE2e, FreshFolderSplashHomePlayLevelOneNextHomeAndPlayResumesLevelTwo)
   const std::string script =
       "expect screen Splash\n"
       "wait screen Start_0 2\n"
-      // The logo and the play button grow in; no side button has its panel yet.
+      // The logo and the play button grow in; the settings button has its panel.
       "wait 1.2\n"
       "expect view main/playbtn active\n"
-      "expect view main/settings inactive\n"
+      "expect view main/settings active\n"
       "expect view main/newLevels inactive\n"
       // The first day panel of a first launch: the starting gift, taken with its button.
       "expect view MaskPanel/Theme_GiftPanl active\n"
