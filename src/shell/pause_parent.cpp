@@ -3,6 +3,9 @@
 #include "platform/core/view.h"
 #include "platform/store/preferences.h"
 #include "shell/bgm_controller.h"
+#include "shell/changelange.h"
+#include "shell/help_parent.h"
+#include "shell/setting_p.h"
 #include "shell/home_screen.h"
 #include "shell/play_sound.h"
 #include "shell/pre_loading.h"
@@ -78,6 +81,19 @@ void PauseParent::HighContrast() {
 
 void PauseParent::guan() {
   PlaySound::Psound.playsound(0);
+  backtype = SettingP::kBackNothing;
+  backAction(view(), 0);
+}
+
+void PauseParent::Help() {
+  PlaySound::Psound.playsound(0);
+  backtype = SettingP::kBackHelp;
+  backAction(view(), 0);
+}
+
+void PauseParent::languebtn() {
+  PlaySound::Psound.playsound(0);
+  backtype = SettingP::kBackLanguage;
   backAction(view(), 0);
 }
 
@@ -107,6 +123,10 @@ void PauseParent::tyback() {
   guan();
 }
 
-void PauseParent::callback() { ShareEvent::MaskPanelset(false); }
+void PauseParent::callback() {
+  ShareEvent::MaskPanelset(false);
+  if (backtype == SettingP::kBackHelp) helpParent::Helpbtn();
+  if (backtype == SettingP::kBackLanguage) Changelange::openbtn();
+}
 
 }  // namespace lantern

@@ -52,6 +52,12 @@ class PauseParent : public tanchuang {
   void rate();
   void Policy();
   void Connect();
+  // How to play and language: click, close; the help panel or the language picker opens once the
+  // panel has closed.
+  void Help();
+  void languebtn();
+  // What opens after closing: SettingP::kBackNothing, kBackHelp or kBackLanguage.
+  int backtype = 0;
 
   void tyback() override;
   // After closing: the mask goes, and with it this panel.

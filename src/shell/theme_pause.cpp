@@ -23,6 +23,8 @@ void theme_Pause::awake() {
   wire(rateButton, &PauseParent::rate);
   wire(PolicyButton, &PauseParent::Policy);
   wire(ConnectButton, &PauseParent::Connect);
+  wire(HelpButton, &PauseParent::Help);
+  wire(languageButton, &PauseParent::languebtn);
   wire(TapButton, &PauseParent::TapSelect);
   wire(LargeButton, &PauseParent::LargeLetters);
   wire(ContrastButton, &PauseParent::HighContrast);
@@ -60,6 +62,8 @@ void theme_Pause::registerType(ComponentRegistry& registry) {
       .field("rateButton", &theme_Pause::rateButton)
       .field("PolicyButton", &theme_Pause::PolicyButton)
       .field("ConnectButton", &theme_Pause::ConnectButton)
+      .field("HelpButton", &theme_Pause::HelpButton)
+      .field("languageButton", &theme_Pause::languageButton)
       .field("TapButton", &theme_Pause::TapButton)
       .field("LargeButton", &theme_Pause::LargeButton)
       .field("ContrastButton", &theme_Pause::ContrastButton);

@@ -29,6 +29,8 @@ class theme_Pause : public PauseParent {
   Button* rateButton = nullptr;
   Button* PolicyButton = nullptr;
   Button* ConnectButton = nullptr;
+  Button* HelpButton = nullptr;
+  Button* languageButton = nullptr;
   Button* TapButton = nullptr;
   Button* LargeButton = nullptr;
   Button* ContrastButton = nullptr;
