@@ -103,7 +103,12 @@ void DictionaryBuy::videoReward() {
   word = ShareClass::needJieShiWord;
   finishnum = ShareClass::needJieShiWordAlist;
   FreeBuy();
-  if (DictionaryValue::getV(word)) OpenDicPanel();
+  // A word the dictionary does not know has nothing to show: no panel promising its meanings.
+  if (!DictionaryValue::getV(word)) {
+    spdlog::warn("[DictionaryBuy.videoReward]: \"{}\" has no meaning to open", word);
+    return;
+  }
+  AfterVideoWatchGetJieShi::Open();
 }
 
 void DictionaryBuy::OpenDicPanel() { DictionaryPanl::Open(word, finishnum); }
@@ -280,6 +285,44 @@ void VideoWatchGetJieShi::tyback() {
 
 void VideoWatchGetJieShi::callback() { ShareEvent::MaskPanelset(false); }
 
+// ---------------------------------------------------------------- after the video
+
+View* AfterVideoWatchGetJieShi::Open() { return CreatPrefabsForName(kTemplateName, 0, true); }
+
+std::string AfterVideoWatchGetJieShi::message(const std::string& word) {
+  return "Thanks for watching! The meanings of \"" + word + "\" are yours to read.";
+}
+
+void AfterVideoWatchGetJieShi::awake() {
+  if (watchBtn) watchBtn->onClick.subscribe([this] { watchbtn(); });
+  if (closeBtn) closeBtn->onClick.subscribe([this] { guan(); });
+}
+
+void AfterVideoWatchGetJieShi::start() {
+  if (content) content->setText(message(DictionaryBuy::word));
+}
+
+void AfterVideoWatchGetJieShi::watchbtn() {
+  if (closing()) return;
+  PlaySound::Psound.playsound(0);
+  // Hiding the mask takes this panel away; the meanings then open on a fresh mask.
+  ShareEvent::MaskPanelset(false);
+  DictionaryBuy::OpenDicPanel();
+}
+
+void AfterVideoWatchGetJieShi::guan() {
+  if (closing()) return;
+  PlaySound::Psound.playsound(0);
+  backAction(view(), 0);
+}
+
+void AfterVideoWatchGetJieShi::tyback() {
+  tanchuang::tyback();
+  guan();
+}
+
+void AfterVideoWatchGetJieShi::callback() { ShareEvent::MaskPanelset(false); }
+
 // ---------------------------------------------------------------- blocks
 
 std::string Textchuli(std::string s) {
@@ -374,6 +417,10 @@ void registerDictionaryComponents(ComponentRegistry& registry) {
       .field("content", &VideoWatchGetJieShi::content)
       .field("watchBtn", &VideoWatchGetJieShi::watchBtn)
       .field("closeBtn", &VideoWatchGetJieShi::closeBtn);
+  registry.add<AfterVideoWatchGetJieShi>("AfterVideoWatchGetJieShi")
+      .field("content", &AfterVideoWatchGetJieShi::content)
+      .field("watchBtn", &AfterVideoWatchGetJieShi::watchBtn)
+      .field("closeBtn", &AfterVideoWatchGetJieShi::closeBtn);
   registry.add<wordtype>("wordtype")
       .field("type", &wordtype::type)
       .field("Meaning", &wordtype::Meaning)

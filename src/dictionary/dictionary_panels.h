@@ -58,7 +58,8 @@ class DictionaryBuy : public tanchuang {
   // Records `word` as bought when it has an entry (the word-meaning video's reward).
   static void FreeBuy();
   // The word-meaning video's reward for the word it was offered for (ShareClass::needJieShiWord):
-  // recorded as bought and its meanings opened (straight away: no thank-you panel in between).
+  // recorded as bought, then the thank-you panel (AfterVideoWatchGetJieShi) whose button opens
+  // the meanings.
   static void videoReward();
   static void OpenDicPanel();
 
@@ -113,6 +114,27 @@ class VideoWatchGetJieShi : public tanchuang {
   Button* closeBtn = nullptr;
 
   static View* Open(const std::string& s, const std::vector<int>& l);
+  void watchbtn();
+  void guan();
+  void tyback() override;
+  void callback() override;
+  void awake() override;
+  void start() override;
+};
+
+// Shown once the word-meaning video has paid (template "Prefabs\theme\Theme_AfterVideoWatchGetJieShi":
+// "content", "watchBtn", "closeBtn"): its button opens the meanings of DictionaryBuy::word, its
+// close button just closes it (the word stays bought: the next tap on it opens the meanings).
+class AfterVideoWatchGetJieShi : public tanchuang {
+ public:
+  static constexpr const char* kTemplateName = "AfterVideoWatchGetJieShi";
+
+  Text* content = nullptr;
+  Button* watchBtn = nullptr;
+  Button* closeBtn = nullptr;
+
+  static View* Open();
+  static std::string message(const std::string& word);
   void watchbtn();
   void guan();
   void tyback() override;

@@ -19,6 +19,7 @@
 #include "platform/ui/scroll_view.h"
 #include "play/controller_test_support.h"
 #include "rewards/scjinbi.h"
+#include "shell/play_sound.h"
 #include "shell/tanchuang.h"
 #include "state/read_puzzle.h"
 #include "state/share_class.h"
@@ -239,6 +240,10 @@ TEST_F(BoardDictionaryTest, ChosenWithTwoHiddenLettersAndAVideoRewardRecordedOnc
   AD::ad.jiangli();  // a second reward step for the same video buys no meaning again
   run(0.5);
   EXPECT_EQ(prefs().getString(DictionaryBuy::kKey), ",CHOSEN,NOSE");
+  auto* thanks = top<AfterVideoWatchGetJieShi>();
+  ASSERT_NE(thanks, nullptr);
+  thanks->watchBtn->click();
+  run(0.8);
   meanings = top<DictionaryPanl>();
   ASSERT_NE(meanings, nullptr);
   EXPECT_EQ(meanings->word->text(), "NOSE");
@@ -250,6 +255,78 @@ TEST_F(BoardDictionaryTest, ChosenWithTwoHiddenLettersAndAVideoRewardRecordedOnc
   tap(c, "NOSE");
   EXPECT_NE(top<DictionaryPanl>(), nullptr);
   EXPECT_EQ(top<DictionaryBuy>(), nullptr);
+}
+
+// The word-meaning video pays through the ad policy: the thank-you panel opens over the level
+// with the word's name, the word is recorded once however often the reward step runs, the panel's
+// button opens the meanings with their examples and its close button closes it with nothing more.
+TEST_F(BoardDictionaryTest, TheVideoRewardOpensTheThankYouPanelAndPaysOnce) {
+  Game2Control& c = level(500);
+  AD::ad.hascash = true;
+  AD::ad.dictionaryFreeBuy = &DictionaryBuy::videoReward;
+  AD::ad.freeCoinPanelOpen = [] {};
+  const auto cat = static_cast<std::size_t>(wordIndex(c, "CAT"));
+  for (std::size_t k = 0; k < 3; ++k) c.valuearr[cat][k]->setValue(std::string(1, "CAT"[k]), 2);
+  auto watch = [&] {
+    tap(c, "CAT");
+    ASSERT_NE(top<DictionaryBuy>(), nullptr);
+    top<DictionaryBuy>()->closeBtn->click();
+    run(0.8);
+    ASSERT_NE(top<VideoWatchGetJieShi>(), nullptr);
+    top<VideoWatchGetJieShi>()->watchBtn->click();
+    run(0.5);
+  };
+
+  // Its button: the meanings, with examples since the word is complete.
+  watch();
+  AD::ad.jiangli();
+  run(0.8);
+  auto* thanks = top<AfterVideoWatchGetJieShi>();
+  ASSERT_NE(thanks, nullptr);
+  EXPECT_EQ(thanks->content->text(), AfterVideoWatchGetJieShi::message("CAT"));
+  EXPECT_EQ(thanks->view().rect().localScale().x, 1.0f) << "grown in";
+  EXPECT_FALSE(ShareClass::jiliRewardIsJieshi);
+  EXPECT_TRUE(ShareClass::needJieShiWord.empty());
+  EXPECT_TRUE(ShareClass::needJieShiWordAlist.empty());
+  EXPECT_EQ(prefs().getString(DictionaryBuy::kKey), ",CAT");
+  PlaySound::Psound.played.clear();
+  thanks->watchBtn->click();
+  run(0.8);
+  EXPECT_EQ(PlaySound::Psound.played, std::vector<int>{0});
+  EXPECT_EQ(top<AfterVideoWatchGetJieShi>(), nullptr);
+  auto* meanings = top<DictionaryPanl>();
+  ASSERT_NE(meanings, nullptr);
+  EXPECT_EQ(meanings->word->text(), "CAT");
+  EXPECT_EQ(lines(*meanings), (std::vector<std::string>{"Feline mammal (small)", "The cat slept."}));
+  meanings->closeBtn->click();
+  run(0.8);
+  EXPECT_FALSE(tanchuang::ishaveNowPopup());
+  EXPECT_FALSE(ShareClass::MaskPanel() && ShareClass::MaskPanel()->activeSelf());
+
+  // Paid twice and closed: one panel, one record, and once closed a late reward step opens
+  // nothing and records nothing.
+  prefs().setString(DictionaryBuy::kKey, "");
+  DictionaryBuy::reset();
+  watch();
+  AD::ad.jiangli();
+  AD::ad.jiangli();
+  run(0.8);
+  thanks = top<AfterVideoWatchGetJieShi>();
+  ASSERT_NE(thanks, nullptr);
+  PlaySound::Psound.played.clear();
+  thanks->closeBtn->click();
+  run(0.8);
+  EXPECT_EQ(PlaySound::Psound.played, std::vector<int>{0});
+  EXPECT_FALSE(tanchuang::ishaveNowPopup());
+  EXPECT_FALSE(ShareClass::MaskPanel() && ShareClass::MaskPanel()->activeSelf());
+  AD::ad.jiangli();
+  run(0.8);
+  EXPECT_EQ(top<AfterVideoWatchGetJieShi>(), nullptr);
+  EXPECT_EQ(prefs().getString(DictionaryBuy::kKey), ",CAT");
+  // The word stays bought: the next tap opens its meanings directly.
+  tap(c, "CAT");
+  EXPECT_NE(top<DictionaryPanl>(), nullptr);
+  EXPECT_EQ(coins(), 500);
 }
 
 TEST_F(BoardDictionaryTest, EveryShippedBoardWordHasAMeaning) {
@@ -280,7 +357,7 @@ TEST_F(BoardDictionaryTest, EveryShippedBoardWordHasAMeaning) {
 class DictionaryScreenshotTest : public BoardDictionaryTest,
                                  public ::testing::WithParamInterface<std::pair<int, int>> {};
 
-TEST_P(DictionaryScreenshotTest, DrawsTheBuyPanelAndTheMeaningsOfTheLongestEntry) {
+TEST_P(DictionaryScreenshotTest, DrawsTheBuyPanelTheMeaningsOfTheLongestEntryAndTheVideoThanks) {
   const auto [w, h] = GetParam();
   OffscreenRenderer renderer(w, h);
   ASSERT_TRUE(renderer.ok());
@@ -358,6 +435,17 @@ TEST_P(DictionaryScreenshotTest, DrawsTheBuyPanelAndTheMeaningsOfTheLongestEntry
   full->scr->setVerticalNormalizedPosition(0);
   run(0.1);
   EXPECT_NEAR(full->content->rect().anchoredPosition().y, listHeight - viewHeight, 1.0f);
+  full->closeBtn->click();
+  run(0.8);
+  // The thanks after the word-meaning video has paid for the word.
+  AD::ad.dictionaryFreeBuy = &DictionaryBuy::videoReward;
+  ShareClass::resetRewardVideoType();
+  ShareClass::jiliRewardIsJieshi = true;
+  ShareClass::needJieShiWord = c.wordStr[best];
+  AD::ad.jiangli();
+  run(1.0);
+  ASSERT_NE(top<AfterVideoWatchGetJieShi>(), nullptr);
+  save("dictionary_after_video_" + size + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DictionaryScreenshotTest,
