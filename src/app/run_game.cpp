@@ -340,8 +340,6 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   // finished.
   Theme_start::openBible = [] { return Bible::Open() != nullptr; };
   Theme_start::sideButtons["bible"] = [] { Bible::Open(); };
-  // The back key on the home screen asks with the option panels' quit confirmation.
-  Theme_start::openQuit = [] { return quitPanl::open() != nullptr; };
   Theme_start::sideButtons["settings"] = [] { theme_Setting::Open(); };
   AD::pingUrl = LANTERN_PING_URL;
   // Panels fit above the banner while it is on screen.

@@ -1,7 +1,7 @@
 #pragma once
 // The quit confirmation (quit panel, template "quit"): Yes ends the game — the store is saved and
 // closed, the window goes and the process ends with code 0 — No and the back key close the panel.
-// The home screen's back key opens it (Theme_start::openQuit).
+// The home screen's back key opens it.
 #include "platform/core/handle.h"
 #include "shell/tanchuang.h"
 

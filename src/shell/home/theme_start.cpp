@@ -22,13 +22,13 @@
 #include "platform/ui/input.h"
 #include "platform/ui/screens.h"
 #include "shell/bgm_controller.h"
-#include "shell/home/confirm_quit.h"
 #include "shell/home/theme_hezi_anim.h"
 #include "shell/home_screen.h"
 #include "shell/language_service.h"
 #include "shell/my_sprite.h"
 #include "shell/play_sound.h"
 #include "shell/pre_loading.h"
+#include "shell/quit_panl.h"
 #include "shell/tanchuang.h"
 #include "state/generalfunction.h"
 #include "state/share_class.h"
@@ -274,8 +274,7 @@ void Theme_start::setbtn() {
 }
 
 void Theme_start::backAction() {
-  if (openQuit && openQuit()) return;
-  ConfirmQuit::open();
+  quitPanl::open();
 }
 
 void Theme_start::update() {
@@ -304,7 +303,6 @@ void registerStartComponents(ComponentRegistry& registry) {
   Splash::registerType(registry);
   Theme_start::registerType(registry);
   Theme_heziAnim::registerType(registry);
-  ConfirmQuit::registerType(registry);
 }
 
 }  // namespace lantern

@@ -13,7 +13,6 @@
 //     its name is set (a button without its panel would be dead).
 //   - openBible: what Play does once every level is finished (the chapter browser); unset, Play
 //     opens the level screen, which shows the last level.
-//   - openQuit: the quit confirmation for the back key; unset, the screen's own confirm panel.
 #include <functional>
 #include <map>
 #include <string>
@@ -73,7 +72,6 @@ class Theme_start : public Component {
   static const std::vector<DayPanel>& dayPanels();
   static inline std::map<std::string, std::function<void()>, std::less<>> sideButtons;
   static inline std::function<bool()> openBible;
-  static inline std::function<bool()> openQuit;
   // Runs before the level screen takes over (what it needs that is still being read).
   static inline std::function<void()> beforeLevel;
 

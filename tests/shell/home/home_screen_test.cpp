@@ -13,11 +13,11 @@
 #include "platform/gfx/particle_effect.h"
 #include "platform/ui/button.h"
 #include "play/controller_test_support.h"
-#include "shell/home/confirm_quit.h"
 #include "shell/home/theme_hezi_anim.h"
 #include "shell/home/theme_start.h"
 #include "shell/home_screen.h"
 #include "shell/pre_loading.h"
+#include "shell/quit_panl.h"
 #include "shell/tanchuang.h"
 #include "state/share_class.h"
 #include "state/state_prefs.h"
@@ -38,7 +38,6 @@ class HomeScreenTest : public ControllerTest {
     for (const std::string& name : added_) Theme_start::removeDayPanel(name);
     Theme_start::sideButtons.clear();
     Theme_start::openBible = nullptr;
-    Theme_start::openQuit = nullptr;
     ControllerTest::TearDown();
   }
 
@@ -267,7 +266,7 @@ TEST_F(HomeScreenTest, TheBackKeyAsksBeforeQuittingAndClosesThePanelFirst) {
   run(1.2);
   back();
   run(0.5);
-  ASSERT_NE(tanchuang::getfotName(ConfirmQuit::kTemplateName), nullptr);
+  ASSERT_NE(tanchuang::getfotName(quitPanl::kTemplateName), nullptr);
   // The back key on the open panel closes it; the game goes on.
   back();
   run(0.5);
@@ -277,7 +276,7 @@ TEST_F(HomeScreenTest, TheBackKeyAsksBeforeQuittingAndClosesThePanelFirst) {
   // Opened again, Quit ends the app.
   back();
   run(0.5);
-  click("MaskPanel/Theme_ConfirmQuit/quit");
+  click("MaskPanel/Theme_quit/Yes");
   EXPECT_EQ(device_.quitCount, 1);
 }
 
@@ -291,17 +290,17 @@ TEST_F(HomeScreenTest, TheBackKeyDoesNothingWhileAnAdCoversTheScreen) {
   AD::isADcovering = false;
 }
 
-TEST_F(HomeScreenTest, TheOptionPanelsQuitPanelTakesOverTheBackKey) {
-  int opened = 0;
-  Theme_start::openQuit = [&] {
-    ++opened;
-    return true;
-  };
+TEST_F(HomeScreenTest, NoOnTheQuitPanelKeepsTheGameGoing) {
   home();
+  run(1.2);
   back();
-  EXPECT_EQ(opened, 1);
   run(0.5);
-  EXPECT_EQ(tanchuang::getfotName(ConfirmQuit::kTemplateName), nullptr);
+  ASSERT_NE(tanchuang::getfotName(quitPanl::kTemplateName), nullptr);
+  click("MaskPanel/Theme_quit/NO");
+  run(0.5);
+  EXPECT_FALSE(tanchuang::ishaveNowPopup());
+  EXPECT_EQ(device_.quitCount, 0);
+  EXPECT_FALSE(screenView("MaskPanel")->activeSelf());
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_P(HomePanelShotTest, TheQuitPanelAndTheNewLevelsNotice) {
   save("home_new_levels");
   input_.backPressed();
   run(0.6);
-  expectInside("MaskPanel/Theme_ConfirmQuit");
+  expectInside("MaskPanel/Theme_quit");
   save("home_quit");
 }
 
