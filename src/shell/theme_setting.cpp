@@ -5,11 +5,19 @@
 #include "platform/gfx/text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/component_registry.h"
+#include "platform/store/preferences.h"
 #include "shell/language_service.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
+#include "state/state_prefs.h"
 
 namespace lantern {
+
+namespace {
+constexpr const char* kTapKey = "TapToSelect";
+constexpr const char* kLargeKey = "LargeLetters";
+constexpr const char* kContrastKey = "HighContrast";
+}  // namespace
 
 void theme_Setting::awake() {
   auto wire = [this](Button* button, void (SettingP::*action)()) {
@@ -24,11 +32,40 @@ void theme_Setting::awake() {
   wire(rateButton, &SettingP::rate);
   wire(PolicyButton, &SettingP::Policy);
   wire(ConnectButton, &SettingP::Connect);
+  auto wireOwn = [this](Button* button, void (theme_Setting::*action)()) {
+    if (button) button->onClick.subscribe([this, action] { (this->*action)(); });
+  };
+  wireOwn(TapButton, &theme_Setting::TapSelect);
+  wireOwn(LargeButton, &theme_Setting::LargeLetters);
+  wireOwn(ContrastButton, &theme_Setting::HighContrast);
   showLanguage();
   languageSub_ = ShareEvent::changeEvent.subscribe([this] { showLanguage(); });
 }
 
 void theme_Setting::onDestroy() { ShareEvent::changeEvent.unsubscribe(languageSub_); }
+
+void theme_Setting::init() {
+  SettingP::init();
+  Preferences& prefs = statePrefs();
+  tapType = prefs.getInt(kTapKey);
+  largeType = prefs.getInt(kLargeKey);
+  contrastType = prefs.getInt(kContrastKey);
+  showSwitch(3, tapType == 1);
+  showSwitch(4, largeType == 1);
+  showSwitch(5, contrastType == 1);
+}
+
+void theme_Setting::TapSelect() { flip(3, tapType, kTapKey); }
+
+void theme_Setting::LargeLetters() {
+  flip(4, largeType, kLargeKey);
+  ShareEvent::lookEvent.fire();
+}
+
+void theme_Setting::HighContrast() {
+  flip(5, contrastType, kContrastKey);
+  ShareEvent::lookEvent.fire();
+}
 
 void theme_Setting::showLanguage() {
   const auto index = static_cast<std::size_t>(ShareClass::languageNow());
@@ -58,7 +95,10 @@ void theme_Setting::registerType(ComponentRegistry& registry) {
       .field("languageButton", &theme_Setting::languageButton)
       .field("rateButton", &theme_Setting::rateButton)
       .field("PolicyButton", &theme_Setting::PolicyButton)
-      .field("ConnectButton", &theme_Setting::ConnectButton);
+      .field("ConnectButton", &theme_Setting::ConnectButton)
+      .field("TapButton", &theme_Setting::TapButton)
+      .field("LargeButton", &theme_Setting::LargeButton)
+      .field("ContrastButton", &theme_Setting::ContrastButton);
 }
 
 }  // namespace lantern

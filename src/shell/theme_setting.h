@@ -1,13 +1,14 @@
 #pragma once
 // The settings panel of the home screen (template "Setting"): the sound, music and reminder
-// switches, help, language (its button shows the current language and follows a change), rating,
+// switches, the tap-to-select, large-letter and high-contrast switches of the level screen (the
+// same keys as the pause panel's: "TapToSelect", "LargeLetters", "HighContrast"), help, language (its button shows the current language and follows a change), rating,
 // privacy and contact. The home screen's settings button opens it (SettingP::Opentn).
 //
-// Template type "theme_Setting". Fields: "switchObj" (six views: sound on, sound off, music on,
-// music off, reminders on, reminders off), "langueIm" (the picture of the current language),
+// Template type "theme_Setting". Fields: "switchObj" (twelve views, on then off, of: sound, music,
+// reminders, tap to select, large letters, high contrast), "langueIm" (the picture of the current language),
 // "Contryspr" (the languages' pictures, by language index), "langueText" (its name), and the
 // buttons guanButton, soundButton, musicButton, NoticeButton, HelpButton, languageButton,
-// rateButton, PolicyButton, ConnectButton.
+// rateButton, PolicyButton, ConnectButton, TapButton, LargeButton, ContrastButton.
 #include <vector>
 
 #include "platform/core/event_list.h"
@@ -39,11 +40,25 @@ class theme_Setting : public SettingP {
   Button* rateButton = nullptr;
   Button* PolicyButton = nullptr;
   Button* ConnectButton = nullptr;
+  Button* TapButton = nullptr;
+  Button* LargeButton = nullptr;
+  Button* ContrastButton = nullptr;
+
+  // Mirrors of "TapToSelect", "LargeLetters" and "HighContrast": 1 on, 0 off.
+  int tapType = 0;
+  int largeType = 0;
+  int contrastType = 0;
 
   static View* Open() { return Opentn(kTemplateName); }
 
   void awake() override;
   void onDestroy() override;
+  void init() override;
+  // The level screen's switches: flip, show, store, click; the two look switches also tell the
+  // look to restyle (ShareEvent::lookEvent).
+  void TapSelect();
+  void LargeLetters();
+  void HighContrast();
   // Shows the current language on its button.
   void showLanguage();
 

@@ -8,6 +8,7 @@
 #include "shell/changelange.h"
 #include "shell/help_parent.h"
 #include "shell/theme_setting.h"
+#include "state/share_event.h"
 
 namespace lantern {
 namespace {
@@ -96,6 +97,53 @@ TEST_F(SettingsPanelTest, SwitchesAreSavedAndHelpAndLanguageOpenAfterTheClose) {
   EXPECT_EQ(c->kuang.size(), c->names.size());
   EXPECT_FALSE(c->names.empty());
   EXPECT_EQ(c->names.front(), "English");
+}
+
+TEST_F(SettingsPanelTest, TheLevelScreensSwitchesAreHereTooAndShareThePausePanelsKeys) {
+  View* p = theme_Setting::Open();
+  ASSERT_NE(p, nullptr);
+  run(0.3);
+  auto shown = [&](const std::string& path) {
+    View* v = p->find(path);
+    return v && v->activeInHierarchy();
+  };
+  int restyles = 0;
+  const auto sub = ShareEvent::lookEvent.subscribe([&] { ++restyles; });
+  struct Row {
+    const char* name;
+    const char* key;
+  } rows[] = {{"tap", "TapToSelect"}, {"large", "LargeLetters"}, {"contrast", "HighContrast"}};
+  for (const Row& row : rows) {
+    const std::string path = std::string(row.name) + "/switch";
+    EXPECT_TRUE(shown(path + "/off")) << row.name << " starts off";
+    EXPECT_FALSE(shown(path + "/on")) << row.name;
+    tap(p->find(path));
+    EXPECT_EQ(prefs_->getInt(row.key, -1), 1) << row.name;
+    EXPECT_TRUE(shown(path + "/on")) << row.name;
+  }
+  EXPECT_EQ(restyles, 2) << "the two look switches ask for a restyle";
+  // Off again, and on once more: what the panel shows after reopening is what was saved.
+  tap(p->find("large/switch"));
+  EXPECT_EQ(prefs_->getInt("LargeLetters", -1), 0);
+  ShareEvent::lookEvent.unsubscribe(sub);
+  p->getComponent<theme_Setting>()->guan();
+  run(0.5);
+  ASSERT_EQ(panel("Setting"), nullptr);
+  p = theme_Setting::Open();
+  ASSERT_NE(p, nullptr);
+  run(0.3);
+  EXPECT_TRUE(shown("tap/switch/on"));
+  EXPECT_TRUE(shown("large/switch/off"));
+  EXPECT_TRUE(shown("contrast/switch/on"));
+  // Every switch row lies inside the card.
+  const float half = p->rect().rectSize().y / 2;
+  for (const char* row : {"sound", "music", "notice", "tap", "large", "contrast", "Help", "Language", "rate"}) {
+    View* v = p->find(row);
+    ASSERT_NE(v, nullptr) << row;
+    const float y = v->rect().anchoredPosition().y, h = v->rect().rectSize().y / 2;
+    EXPECT_LE(y + h, half - 170) << row << " below the title";
+    EXPECT_GE(y - h, -half) << row;
+  }
 }
 
 }  // namespace
