@@ -8,6 +8,7 @@
 #include "shell/pre_loading.h"
 #include "shell/changelange.h"
 #include "shell/help_parent.h"
+#include "shell/mianbsz.h"
 #include "shell/quit_panl.h"
 #include "shell/theme_setting.h"
 #include "shell/theme_pause.h"
@@ -38,6 +39,7 @@ void registerPanelComponents(ComponentRegistry& registry) {
   theme_Setting::registerType(registry);
   theme_help::registerType(registry);
   Changelange::registerType(registry);
+  mianbsz::registerType(registry);
 }
 
 }  // namespace lantern

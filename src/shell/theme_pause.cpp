@@ -6,10 +6,13 @@
 #include "platform/ui/button.h"
 #include "platform/ui/component_registry.h"
 #include "shell/home_screen.h"
+#include "shell/mianbsz.h"
 
 namespace lantern {
 
 void theme_Pause::awake() {
+  // The card grows to the panel's height in whole strips.
+  if (auto* background = view().getComponent<mianbsz>()) background->sc();
   // The buttons live in this panel's own subtree, so they never outlive it.
   auto wire = [this](Button* button, void (PauseParent::*action)()) {
     if (button) button->onClick.subscribe([this, action] { (this->*action)(); });
