@@ -46,7 +46,11 @@ Lines fileEvents(const fs::path& file) {
     params = params.substr(1, params.size() - 3);  // between { and }}
     if (!params.empty()) {
       const std::size_t colon = params.find("\":\"");
-      text += " " + params.substr(0, colon + 1) + "=" + params.substr(colon + 2);
+      // Appended piece by piece: GCC 12's -O3 restrict warning misreads "literal" + string.
+      text += ' ';
+      text += params.substr(0, colon + 1);
+      text += '=';
+      text += params.substr(colon + 2);
     }
     events.push_back(text);
   }

@@ -103,7 +103,7 @@ TEST_F(SaveTransferE2e, ARoundTripIntoAFreshFolderReadsTheSameAndATamperedExport
   const std::size_t coins = text.find("\"TotalCoin\"");
   ASSERT_NE(coins, std::string::npos);
   const std::size_t value = text.find("\"value\": ", coins) + 9;
-  text.insert(value, "1");
+  text.insert(value, 1, '1');
   const fs::path tampered = work_ / "tampered.json";
   std::ofstream(tampered, std::ios::binary) << text;
   const fs::path other = work_ / "other";
