@@ -36,8 +36,10 @@ class HomeScreenshotTest : public ControllerTest, public ::testing::WithParamInt
   void SetUp() override {
     ControllerTest::SetUp();
     shippedContent();
-    // The side buttons the game has panels for (the chapter browser); the rest stay hidden.
+    // The side buttons the game has panels for (the chapter browser, the settings); the sign-in
+    // button stays hidden.
     Theme_start::sideButtons["bible"] = [] {};
+    Theme_start::sideButtons["settings"] = [] {};
     renderer_ = std::make_unique<OffscreenRenderer>(GetParam().width, GetParam().height);
     ASSERT_TRUE(renderer_->ok());
     renderer_->fitToOutput();
