@@ -5,7 +5,7 @@
 #include <future>
 
 #include "ads/new_celue.h"
-#include "ads/splash.h"
+#include "shell/splash.h"
 #include "bible/read_bible.h"
 #include "dictionary/dictionary_value.h"
 #include "shell/home/theme_start.h"

@@ -24,7 +24,7 @@
 #include "dictionary/dictionary_value.h"
 #include "state/read_puzzle.h"
 #include "state/wall_clock.h"
-#include "ads/splash.h"
+#include "shell/splash.h"
 #include "app/level_start.h"
 #include "app/play_commands.h"
 #include "app/scenario.h"

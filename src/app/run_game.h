@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "ads/splash.h"
+#include "shell/splash.h"
 #include "app/options.h"
 
 namespace lantern {

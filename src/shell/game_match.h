@@ -70,6 +70,9 @@ class GameMatch : public Component {
   // The banner's height in canvas units; 0 until it shows.
   float banner = 0;
 
+  // The canvas size the start-up screen measured from its background; the banner height is
+  // worked out against its height.
+  static inline Vec2 canvasSize{1080, 1920};
   // The canvas size of the last fit, and the board area's height then (the swipe guide reads it).
   static inline float canvasSize_x = 0;
   static inline float canvasSize_y = 0;

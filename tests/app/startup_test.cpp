@@ -13,7 +13,7 @@
 
 #include "ads/ad.h"
 #include "ads/new_celue.h"
-#include "ads/splash.h"
+#include "shell/splash.h"
 #include "app/run_game.h"
 #include "platform/core/engine.h"
 #include "platform/gfx/graphic.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "ads/ad.h"
-#include "ads/splash.h"
+#include "shell/splash.h"
 #include "aids/finishtishi.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"

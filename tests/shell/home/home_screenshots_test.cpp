@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "ads/splash.h"
+#include "shell/splash.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/scene_renderer.h"

@@ -29,18 +29,12 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
-#include "platform/core/math.h"
 #include "platform/core/routine.h"
 
 namespace lantern {
 
 class Image;
 class View;
-
-// The canvas size the layout code and the banner height work with (the splash's background).
-struct GameMatch {
-  static inline Vec2 canvasSize{1080, 1920};
-};
 
 // Where the configuration comes from.
 struct ConfigSource {

@@ -1,4 +1,4 @@
-#include "ads/splash.h"
+#include "shell/splash.h"
 
 #include <spdlog/spdlog.h>
 #include <unistd.h>

@@ -21,7 +21,7 @@
 
 #include "ads/ad.h"
 #include "ads/new_celue.h"
-#include "ads/splash.h"
+#include "shell/splash.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
