@@ -5,6 +5,7 @@
 #include "ads/ad.h"
 #include "ads/chelue.h"
 #include "dictionary/level_dictionary.h"
+#include "platform/anim/tween_runner.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
@@ -119,7 +120,7 @@ void finishparent::startSuccess() {
   startRoutine(successator());
 }
 
-Routine finishparent::successator() {
+void finishparent::successOpening() {
   if (ShareClass::language == English && LevelDictionaryButton) {
     LevelDictionaryButton->setActive(true);
   }
@@ -131,14 +132,25 @@ Routine finishparent::successator() {
       ps->play();
     }
   }
+}
+
+Routine finishparent::successator() {
+  successOpening();
   if (levelCflag) {
     co_await seconds(0.3);
+    giftStarted_ = true;
     startRoutine(Pagegift());
   } else if (AgainText) {
     AgainText->view().setActive(true);
     AgainText->setAlpha(0);
     tweenFade(*AgainText, 1.0f, 0.3).setDelay(0.3);
   }
+  chooseButtons();
+}
+
+void finishparent::chooseButtons() {
+  if (buttonsChosen_) return;
+  buttonsChosen_ = true;
   std::string videoCoins = "+";
   videoCoins += std::to_string(chelue::freecoin + kVideoExtraCoins);
   if (levelCflag && AD::ad.Hascash(false)) {
@@ -173,6 +185,11 @@ void finishparent::showGroup(View* group, double delay) {
     return;
   }
   shownGroup_.reset(group);
+  if (hurried_) {
+    group->rect().setLocalScale({1, 1, 1});
+    nextflag = true;
+    return;
+  }
   group->rect().setLocalScale({0, 0, 0});
   tweenScale(*group, 1.0f, kAppearSeconds)
       .setEase(Ease::OutBack)
@@ -250,32 +267,119 @@ void finishparent::giftbox(bool flag, double t) {
   if (!flag) return;
   if (jinduBar) s.append(tweenFade(*jinduBar, 0.0f, 0.3));
   s.appendCallback([self] {
-    finishparent* p = self.get();
-    if (!p || !p->chapterPanl) return;
-    if (View* b = p->chapterPanl->find("box")) b->setActive(false);
-    if (p->heziAnim) p->heziAnim->setActive(true);
-    if (!p->Newcoin) return;
-    if (Text* amount = textAt(p->Newcoin, "Text")) {
-      std::string label = "+";
-      label += std::to_string(p->lastPageGetcoins);
-      amount->setText(label);
-    }
-    p->Newcoin->setActive(true);
-    CanvasGroup* group = p->Newcoin->getComponent<CanvasGroup>();
-    if (!group) group = &p->Newcoin->addComponent<CanvasGroup>();
-    const Vec2 from = p->Newcoin->rect().anchoredPosition();
-    View* coin = p->Newcoin;
-    Weak<View> coinAlive(coin);
-    tweenValue<float>(
-        *group, [group] { return group->alpha(); },
-        [group, coinAlive, from](float a) {
-          group->setAlpha(a);
-          if (View* c = coinAlive.get()) c->rect().setAnchoredPosition({from.x, from.y + 30 * a});
-        },
-        1.0f, 1.0)
-        .setDelay(1.2);
+    if (finishparent* p = self.get()) p->openGiftBox(true);
   });
 }
+
+void finishparent::openGiftBox(bool animate) {
+  if (giftOpened_ || !chapterPanl) return;
+  giftOpened_ = true;
+  if (View* b = chapterPanl->find("box")) b->setActive(false);
+  if (heziAnim) heziAnim->setActive(true);
+  if (!Newcoin) return;
+  if (Text* amount = textAt(Newcoin, "Text")) {
+    std::string label = "+";
+    label += std::to_string(lastPageGetcoins);
+    amount->setText(label);
+  }
+  Newcoin->setActive(true);
+  CanvasGroup* group = Newcoin->getComponent<CanvasGroup>();
+  if (!group) group = &Newcoin->addComponent<CanvasGroup>();
+  const Vec2 from = Newcoin->rect().anchoredPosition();
+  newcoinFrom_ = from;
+  if (!animate) {
+    group->setAlpha(1.0f);
+    Newcoin->rect().setAnchoredPosition({from.x, from.y + 30});
+    return;
+  }
+  View* coin = Newcoin;
+  Weak<View> coinAlive(coin);
+  tweenValue<float>(
+      *group, [group] { return group->alpha(); },
+      [group, coinAlive, from](float a) {
+        group->setAlpha(a);
+        if (View* c = coinAlive.get()) c->rect().setAnchoredPosition({from.x, from.y + 30 * a});
+      },
+      1.0f, 1.0)
+      .setDelay(1.2);
+}
+
+void finishparent::showGiftAtEnd() {
+  if (!ReadBible::covers(ShareClass::level)) return;
+  const std::array<int, 2> progress = ReadBible::GetProgress();
+  const int done = progress[0];
+  const int total = progress[1];
+  if (total <= 0 || done < 0 || done >= total) return;
+  TweenRunner* runner = tweenRunner();
+  auto stop = [runner](const Trackable* target) {
+    if (runner && target) runner->kill(*target);
+  };
+  const std::string chapter = LanguageService::Instance().GetStringByKey("Chapter", "Chapter");
+  if (chapterText) {
+    chapterText->setText(chapter + " " + std::to_string(done + 1) + " / " + std::to_string(total));
+  }
+  if (chapterPanl) {
+    stop(chapterPanl);
+    chapterPanl->setActive(true);
+    chapterPanl->rect().setLocalScale({1, 1, 1});
+  }
+  if (jinduim) {
+    stop(jinduim);
+    jinduim->setFillAmount(static_cast<float>(done + 1) / static_cast<float>(total));
+    if (!jinduspr.empty() && jinduspr[0]) jinduim->setSprite(jinduspr[0]);
+  }
+  View* box = chapterPanl ? chapterPanl->find("box") : nullptr;
+  stop(box);
+  const bool flag = done + 1 == total;
+  if (!flag) {
+    if (box) box->rect().setLocalScale({1, 0.47f, 1});
+    return;
+  }
+  if (!giftGranted_) grantChapterGift(0);
+  if (jinduBar) {
+    stop(jinduBar);
+    jinduBar->setAlpha(0);
+  }
+  if (!giftOpened_) {
+    openGiftBox(false);
+  } else if (Newcoin) {
+    if (CanvasGroup* group = Newcoin->getComponent<CanvasGroup>()) {
+      stop(group);
+      group->setAlpha(1.0f);
+    }
+    Newcoin->rect().setAnchoredPosition({newcoinFrom_.x, newcoinFrom_.y + 30});
+  }
+}
+
+void finishparent::hurry() {
+  if (nextflag || movedOn_ || hurried_) return;
+  hurried_ = true;
+  stopAllRoutines();
+  hurryReveal();
+  if (!successStarted_) {
+    successStarted_ = true;
+    successOpening();
+  }
+  if (levelCflag) {
+    giftStarted_ = true;
+    showGiftAtEnd();
+  } else if (AgainText) {
+    if (TweenRunner* runner = tweenRunner()) runner->kill(*AgainText);
+    AgainText->view().setActive(true);
+    AgainText->setAlpha(1);
+  }
+  if (!buttonsChosen_) {
+    chooseButtons();
+  } else if (View* group = shownGroup_.get()) {
+    if (TweenRunner* runner = tweenRunner()) runner->kill(*group);
+    group->rect().setLocalScale({1, 1, 1});
+  }
+  nextflag = true;
+  // The gift's coins are in the store since the panel opened; the counter shows them now.
+  if (auto* counter = scjinbi::single.get()) counter->AddFast();
+}
+
+void finishparent::onPointerDown(const PointerEvent&) { hurry(); }
 
 void finishparent::stopPulse() {
   for (Tween& t : pulse_) t.kill();

@@ -22,6 +22,12 @@
 //              squashes from 1.1 s; at a page's end the box opens, "+n" rises in after 1.2 s and
 //              20 to 29 coins fly to the counter 3.7 s after the gift began (their balance is
 //              saved when they are granted, which the verse look does as the panel opens).
+//
+// A tap on the panel before Next works hurries it: whatever is still moving jumps to its end
+// (letters in place, the page burnt in, the chapter bar full and the gift box open with its coins
+// shown in the counter, the button group up) and Next works at once. Nothing is saved by the
+// hurry: everything the level end keeps was written when the level completed and the panel
+// opened. The back key is not a tap: it still waits for the buttons.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,6 +36,7 @@
 #include "platform/anim/tween.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
+#include "platform/ui/pointer_events.h"
 #include "shell/tanchuang.h"
 
 namespace lantern {
@@ -43,7 +50,7 @@ class Sprite;
 class Text;
 class View;
 
-class finishparent : public tanchuang {
+class finishparent : public tanchuang, public PointerDownHandler {
  public:
   static constexpr const char* kTemplateName = "finishpanl";
   // The mask behind the panel: black at 200 / 255.
@@ -109,6 +116,12 @@ class finishparent : public tanchuang {
   // The level's word list has closed: the particles and the dictionary button come back.
   void ShowDownFinishPs();
 
+  // Ends the sequence now (see the top of this file); nothing once Next works.
+  void hurry();
+  bool hurried() const { return hurried_; }
+  // A press on the panel (a view of it that does not handle presses itself) hurries it.
+  void onPointerDown(const PointerEvent& e) override;
+
   void tyback() override;
   void callback() override;
   void awake() override;
@@ -134,14 +147,30 @@ class finishparent : public tanchuang {
   // panel opens: leaving while the page burns in must not lose the coins.
   void grantChapterGift(double delay);
   bool giftGranted() const { return giftGranted_; }
+  // The look's part of a hurry: its own animations jump to their end.
+  virtual void hurryReveal() {}
 
  private:
   void stopPulse();
   void showGroup(View* group, double delay);
+  // The first step of the success sequence: the dictionary button, sound 3 and the particles.
+  void successOpening();
+  // The button group for this completion (and the video alternation's step), shown after its
+  // delay, or at once when hurried.
+  void chooseButtons();
+  // The chapter bar and gift box in their final state, without animation.
+  void showGiftAtEnd();
+  // The gift box opens: the box goes, the open box and the badge with the amount come.
+  void openGiftBox(bool animate);
 
   bool movedOn_ = false;
   bool successStarted_ = false;
   bool giftGranted_ = false;
+  bool hurried_ = false;
+  bool giftStarted_ = false;
+  bool giftOpened_ = false;
+  bool buttonsChosen_ = false;
+  Vec2 newcoinFrom_{};
   Weak<View> shownGroup_;
   std::vector<Tween> pulse_;
 };

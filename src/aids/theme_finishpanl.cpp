@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "bible/letters.h"
+#include "platform/anim/tween_runner.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/view.h"
 #include "platform/gfx/font.h"
@@ -171,16 +172,83 @@ Routine theme_finishpanl::SetBible() {
       const Vec2 at = contentText ? contentText->characterWorldPosition(static_cast<int>(i))
                                   : Vec2{};
       View* root = Source ? &Source->view() : &view();
-      key->SendKey({at.x, at.y, 0}, full[i], *root, contentText, [self, i] {
+      View* letterView = key->SendKey({at.x, at.y, 0}, full[i], *root, contentText, [self, i] {
         theme_finishpanl* p = self.get();
         if (!p || i >= p->shown_.size()) return;
         p->shown_[i] = p->reveal_.full[i];
         p->showText();
       });
+      if (letterView) flying_.emplace_back(letterView);
     }
     co_await seconds(kKeyGap);
   }
   startRoutine(FinishBible());
+}
+
+int theme_finishpanl::lettersInFlight() const {
+  int n = 0;
+  for (const Weak<View>& f : flying_) {
+    const View* v = f.get();
+    if (v && !v->isDestroyed()) ++n;
+  }
+  return n;
+}
+
+void theme_finishpanl::hurryReveal() {
+  if (!reveal_.hasPage) return;
+  for (Weak<View>& f : flying_) {
+    if (View* v = f.get()) v->destroy();
+  }
+  flying_.clear();
+  TweenRunner* runner = tweenRunner();
+  for (FinishKey* key : keyList) {
+    if (!key) continue;
+    // A turning key ends its turn (and its glow goes out with it).
+    if (runner) runner->kill(key->view(), true);
+    if (key->borderLight) {
+      if (runner) runner->kill(*key->borderLight);
+      key->borderLight->view().setActive(false);
+    }
+  }
+  const std::u32string& full = reveal_.full;
+  if (reveal_.completesPage) {
+    shown_ = full;
+  } else {
+    if (shown_.empty()) shown_ = reveal_.masked;
+    for (std::size_t i = 0; i < shown_.size() && i < full.size(); ++i) {
+      const char32_t up = upperLetter(full[i]);
+      if (shown_[i] == U'_' && (reveal_.before.find(up) != std::u32string::npos ||
+                                reveal_.added.find(up) != std::u32string::npos)) {
+        shown_[i] = full[i];
+      }
+    }
+  }
+  if (contentText) contentText->setLineSpacing(lineSpacingFor(shown_.size()));
+  showText();
+  if (Source && Source->text().empty()) {
+    const std::vector<std::string>& page = ReadBible::GetContent(reveal_.line);
+    if (page.size() >= ReadBible::kFields) Source->setText(page[0] + " " + page[1]);
+  }
+  if (reveal_.completesPage && contentText) {
+    if (runner) runner->kill(*contentText);
+    contentText->setColor(kInk);
+    if (fireMaterial) {
+      fireMaterial->target = contentText;
+      if (runner) runner->kill(*fireMaterial);
+      fireMaterial->attach(true);
+      fireMaterial->setProgress(1);
+    }
+    if (BG) {
+      if (runner) runner->kill(*BG);
+      BG->rect().setLocalScale({1, 1, 1});
+    }
+    if (lightBG) {
+      if (runner) runner->kill(*lightBG);
+      lightBG->view().setActive(true);
+      lightBG->setColor(Color::white());
+    }
+  }
+  revealDone_ = true;
 }
 
 Routine theme_finishpanl::FinishBible() {
@@ -256,12 +324,12 @@ void FinishKey::Rotate() {
   });
 }
 
-void FinishKey::SendKey(Vec3 target, char32_t letter, View& charRoot, const Text* like,
-                        std::function<void()> landed) {
+View* FinishKey::SendKey(Vec3 target, char32_t letter, View& charRoot, const Text* like,
+                         std::function<void()> landed) {
   View* v = instantiateItem(letterItem, charRoot, "FinishKey.SendKey");
   if (!v) {
     if (landed) landed();
-    return;
+    return nullptr;
   }
   Text* text = v->getComponent<Text>();
   if (text) {
@@ -291,6 +359,7 @@ void FinishKey::SendKey(Vec3 target, char32_t letter, View& charRoot, const Text
       if (landed) landed();
     });
   });
+  return v;
 }
 
 void FinishKey::registerType(ComponentRegistry& registry) {

@@ -73,6 +73,9 @@ class theme_finishpanl : public finishparent {
 
   void sucaction() override;
 
+  // The letters still in the air.
+  int lettersInFlight() const;
+
   // The page as shown now (letters that have landed are in it).
   const std::u32string& shownText() const { return shown_; }
   const BibleReveal& reveal() const { return reveal_; }
@@ -90,8 +93,10 @@ class theme_finishpanl : public finishparent {
   Routine FinishBible();
   void showText();
   void showNoVerse();
+  void hurryReveal() override;
 
   BibleReveal reveal_;
+  std::vector<Weak<View>> flying_;
   std::u32string shown_;
   bool revealDone_ = false;
 };
@@ -111,9 +116,10 @@ class FinishKey : public Component {
   // A full turn over 1 s with the glow frame flashing.
   void Rotate();
   // A copy of `letter` from this key to `target` (world position) under `charRoot`, sized like
-  // `like`; `landed` runs when it has settled and gone.
-  void SendKey(Vec3 target, char32_t letter, View& charRoot, const Text* like,
-               std::function<void()> landed);
+  // `like`; `landed` runs when it has settled and gone. Returns the flying copy (null when none
+  // could be made, after `landed` has run).
+  View* SendKey(Vec3 target, char32_t letter, View& charRoot, const Text* like,
+                std::function<void()> landed);
 
   static void registerType(ComponentRegistry& registry);
 };
