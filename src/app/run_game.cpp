@@ -693,9 +693,9 @@ void waitForEvent(double seconds) {
 }  // namespace
 
 void GameRun::windowLoop() {
-  FramePacer pacer(window_->refreshRate());
+  FrameLoop pacing(window_->refreshRate());
   spdlog::info("[App]: drawing with {} on demand, at most {:.0f} frames a second",
-               window_->driverName(), 1.0 / pacer.period());
+               window_->driverName(), 1.0 / pacing.period());
   // Workers that hand something over end the wait through an event of our own.
   const Uint32 wakeEvent = SDL_RegisterEvents(1);
   if (wakeEvent != static_cast<Uint32>(-1)) {
@@ -721,17 +721,15 @@ void GameRun::windowLoop() {
       continue;
     }
     const double now = engine_->now();
-    const double wait = pacer.waitBefore(now, engine_->nextFrameDue());
+    const double due = engine_->nextFrameDue();
+    const double wait = pacing.waitBefore(now, due);
     if (wait > 0) {
       waitForEvent(wait);
       continue;
     }
-    pacer.frameStarted(now);
+    pacing.frameStarting(now, due);
     engine_->frame();
-    // A frame that showed something new may have set off more (a layout that follows a size, a
-    // button's look): the next frame looks again, until the picture holds still. A frame run only
-    // for an ambient movement (a glow breathing) sets off nothing: the next comes at its own rate.
-    if (window_->pictureChanged() && !engine_->ambientFrame()) engine_->requestFrame();
+    pacing.frameEnded(window_->pictureChanged(), engine_->ambientFrame());
     if (window_->framesPresented() > 0) noteFrameShown();
   }
   engine_->setWaker(nullptr);

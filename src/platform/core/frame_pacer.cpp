@@ -27,3 +27,22 @@ void FramePacer::frameStarted(double now) {
 }
 
 }  // namespace lantern
+
+namespace lantern {
+
+double FrameLoop::waitBefore(double now, double due) const {
+  return pacer_.waitBefore(now, lookAgain_ ? std::min(due, now) : due);
+}
+
+void FrameLoop::frameStarting(double now, double due) {
+  // Counted only while nothing but the look again wanted the frame.
+  settleFrames_ = due <= now ? 0 : settleFrames_ + 1;
+  lookAgain_ = false;
+  pacer_.frameStarted(now);
+}
+
+void FrameLoop::frameEnded(bool pictureChanged, bool ambientOnly) {
+  lookAgain_ = pictureChanged && !ambientOnly && settleFrames_ < kMaxSettleFrames;
+}
+
+}  // namespace lantern

@@ -35,3 +35,41 @@ class FramePacer {
 };
 
 }  // namespace lantern
+
+namespace lantern {
+
+// The loop's rules around the engine's frames on demand, whoever drives them: the window's loop
+// waits for events in between; a browser's animation callback asks on every refresh whether to
+// run one (waitBefore(...) == 0) and otherwise returns.
+//
+// A frame that showed something new may have set something off that shows only in the next
+// frame (a layout following a size, a button's look): the loop looks again, until the picture
+// holds still — but at most kMaxSettleFrames times after a frame the engine itself wanted. A
+// slow ambient movement (a glow breathing) changes the picture in every frame, so without the
+// bound one look would lead to the next at the full refresh rate for ever; a frame run only for
+// such a movement sets nothing off at all.
+class FrameLoop {
+ public:
+  static constexpr int kMaxSettleFrames = 3;
+
+  explicit FrameLoop(double refreshHz = FramePacer::kDefaultRefreshHz) : pacer_(refreshHz) {}
+
+  double period() const { return pacer_.period(); }
+  // Seconds to wait from `now` before the next frame: 0 to run it now, FramePacer::kNever to wait
+  // for an event. `due` is Engine::nextFrameDue().
+  double waitBefore(double now, double due) const;
+  // A frame starts at `now`; `due` is Engine::nextFrameDue() asked just before it runs.
+  void frameStarting(double now, double due);
+  // The frame ran: whether its picture differs from the last one shown, and whether it ran for
+  // an ambient movement only (Engine::ambientFrame()).
+  void frameEnded(bool pictureChanged, bool ambientOnly);
+  // Whether the next frame is owed to a look again (tests).
+  bool lookingAgain() const { return lookAgain_; }
+
+ private:
+  FramePacer pacer_;
+  bool lookAgain_ = false;
+  int settleFrames_ = 0;  // frames run in a row for nothing but a look again
+};
+
+}  // namespace lantern

@@ -57,11 +57,22 @@ void ScreenManager::waitUntilParsed() const {
   if (request_) request_->wait();
 }
 
+void ScreenManager::setActivationAllowed(bool allow) {
+  allowActivation_ = allow;
+  // A parsed screen held back waits for no frame of its own: the next one builds it.
+  if (allow && request_) engine_.requestFrame();
+}
+
 void ScreenManager::poll() {
   if (!request_) return;
-  // The worker gives no signal when it is done, so a loading screen is looked at every frame.
-  engine_.requestFrame();
-  if (!request_->done()) return;
+  if (parsed_) {
+    // Parsed and held: nothing changes until allowActivation(), which asks for the frame.
+    if (!allowActivation_) return;
+  } else if (!request_->done()) {
+    // The worker gives no signal when it is done, so a parse under way is looked at every frame.
+    engine_.requestFrame();
+    return;
+  }
   const TemplateParseResult& r = request_->result();
   if (!r.tmpl) {
     spdlog::error("[ScreenManager] screen {} not loaded: {}", pendingName_, r.error);

@@ -14,6 +14,9 @@
 //                    parsing, 0.9 while parsed and held, 1 once the screen is up; a template
 //                    that fails to parse ends the load with the current screen kept
 //                    (asyncFailed()).
+//                    While the parse runs every frame looks at it; once parsed and held, the
+//                    screen asks for no frame (a game at rest behind it stays at rest) until
+//                    allowActivation() asks for the one that builds it.
 //
 // Only one load is under way at a time: load() or a new loadAsync() drops a pending one.
 #include <memory>
@@ -47,7 +50,7 @@ class ScreenManager {
   float progress() const;
   bool isLoading() const { return request_ != nullptr; }
   bool asyncFailed() const { return asyncFailed_; }
-  void allowActivation(bool allow = true) { allowActivation_ = allow; }
+  void allowActivation(bool allow = true) { setActivationAllowed(allow); }
   bool activationAllowed() const { return allowActivation_; }
   // Blocks until the background parse is done (tests, and start-up code with nothing else to do).
   // Activation still happens in the next Update phase.
@@ -71,6 +74,7 @@ class ScreenManager {
 
  private:
   void poll();
+  void setActivationAllowed(bool allow);
   void activate(const std::string& name, View& built);
 
   Engine& engine_;

@@ -164,6 +164,67 @@ TEST_F(FramesOnDemandTest, AWakeFromAnotherThreadCallsTheWakerAndAsksForAFrame) 
   EXPECT_EQ(dueIn(), 0);
 }
 
+// Asks for a frame at its own low rate, as a breathing glow does.
+class Breathing : public Component {
+ public:
+  void update() override { engine().requestAmbientFrame(1.0 / 15); }
+};
+
+// The window loop on the fake clock: waits as the loop says, runs the frame, reports whether its
+// picture changed (`changes(frame index)`). Returns the frames run in `seconds`.
+int runLoop(FakeClock& clock, Engine& engine, FrameLoop& loop, double seconds,
+            const std::function<bool(int)>& changes) {
+  const double end = engine.now() + seconds;
+  int frames = 0;
+  while (engine.now() < end) {
+    const double now = engine.now();
+    const double due = engine.nextFrameDue();
+    const double wait = loop.waitBefore(now, due);
+    if (wait == kNever) break;
+    if (wait > 0) {
+      clock.step(std::ceil(wait * 1000) / 1000);  // SDL waits in whole milliseconds
+      continue;
+    }
+    loop.frameStarting(now, due);
+    engine.frame();
+    loop.frameEnded(changes(frames), engine.ambientFrame());
+    ++frames;
+    clock.step(0.0005);  // the frame's own time
+  }
+  return frames;
+}
+
+TEST_F(FramesOnDemandTest, TheLoopLooksAgainAfterANewPictureAFewTimesAtMost) {
+  // Each row: after one frame the engine wanted, the picture keeps changing for `changing`
+  // frames; the loop runs the frames that show it settle, and no more than the bound.
+  struct Case {
+    int changing;
+    int frames;
+  };
+  const Case cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {50, 1 + FrameLoop::kMaxSettleFrames}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.changing);
+    FrameLoop loop;
+    engine.requestFrame();
+    EXPECT_EQ(runLoop(clock, engine, loop, 2, [&](int i) { return i < k.changing; }), k.frames);
+    EXPECT_FALSE(loop.lookingAgain());
+  }
+}
+
+TEST_F(FramesOnDemandTest, AnAmbientMovementKeepsItsOwnRateAfterAFrameTheEngineWanted) {
+  engine.root().createChild("glow").addComponent<Breathing>();
+  FrameLoop loop;
+  const auto always = [](int) { return true; };  // the glow moves in every frame
+  runLoop(clock, engine, loop, 1, always);
+  // A click: one frame the engine wants, a few looks again, then the glow's 15 a second.
+  for (int click = 0; click < 3; ++click) {
+    engine.requestFrame();
+    const int frames = runLoop(clock, engine, loop, 10.0 / 3, always);
+    EXPECT_GE(frames, 48);
+    EXPECT_LE(frames, 56) << "not the 200 of a loop that keeps looking again";
+  }
+}
+
 TEST(FramePacer, OneFramePerRefreshWhateverThePresentDoes) {
   // Each row: the frames a loop would start when the engine wants one at every moment, with the
   // present taking `presentSeconds`; the rate must stay at the refresh rate.

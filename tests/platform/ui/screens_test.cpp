@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
@@ -86,8 +87,11 @@ TEST_F(ScreensTest, BackgroundLoadWaitsForActivation) {
   EXPECT_EQ(screens_.currentScreen(), "Splash");
   EXPECT_NE(engine_.find("Splash"), nullptr);
   EXPECT_EQ(Waker::awakened, 0);
+  // Parsed and held, the screen waits without asking for frames: the game behind it rests.
+  EXPECT_EQ(engine_.nextFrameDue(), std::numeric_limits<double>::infinity());
 
   screens_.allowActivation();
+  EXPECT_LE(engine_.nextFrameDue(), engine_.now()) << "allowing asks for the frame that builds it";
   frame();
   EXPECT_EQ(screens_.currentScreen(), "Start_0");
   EXPECT_FLOAT_EQ(screens_.progress(), 1.0f);
