@@ -2,40 +2,25 @@
 
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
-
-#include "ads/ad.h"
 #include "ads/new_celue.h"
 #include "aids/buy_key_yd.h"
-#include "analytics/attribution_report.h"
-#include "analytics/stastics_reporter.h"
 #include "aids/epanl.h"
 #include "aids/hintshake_p.h"
 #include "aids/mulhint.h"
-#include "bible/read_bible.h"
-#include "dictionary/dictionary_panels.h"
 #include "platform/anim/view_tweens.h"
-#include "platform/core/view.h"
-#include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
-#include "platform/platform.h"
 #include "platform/store/preferences.h"
-#include "platform/ui/button.h"
-#include "platform/ui/templates.h"
 #include "aids/huaci_yd.h"
 #include "shell/tuisong.h"
 #include "rewards/rate.h"
-#include "aids/finish_parent.h"
 #include "play/key_parent.h"
 #include "play/value_keyarry.h"
 #include "play/word_parent.h"
 #include "shell/language_service.h"
 #include "shell/play_sound.h"
 #include "shell/pre_loading.h"
-#include "shell/tanchuang.h"
 #include "state/generalfunction.h"
 #include "state/letters.h"
-#include "state/read_puzzle.h"
 #include "state/share_class.h"
 #include "state/state_prefs.h"
 #include "state/text_lines.h"
@@ -189,132 +174,6 @@ Routine gameCtroP::sweep() {
   }
 }
 
-void gameCtroP::dimWord(int i, float alpha) {
-  if (i < 0 || i >= static_cast<int>(valuearr.size())) return;
-  for (WordParent* cell : valuearr[i]) {
-    if (cell && cell->cang) cell->cang->setAlpha(alpha);
-  }
-}
-
-void gameCtroP::openDictionary(int i) {
-  if (tanchuang::ishaveNowPopup()) return;
-  if (i < 0 || i >= static_cast<int>(wordStr.size()) || i >= static_cast<int>(valuearr.size()))
-    return;
-  std::vector<int> hidden;
-  for (std::size_t k = 0; k < valuearr[i].size(); ++k) {
-    if (valuearr[i][k] && valuearr[i][k]->Vtype == 0) hidden.push_back(static_cast<int>(k));
-  }
-  DictionaryBuy::Open(wordStr[i], hidden);
-}
-
-const char* gameCtroP::problemTextKey(LevelProblem problem) {
-  switch (problem) {
-    case LevelProblem::None:
-      return "";
-    case LevelProblem::NoContent:
-      return "ContentNoLevels";
-    case LevelProblem::OutOfRange:
-      return "ContentLevelMissing";
-    case LevelProblem::BadLine:
-      return "ContentLevelBroken";
-  }
-  return "";
-}
-
-View* gameCtroP::problemCard() const {
-  View* card = problemCard_.get();
-  return card && card->activeSelf() ? card : nullptr;
-}
-
-View* gameCtroP::doneCard() const {
-  View* card = doneCard_.get();
-  return card && card->activeSelf() ? card : nullptr;
-}
-
-bool gameCtroP::everyLevelDone(int level) {
-  const int max = ShareClass::MaxLevel();
-  return max > 0 && level >= max && statePrefs().getInt(ShareClass::FINISHNUM()) >= max;
-}
-
-void gameCtroP::playLastLevel() {
-  if (!doneCard() || tanchuang::ishaveNowPopup()) return;
-  PlaySound::Psound.playsound(0);
-  ShareClass::level = std::max(0, ShareClass::MaxLevel() - 1);
-  sucClear();
-}
-
-View* gameCtroP::showCard(Weak<View>& slot, const std::string& item) {
-  View& root = view();
-  View* card = slot.get();
-  if (!card) {
-    TemplateLibrary* templates = platform().templates;
-    std::string error = "no template library";
-    card = templates ? templates->instantiate(item, root, &error) : nullptr;
-    if (!card) {
-      spdlog::error("[gameCtroP.showContentProblem] cannot build \"{}\": {}", item, error);
-      return nullptr;
-    }
-    slot.reset(card);
-    // Below the panels' mask: the pause panel opened from here still covers the card.
-    if (MaskPanel && MaskPanel->parent() == &root) card->setSiblingIndex(MaskPanel->siblingIndex());
-  }
-  card->setActive(true);
-  return card;
-}
-
-void gameCtroP::showContentProblem(LevelProblem problem) {
-  for (Weak<View>* slot : {&problemCard_, &doneCard_}) {
-    if (View* card = slot->get()) card->setActive(false);
-  }
-  for (const Weak<View>& hidden : hiddenForProblem_) {
-    if (View* v = hidden.get()) v->setActive(true);
-  }
-  hiddenForProblem_.clear();
-  if (problem == LevelProblem::None) return;
-
-  const bool done = everyLevelDone(ShareClass::level);
-  // The controller sits on the screen's root; the level's views are found from there.
-  View& root = view();
-  std::vector<View*> hide;
-  for (const std::string& path : levelViews) hide.push_back(root.find(path));
-  // Past the last level there is no level to name.
-  if (done && LevelText) hide.push_back(&LevelText->view());
-  for (View* v : hide) {
-    if (!v || !v->activeSelf()) continue;  // what was hidden anyway stays as it was
-    v->setActive(false);
-    hiddenForProblem_.emplace_back(v);
-  }
-  const bool fresh = done && !doneCard_.get();
-  View* card = done ? showCard(doneCard_, everyLevelDoneItem) : showCard(problemCard_, problemItem);
-  if (!card) return;
-  if (fresh) {
-    Button* back = nullptr;
-    if (View* v = card->find("card/back")) back = v->getComponent<Button>();
-    if (back) {
-      Weak<gameCtroP> self(this);
-      back->onClick.subscribe([self] {
-        if (auto* c = self.get()) c->playLastLevel();
-      });
-    } else {
-      spdlog::error("[gameCtroP.showContentProblem] \"{}\" has no card/back button",
-                    everyLevelDoneItem);
-    }
-  }
-  const std::string message =
-      done ? LanguageService::Instance().GetStringByKey("EveryLevelDone",
-                                                        "You have finished every level")
-           : LanguageService::Instance().GetStringByKey(problemTextKey(problem),
-                                                        ReadPuzzle::playerMessage(problem));
-  Text* label = nullptr;
-  if (View* v = card->find("card/message")) label = v->getComponent<Text>();
-  if (label) {
-    label->setText(message);
-  } else {
-    spdlog::error("[gameCtroP.showContentProblem] \"{}\" has no card/message text",
-                  done ? everyLevelDoneItem : problemItem);
-  }
-}
-
 void gameCtroP::keyReady(float R) {
   testkey = std::string(ReadPuzzle::lettersOf(ReadPuzzle::puzzleW));
   const std::string_view words = secondField(ReadPuzzle::puzzleW);
@@ -437,99 +296,5 @@ void gameCtroP::setbeforSetValue(int n) {
   GameScene::setbeforSetValue(n);
   Mulhint::fhKuang();
 }
-
-void gameCtroP::initkeySyNum() {
-  Preferences& prefs = statePrefs();
-  const int level = ShareClass::level;
-  const std::optional<int> bought = savedInt(kKeyToolLevelKey);
-  if (bought && *bought == level) {
-    GameScene::initkeySyNum();
-    keybuySet(true, false);
-  } else {
-    prefs.deleteKey(kKeyToolLevelKey);
-    GameScene::initkeySyNum();
-    keybuySet(false, false);
-  }
-}
-
-void gameCtroP::keybuySet(bool flag, bool btnflag) {
-  KeyParent::buykey = flag;
-  for (KeyParent* key : keylist) {
-    if (key) key->keyNumSet(flag, btnflag);
-  }
-  const bool locked = keyToolLocked();
-  buykeySet(locked);
-  if (Button* b = buykeyButton()) b->setInteractable(!locked);
-}
-
-bool gameCtroP::keyToolLocked() const {
-  const int level = ShareClass::level;
-  return KeyParent::buykey || level < statePrefs().getInt(kKeyGuideKey) ||
-         level < kKeyToolFirstLevel;
-}
-
-void gameCtroP::buykeybtn() {
-  // A press that reaches a locked tool (a queued click, a second tap) buys nothing.
-  if (keyToolLocked()) return;
-  if (Button* b = buykeyButton()) b->setInteractable(false);
-  if (buyKeyYd::flag) {
-    PlaySound::Psound.playsound(0);
-    PlaySound::Psound.playsound(10);
-    if (buyKeyYd* yd = buyKeyYd::single.get()) yd->btnbuy();
-    return;
-  }
-  GameScene::buykeybtn();
-}
-
-void gameCtroP::buykeySuccess() { statePrefs().setInt(kKeyToolLevelKey, ShareClass::level); }
-
-void gameCtroP::afterbuyKey() { keybuySet(true, true); }
-
-void gameCtroP::jiluJINdu() {
-  Preferences& prefs = statePrefs();
-  if (sucflag) {
-    prefs.setInt(ShareClass::NOWL(), ShareClass::level + 1);
-    prefs.deleteKey(ShareClass::FINISHWORD());
-  } else {
-    prefs.setString(ShareClass::FINISHWORD(), progressRecord());
-  }
-}
-
-void gameCtroP::success(bool skip) {
-  vstrFLevelDic.insert(vstrFLevelDic.end(), vstrF.begin(), vstrF.end());
-  std::reverse(vstrFLevelDic.begin(), vstrFLevelDic.end());
-  Preferences& prefs = statePrefs();
-  {
-    // The completion and the page's letters it reveals are one write: a kill between them would
-    // leave a finished level whose letters the page never gets.
-    Preferences::Batch books(prefs);
-    prefs.deleteKey(ShareClass::FINISHWORD());
-    finishparent::pageFflag = false;
-    const int level = ShareClass::level;
-    if (level == ShareClass::frontierLevel()) {
-      finishparent::levelCflag = true;
-      prefs.setInt(ShareClass::FINISHNUM(), level + 1);
-      StasticsReporter::reportLevelComplete();
-      AttributionReport::ReportWinCount(level + 1);
-    } else {
-      finishparent::levelCflag = false;
-    }
-    if (ReadBible::FinishBible()) finishparent::pageFflag = true;
-    // Saved with the completion, not when the panel's animation ends: a player who leaves while
-    // the letters fly keeps them.
-    finishparent::levelReveal =
-        ReadBible::RecordLevel(ReadPuzzle::lettersOf(ReadPuzzle::puzzleW));
-  }
-
-  if (skip) return;
-  // When an interstitial is tried, the ad policy goes on with the level end: when it starts to
-  // show, when the game resumes after it, or at once when none could be shown.
-  AD::ad.levelEndContinue = [self = Weak<gameCtroP>(this)] {
-    if (gameCtroP* c = self.get()) c->startSuccesstor();
-  };
-  if (!AD::ad.guangao()) startSuccesstor();
-}
-
-void gameCtroP::ADfinish() { finishparent::Open(); }
 
 }  // namespace lantern
