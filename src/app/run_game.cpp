@@ -561,7 +561,9 @@ bool GameRun::captureScreen(const fs::path& png, std::string* error) {
 
 void GameRun::noteFrameShown() {
   // Each line comes once; flushed at once, since scripts that time the start watch the log.
-  if (!firstFrameLogged_) {
+  // Frames run while the configuration step keeps the screen from opening show nothing: the
+  // first frame counted is the first with a screen on it.
+  if (!firstFrameLogged_ && screens_->currentRoot()) {
     firstFrameLogged_ = true;
     spdlog::info("[App]: first frame after {} ms", msSinceProcessStart());
     spdlog::default_logger()->flush();
