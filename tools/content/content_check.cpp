@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -92,7 +93,8 @@ struct ParsedLevel {
 
 class Checker {
  public:
-  Checker(const AssetTexts& t, const ReviewedLists& l) : texts_(t), lists_(l) {}
+  Checker(const AssetTexts& t, const ReviewedLists& l, const ContentReference* r)
+      : texts_(t), lists_(l), ref_(r) {}
 
   CheckResult run() {
     checkLevels();
@@ -181,16 +183,18 @@ class Checker {
       }
       if (i > 0 && !levels_.empty()) {
         const ParsedLevel& prev = levels_.back();
-        if (L.size() < prev.letters.size() || L.size() > prev.letters.size() + 1) {
-          fail("level {}: letter count jumps from {} to {}", i, prev.letters.size(), L.size());
+        if (L.size() > maxLetters_ + 1) {
+          fail("level {}: the wheel jumps from at most {} letters to {}", i, maxLetters_, L.size());
+        }
+        if (L.size() + 2 < prev.letters.size()) {
+          fail("level {}: letter count drops from {} to {}", i, prev.letters.size(), L.size());
         }
         const int dw = static_cast<int>(lv.words.size()) - static_cast<int>(prev.words.size());
         if (dw > 3 || dw < -4)
           fail("level {}: word count jumps from {} to {}", i, prev.words.size(), lv.words.size());
       }
-      if (i < 10 && (L.size() != 3 || lv.words.size() > 3)) {
-        fail("level {}: the first levels have 3 letters and 2-3 words", i);
-      }
+      maxLetters_ = std::max(maxLetters_, L.size());
+      if (i == 0 && L.size() != 3) fail("level 0: the first level has 3 letters, not {}", L.size());
       ++byLetters[static_cast<int>(L.size())];
       ++byWords[lv.words.size()];
       levels_.push_back(std::move(lv));
@@ -211,6 +215,7 @@ class Checker {
     say("  board words per level (count:levels):{}", hist);
     say("  distinct board words: {}; smallest board cell {:.1f} (readable from {:.0f})",
         boardWords_.size(), minCell_, kMinReadableCell);
+    checkRamp();
     say("  curve (levels: average letters / average board words):");
     for (std::size_t start = 0; start < levels_.size(); start += 200) {
       double letters = 0, words = 0;
@@ -222,6 +227,64 @@ class Checker {
       const double n = static_cast<double>(end - start);
       say("    {:4}-{:4}: {:.2f} / {:.2f}", start + 1, end, letters / n, words / n);
     }
+  }
+
+  // The wheel's growth: the first wheel of each size by a given level number, an easier level
+  // every few levels once the wheel starts growing, and more board words on larger wheels.
+  void checkRamp() {
+    struct Deadline {
+      std::size_t letters;
+      std::size_t byNumber;  // level number shown to the player
+    };
+    static constexpr Deadline kDeadlines[] = {{4, 8}, {5, 25}, {6, 80}, {7, 250}};
+    std::string firsts;
+    for (const Deadline& d : kDeadlines) {
+      std::size_t first = 0;
+      while (first < levels_.size() && levels_[first].letters.size() < d.letters) ++first;
+      if (first >= levels_.size() || first + 1 > d.byNumber) {
+        fail("ramp: the first {}-letter wheel comes at level {}, later than level {}", d.letters,
+             first + 1, d.byNumber);
+      }
+      firsts += fmt::format(" {} letters at level {} (by {});", d.letters, first + 1, d.byNumber);
+    }
+    say("  ramp: first wheels of{}", firsts);
+
+    // A level is easier than the one before when it has fewer letters, or as many letters and
+    // fewer board words.
+    std::size_t run = 0, longest = 0, longestEnd = 0;
+    for (std::size_t i = kClimbFrom; i < levels_.size(); ++i) {
+      const ParsedLevel& a = levels_[i - 1];
+      const ParsedLevel& b = levels_[i];
+      const bool easier = b.letters.size() < a.letters.size() ||
+                          (b.letters.size() == a.letters.size() && b.words.size() < a.words.size());
+      run = easier ? 0 : run + 1;
+      if (run > longest) {
+        longest = run;
+        longestEnd = i;
+      }
+    }
+    if (longest > kMaxClimb) {
+      fail("ramp: {} levels in a row up to level {} without an easier one (at most {})", longest,
+           longestEnd + 1, kMaxClimb);
+    }
+    say("  ramp: longest climb without an easier level {} levels (at most {}), from level {} on",
+        longest, kMaxClimb, kClimbFrom + 1);
+
+    std::map<std::size_t, std::pair<double, double>> words;  // letters -> total words, levels
+    for (const ParsedLevel& lv : levels_) {
+      auto& [sum, n] = words[lv.letters.size()];
+      sum += static_cast<double>(lv.words.size());
+      n += 1;
+    }
+    std::string avg;
+    double prev = 0;
+    for (const auto& [letters, w] : words) {
+      const double a = w.first / w.second;
+      if (a <= prev) fail("ramp: {}-letter wheels hold {:.2f} board words, not more than smaller ones", letters, a);
+      prev = a;
+      avg += fmt::format(" {}:{:.2f}", letters, a);
+    }
+    say("  ramp: average board words by wheel letters:{}", avg);
   }
 
   void checkBonus() {
@@ -240,6 +303,8 @@ class Checker {
       if (!bonusKeys_.insert(fields[0]).second)
         fail("bonus file line {}: letters {} twice", i + 1, fields[0]);
       const ParsedLevel& level = levels_[lv->second];
+      std::set<std::size_t> lengths;
+      for (const std::string& w : level.words) lengths.insert(w.size());
       std::set<std::string> seen;
       for (const std::string& w : splitOn(fields[1], ';')) {
         if (!upperWord(w)) {
@@ -252,8 +317,15 @@ class Checker {
         if (std::find(level.words.begin(), level.words.end(), w) != level.words.end()) {
           fail("bonus file line {}: {} is a board word", i + 1, w);
         }
+        if (!lengths.count(w.size())) {
+          ++unreachable_;
+          fail("bonus file line {}: {} has the length of no board word of level {}, so it can "
+               "never count",
+               i + 1, w, lv->second);
+        }
         wordAllowed(w, "bonus file", i);
         bonusWords_.insert(w);
+        bonusOf_[fields[0]].push_back(w);
         ++words;
       }
     }
@@ -261,6 +333,73 @@ class Checker {
         bonusKeys_.size(),
         100.0 * static_cast<double>(bonusKeys_.size()) / std::max<std::size_t>(1, levels_.size()),
         words, bonusWords_.size());
+    say("  bonus words of a length no board word has (never counted): {}", unreachable_);
+    checkCoverage();
+  }
+
+  // Every common word a wheel spells at the length of one of its board words, and that is not a
+  // board word, should be a bonus word of the level.
+  void checkCoverage() {
+    if (!ref_ || ref_->commonWords.empty()) {
+      say("  bonus coverage of common words: not measured (needs the SCOWL lists: scripts/setup "
+          "--content)");
+      return;
+    }
+    std::map<std::string, std::vector<std::string>> byKey;
+    for (const std::string& w : ref_->commonWords) byKey[letterKey(w)].push_back(w);
+    std::size_t wanted = 0, listed = 0;
+    std::vector<std::string> missing;
+    for (const ParsedLevel& lv : levels_) {
+      if (lv.letters.empty()) continue;
+      std::set<std::size_t> lengths;
+      for (const std::string& w : lv.words) lengths.insert(w.size());
+      const std::set<std::string> board(lv.words.begin(), lv.words.end());
+      std::set<std::string> bonus;
+      if (auto b = bonusOf_.find(lv.letters); b != bonusOf_.end())
+        bonus.insert(b->second.begin(), b->second.end());
+      for (const std::string& key : subKeysOf(letterKey(lv.letters))) {
+        if (!lengths.count(key.size())) continue;
+        auto hit = byKey.find(key);
+        if (hit == byKey.end()) continue;
+        for (const std::string& w : hit->second) {
+          if (board.count(w)) continue;
+          ++wanted;
+          if (bonus.count(w)) {
+            ++listed;
+          } else if (missing.size() < 5) {
+            missing.push_back(lv.letters + ":" + w);
+          }
+        }
+      }
+    }
+    const double pct = wanted ? 100.0 * static_cast<double>(listed) / static_cast<double>(wanted) : 100.0;
+    if (pct < kMinCoverage) {
+      fail("bonus: the lists hold {:.1f} % of the common words the wheels spell, under {:.0f} %", pct,
+           kMinCoverage);
+    }
+    std::string examples;
+    for (const std::string& m : missing) examples += " " + m;
+    say("  bonus coverage of common words: {} of {} ({:.1f} %, at least {:.0f} %){}", listed, wanted,
+        pct, kMinCoverage, missing.empty() ? "" : "; not listed, e.g." + examples);
+  }
+
+  // Every distinct non-empty sub-multiset of sorted letters.
+  static std::vector<std::string> subKeysOf(const std::string& key) {
+    std::vector<std::string> out{""};
+    std::size_t at = 0;
+    while (at < key.size()) {
+      std::size_t run = at;
+      while (run < key.size() && key[run] == key[at]) ++run;
+      const std::size_t before = out.size();
+      for (std::size_t k = 0; k < before; ++k) {
+        for (std::size_t take = 1; take <= run - at; ++take)
+          out.push_back(out[k] + std::string(take, key[at]));
+      }
+      at = run;
+    }
+    out.erase(out.begin());
+    for (std::string& s : out) std::sort(s.begin(), s.end());
+    return out;
   }
 
   void checkSpecial() {
@@ -336,8 +475,11 @@ class Checker {
       if (f[0].empty() || f[1].empty()) fail("bible line {}: empty title or label", n);
       if (f[0] != prevTitle) {
         if (!titles.insert(f[0]).second) fail("bible line {}: section {} returns", n, f[0]);
+        endChapter(prevTitle);
+        startChapter(n, prevTitle, f[0]);
         prevTitle = f[0];
       }
+      followVerses(n, f[1]);
       const std::string& masked = f[3];
       const std::string& full = f[4];
       if (masked.size() != full.size()) {
@@ -377,6 +519,7 @@ class Checker {
         }
       }
     }
+    endChapter(prevTitle);
     if (expectFirst != kLevelCount)
       fail("bible: pages cover levels up to {}, expected {}", expectFirst - 1, kLevelCount - 1);
     if (spans.size() >= 20) {
@@ -391,9 +534,117 @@ class Checker {
           "{:.2f} in the last; longest page {} characters",
           spans.size(), titles.size(), early / static_cast<double>(tenth),
           late / static_cast<double>(tenth), maxChars);
+      say("  verses: {} read in order, none skipped, in {} chapters; {} long verses split into {} "
+          "parts, labelled \"Verse N (k/m)\"; {}",
+          versesRead_, titles.size(), splitVerses_, splitParts_,
+          ref_ && !ref_->chapterVerses.empty()
+              ? fmt::format("{} of {} chapters read to their last verse", wholeChapters_, titles.size())
+              : std::string("chapter ends not measured (needs the KJV text: scripts/setup --content)"));
     } else {
       fail("bible: only {} pages", spans.size());
     }
+  }
+
+  // Page labels: "Verse 3", "Verses 3-5" or "Verse 26 (1/2)"; false when the label is none.
+  struct Label {
+    int first = 0, last = 0, part = 0, parts = 0;
+  };
+  static bool parseLabel(const std::string& s, Label& out) {
+    auto number = [](const std::string& t, std::size_t& at, int& value) {
+      std::size_t end = at;
+      while (end < t.size() && std::isdigit(static_cast<unsigned char>(t[end])) && end - at < 6) ++end;
+      if (end == at || t[at] == '0') return false;
+      value = std::stoi(t.substr(at, end - at));
+      at = end;
+      return true;
+    };
+    std::size_t at = 0;
+    if (s.rfind("Verses ", 0) == 0) {
+      at = 7;
+      if (!number(s, at, out.first) || at >= s.size() || s[at] != '-') return false;
+      ++at;
+      if (!number(s, at, out.last) || at != s.size() || out.last <= out.first) return false;
+      return true;
+    }
+    if (s.rfind("Verse ", 0) != 0) return false;
+    at = 6;
+    if (!number(s, at, out.first)) return false;
+    out.last = out.first;
+    if (at == s.size()) return true;
+    if (s.compare(at, 2, " (") != 0) return false;
+    at += 2;
+    if (!number(s, at, out.part) || at >= s.size() || s[at] != '/') return false;
+    ++at;
+    if (!number(s, at, out.parts) || s.substr(at) != ")") return false;
+    return out.parts >= 2 && out.part <= out.parts;
+  }
+
+  // Chapter titles follow on within a book: "Genesis Chapter 1", "Genesis Chapter 2", …
+  void startChapter(int n, const std::string& prev, const std::string& title) {
+    nextVerse_ = 1;
+    nextPart_ = 0;
+    static const std::string kChapter = " Chapter ";
+    const std::size_t at = title.rfind(kChapter);
+    if (at == std::string::npos) {
+      fail("bible line {}: title {} names no chapter", n, title);
+      return;
+    }
+    const std::string book = title.substr(0, at);
+    const int chapter = std::atoi(title.c_str() + at + kChapter.size());
+    const std::size_t pat = prev.rfind(kChapter);
+    const bool sameBook = pat != std::string::npos && prev.substr(0, pat) == book;
+    const int expected = sameBook ? std::atoi(prev.c_str() + pat + kChapter.size()) + 1 : 1;
+    if (chapter != expected) {
+      fail("bible line {}: {} follows {}, expected chapter {}", n, title,
+           prev.empty() ? "the start" : prev, expected);
+    }
+  }
+
+  void endChapter(const std::string& title) {
+    if (title.empty()) return;
+    if (nextPart_ != 0) fail("bible: {} ends inside a verse split into parts", title);
+    if (!ref_ || ref_->chapterVerses.empty()) return;
+    auto it = ref_->chapterVerses.find(title);
+    if (it == ref_->chapterVerses.end()) {
+      fail("bible: {} is not a chapter of the KJV text", title);
+    } else if (nextVerse_ - 1 != it->second) {
+      fail("bible: {} ends at verse {} of its {}", title, nextVerse_ - 1, it->second);
+    } else {
+      ++wholeChapters_;
+    }
+  }
+
+  // Every page starts where the one before it ended: the next verse, or the next part of a
+  // verse split into parts.
+  void followVerses(int n, const std::string& label) {
+    Label l;
+    if (!parseLabel(label, l)) {
+      fail("bible line {}: label '{}' is not \"Verse N\", \"Verses N-M\" or \"Verse N (k/m)\"", n,
+           label);
+      return;
+    }
+    if (nextPart_ != 0) {
+      if (l.first != nextVerse_ - 1 || l.part != nextPart_ || l.parts != partsOf_) {
+        fail("bible line {}: {} should be part {}/{} of verse {}", n, label, nextPart_, partsOf_,
+             nextVerse_ - 1);
+      }
+    } else if (l.first != nextVerse_ || l.part > 1) {
+      fail("bible line {}: {} does not follow on from verse {} (a verse is skipped or repeated)",
+           n, label, nextVerse_ - 1);
+    }
+    if (l.part == 0) {
+      versesRead_ += static_cast<std::size_t>(l.last - l.first + 1);
+      nextPart_ = 0;
+    } else {
+      ++splitParts_;
+      if (l.part == 1) {
+        ++splitVerses_;
+        ++versesRead_;
+      }
+      partsOf_ = l.parts;
+      nextPart_ = l.part < l.parts ? l.part + 1 : 0;
+    }
+    nextVerse_ = l.last + 1;
   }
 
   void checkSpace() {
@@ -458,6 +709,8 @@ class Checker {
 
   const AssetTexts& texts_;
   const ReviewedLists& lists_;
+  const ContentReference* ref_;
+  std::map<std::string, std::vector<std::string>> bonusOf_;  // letters -> bonus words
   std::vector<std::string> errors_;
   std::string report_;
   std::vector<ParsedLevel> levels_;
@@ -465,12 +718,20 @@ class Checker {
   std::map<std::string, std::size_t> levelOfKey_;
   std::set<std::string> boardWords_, bonusWords_, bonusKeys_;
   float minCell_ = 1e9f;
+  std::size_t maxLetters_ = 0;
+  std::size_t unreachable_ = 0;
+  int nextVerse_ = 1, nextPart_ = 0, partsOf_ = 0;
+  std::size_t versesRead_ = 0, splitVerses_ = 0, splitParts_ = 0, wholeChapters_ = 0;
+  static constexpr std::size_t kClimbFrom = 7;  // the wheel starts growing at level 8
+  static constexpr std::size_t kMaxClimb = 5;
+  static constexpr double kMinCoverage = 97.0;
 };
 
 }  // namespace
 
-CheckResult checkContent(const AssetTexts& texts, const ReviewedLists& lists) {
-  return Checker(texts, lists).run();
+CheckResult checkContent(const AssetTexts& texts, const ReviewedLists& lists,
+                         const ContentReference* reference) {
+  return Checker(texts, lists, reference).run();
 }
 
 }  // namespace lantern::content

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -34,8 +35,37 @@ std::string missingInput(const Inputs& in) {
   return "";
 }
 
+namespace {
+
+ContentReference referenceOf(const WordPool& pool, const std::vector<Verse>& verses) {
+  ContentReference ref;
+  for (const auto& [w, pw] : pool.words) {
+    if (pw.size > kBoardMaxSize) continue;
+    std::string up = w;
+    for (char& ch : up) ch = static_cast<char>(ch - 'a' + 'A');
+    ref.commonWords.insert(up);
+  }
+  for (const Verse& v : verses) {
+    int& last = ref.chapterVerses[v.book + " Chapter " + std::to_string(v.chapter)];
+    last = std::max(last, v.verse);
+  }
+  return ref;
+}
+
+}  // namespace
+
+ContentReference loadReference(const Inputs& in, const ReviewedLists& lists,
+                               void (*progress)(const std::string&)) {
+  if (std::string missing = missingInput(in); !missing.empty()) throw std::runtime_error(missing);
+  progress("reading WordNet and SCOWL for the bonus coverage");
+  const WordNet wordnet(in.wordnetDir);
+  const WordPool pool = buildWordPool(in.scowlDir, wordnet, lists);
+  progress("decoding the KJV text for the chapter ends");
+  return referenceOf(pool, loadKjv(in.bibleData));
+}
+
 AssetTexts generateTexts(const Inputs& in, const fs::path& listsDir, std::uint64_t seed,
-                         void (*progress)(const std::string&)) {
+                         void (*progress)(const std::string&), ContentReference* reference) {
   if (std::string missing = missingInput(in); !missing.empty()) throw std::runtime_error(missing);
   const ReviewedLists lists = readReviewedLists(listsDir);
 
@@ -52,6 +82,7 @@ AssetTexts generateTexts(const Inputs& in, const fs::path& listsDir, std::uint64
   progress(fmt::format("  {} verses", verses.size()));
   progress("cutting Bible pages");
   const std::vector<Page> pages = buildPages(verses, levels);
+  if (reference) *reference = referenceOf(pool, verses);
   progress("writing definitions");
 
   AssetTexts t;

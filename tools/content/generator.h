@@ -32,8 +32,15 @@ inline constexpr AssetFile kSpaceAsset{"space.zip", "space.json"};
 std::string missingInput(const Inputs& in);
 
 // Builds the asset texts; `progress` gets one line per step. Throws std::runtime_error.
+// `reference`, when given, receives what the check needs from the same data.
 AssetTexts generateTexts(const Inputs& in, const std::filesystem::path& listsDir,
-                         std::uint64_t seed, void (*progress)(const std::string&));
+                         std::uint64_t seed, void (*progress)(const std::string&),
+                         ContentReference* reference = nullptr);
+
+// The common words and chapter lengths the check measures the texts against, from the Debian
+// data. Throws std::runtime_error when an input is missing.
+ContentReference loadReference(const Inputs& in, const ReviewedLists& lists,
+                               void (*progress)(const std::string&));
 
 // Writes the five archives under `resourcesDir`. Throws std::runtime_error.
 void writeAssets(const AssetTexts& texts, const std::filesystem::path& resourcesDir,

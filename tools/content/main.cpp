@@ -54,12 +54,22 @@ int main(int argc, char** argv) {
     const ReviewedLists reviewed = readReviewedLists(lists);
     if (mode == "check") {
       progress("checking the archives in " + out);
-      return report(checkContent(readAssets(out, LANTERN_ASSET_PASSWORD), reviewed));
+      // The bonus coverage and the chapter ends are measured against the Debian data where it
+      // is installed; the other rules need only the archives.
+      const Inputs in;
+      ContentReference ref;
+      if (std::string missing = missingInput(in); missing.empty()) {
+        ref = loadReference(in, reviewed, progress);
+      } else {
+        progress("not measuring the bonus coverage and chapter ends: " + missing);
+      }
+      return report(checkContent(readAssets(out, LANTERN_ASSET_PASSWORD), reviewed, &ref));
     }
     const auto start = std::chrono::steady_clock::now();
-    const AssetTexts texts = generateTexts(Inputs{}, lists, seed, progress);
+    ContentReference ref;
+    const AssetTexts texts = generateTexts(Inputs{}, lists, seed, progress, &ref);
     progress("checking");
-    const CheckResult result = checkContent(texts, reviewed);
+    const CheckResult result = checkContent(texts, reviewed, &ref);
     if (int rc = report(result); rc != 0) {
       progress("nothing written");
       return rc;

@@ -195,6 +195,41 @@ TEST(ContentCheck, BrokenContentIsCaught) {
          t.space.replace(at, key.size(), "{\"word\":\"" + w + "X\"");
        },
        "has no definition"},
+      {"bonus word of a length no board word has",
+       [&](AssetTexts& t) {
+         const std::string last = levelLines.back();
+         t.bonus += last.substr(0, last.find('-')) + "-" + last.substr(0, 2) + "\n";
+       },
+       "has the length of no board word"},
+      {"a verse skipped",
+       [&](AssetTexts& t) {
+         auto f = splitOn(bibleLines.at(1), '#');
+         t.bible = replaceLine(t.bible, 1, f[0] + "#Verse 99#" + f[2] + "#" + f[3] + "#" + f[4]);
+       },
+       "a verse is skipped or repeated"},
+      {"a split verse left unfinished",
+       [&](AssetTexts& t) {
+         std::size_t k = 0;
+         while (k < bibleLines.size() && splitOn(bibleLines[k], '#')[1].find("(1/") == std::string::npos) ++k;
+         ASSERT_LT(k + 1, bibleLines.size());
+         auto f = splitOn(bibleLines.at(k + 1), '#');
+         const std::string verse = f[1].substr(0, f[1].find(" ("));
+         t.bible = replaceLine(t.bible, k + 1, f[0] + "#" + verse + "#" + f[2] + "#" + f[3] + "#" + f[4]);
+       },
+       "should be part 2/"},
+      {"a label that names no verse",
+       [&](AssetTexts& t) {
+         auto f = splitOn(bibleLines.at(0), '#');
+         t.bible = replaceLine(t.bible, 0, f[0] + "#Verse one#" + f[2] + "#" + f[3] + "#" + f[4]);
+       },
+       "is not \"Verse N\""},
+      {"the wheel growing too late",
+       [&](AssetTexts& t) {
+         std::size_t first4 = 0;
+         while (splitOn(levelLines.at(first4), '-')[0].size() < 4) ++first4;
+         t.level = replaceLine(t.level, first4, levelLines.at(0));
+       },
+       "the first 4-letter wheel comes at level"},
   };
   for (const Case& c : cases) {
     AssetTexts t = committed();
@@ -203,6 +238,34 @@ TEST(ContentCheck, BrokenContentIsCaught) {
     EXPECT_TRUE(anyErrorContains(r, c.expected))
         << c.name << ": no error containing '" << c.expected << "'";
   }
+}
+
+TEST(ContentCheck, MeasuredAgainstTheWordListsAndTheChapters) {
+  const ReviewedLists lists = readReviewedLists(listsDir());
+  // A reference of our own: every listed bonus word is common, and every chapter as long as
+  // the pages read it.
+  ContentReference ref;
+  for (const std::string& line : contentLines(committed().bonus)) {
+    for (const std::string& w : splitOn(line.substr(line.find('-') + 1), ';')) ref.commonWords.insert(w);
+  }
+  for (const std::string& line : contentLines(committed().bible)) {
+    const auto f = splitOn(line, '#');
+    const std::string label = f[1].substr(0, f[1].find(" ("));
+    ref.chapterVerses[f[0]] = std::stoi(label.substr(label.find_last_of(" -") + 1));
+  }
+  const CheckResult whole = checkContent(committed(), lists, &ref);
+  for (const std::string& e : whole.errors) ADD_FAILURE() << e;
+  EXPECT_NE(whole.report.find("bonus coverage of common words"), std::string::npos);
+  EXPECT_NE(whole.report.find("chapters read to their last verse"), std::string::npos);
+
+  AssetTexts noBonus = committed();
+  noBonus.bonus.clear();
+  noBonus.special.clear();
+  EXPECT_TRUE(anyErrorContains(checkContent(noBonus, lists, &ref), "under 97 %"));
+
+  ContentReference longer = ref;
+  longer.chapterVerses.begin()->second += 1;
+  EXPECT_TRUE(anyErrorContains(checkContent(committed(), lists, &longer), "ends at verse"));
 }
 
 void quiet(const std::string&) {}

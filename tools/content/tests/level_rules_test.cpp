@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "bible_pages.h"
 #include "board_layout.h"
 #include "level_builder.h"
@@ -45,10 +50,12 @@ TEST(BiblePages, MaskHidesTheLettersInEitherCase) {
   EXPECT_EQ(maskText("And God said, Let", "AD"), "_n_ Go_ s_i_, Let");
 }
 
-std::vector<Verse> sampleVerses() {
+// Two short chapters of the same verse.
+std::vector<Verse> sampleVerses(int perChapter = 4) {
   std::vector<Verse> verses;
-  for (int v = 1; v <= 40; ++v) {
-    verses.push_back({"Genesis", 1 + v / 20, v, "And God saw the light, that it was good."});
+  for (int ch = 1; ch <= 2; ++ch) {
+    for (int v = 1; v <= perChapter; ++v)
+      verses.push_back({"Genesis", ch, v, "And God saw the light, that it was good."});
   }
   return verses;
 }
@@ -57,6 +64,25 @@ std::vector<Level> levelsWith(std::vector<const char*> letters) {
   std::vector<Level> levels;
   for (const char* l : letters) levels.push_back({l, {}, {}, ""});
   return levels;
+}
+
+// The verses a run of pages reads, in order, as "chapter:verse" (parts once, at their first).
+std::vector<std::string> versesRead(const std::vector<Page>& pages) {
+  std::vector<std::string> out;
+  for (const Page& p : pages) {
+    const std::string ch = p.title.substr(p.title.rfind(' ') + 1);
+    std::string label = p.label;
+    if (label.find('(') != std::string::npos) {
+      if (label.find("(1/") == std::string::npos) continue;
+      label = label.substr(0, label.find(" ("));
+    }
+    const std::string nums = label.substr(label.find(' ') + 1);
+    const auto dash = nums.find('-');
+    const int a = std::stoi(nums.substr(0, dash));
+    const int b = dash == std::string::npos ? a : std::stoi(nums.substr(dash + 1));
+    for (int v = a; v <= b; ++v) out.push_back(ch + ":" + std::to_string(v));
+  }
+  return out;
 }
 
 TEST(BiblePages, RangesAreContiguousAndALevelThatAddsNothingStartsAPage) {
@@ -78,19 +104,104 @@ TEST(BiblePages, RangesAreContiguousAndALevelThatAddsNothingStartsAPage) {
   EXPECT_EQ(pages[0].label, "Verses 1-2");  // two short verses fit one page
 }
 
-TEST(BiblePages, AVerseTooLongForTheCardIsLeftOut) {
+TEST(BiblePages, EveryVerseIsReadInOrderAndTheLastChapterIsFinished) {
+  for (int perChapter : {4, 5, 6, 7}) {
+    auto pages = buildPages(sampleVerses(perChapter),
+                            levelsWith({"CAT", "DOG", "SAW", "TIN", "GOD", "HUT", "NOW", "LOG"}));
+    std::vector<std::string> want;
+    const auto read = versesRead(pages);
+    ASSERT_FALSE(read.empty());
+    const int chapters = read.back()[0] - '0';
+    for (int ch = 1; ch <= chapters; ++ch) {
+      for (int v = 1; v <= perChapter; ++v) want.push_back(std::to_string(ch) + ":" + std::to_string(v));
+    }
+    EXPECT_EQ(read, want) << perChapter << " verses a chapter";
+  }
+}
+
+TEST(BiblePages, AVerseTooLongForThePageIsSplitIntoPartsThatEachHaveALevel) {
   std::vector<Verse> verses = sampleVerses();
-  verses[1].text = std::string(kPageMaxChars - 10, 'a') + " and God saw it.";  // 206 characters
-  auto pages = buildPages(verses, levelsWith({"CAT", "DOG", "SAW"}));
-  ASSERT_EQ(pages.size(), 2u);
+  const std::string clause = "and God saw the light upon the waters of the deep, ";
+  verses[1].text = "And it was so; " + clause + clause + clause + clause + "and it was good.";
+  ASSERT_GT(verses[1].text.size(), kPageMaxChars);
+  auto pages = buildPages(verses, levelsWith({"CAT", "DOG", "SAW", "TIN", "GOD", "HUT", "NOW"}));
+  ASSERT_GE(pages.size(), 3u);
   EXPECT_EQ(pages[0].label, "Verse 1");
-  EXPECT_EQ(pages[1].label, "Verses 3-5");  // verse 2 fits no page, so the reading skips it
-  for (const Page& p : pages) EXPECT_LE(p.full.size(), kPageMaxChars);
-  EXPECT_EQ(pages[1].first, pages[0].last + 1);
+  EXPECT_EQ(pages[1].label, "Verse 2 (1/2)");
+  EXPECT_EQ(pages[2].label, "Verse 2 (2/2)");
+  EXPECT_EQ(pages[1].full + " " + pages[2].full, verses[1].text);
+  for (const Page& p : pages) {
+    EXPECT_LE(p.full.size(), kPageMaxChars) << p.label;
+    EXPECT_GE(p.last, p.first) << p.label;
+  }
+  EXPECT_EQ(versesRead(pages).at(1), "1:2");
+  EXPECT_EQ(versesRead(pages).at(2), "1:3");
+}
+
+TEST(BiblePages, LongVersesSplitAtClauseBoundaries) {
+  struct Case {
+    std::string text;
+    std::size_t maxChars;
+    std::vector<std::string> parts;
+  } cases[] = {
+      // The semicolon wins over the commas, though it gives less even parts.
+      {"Aa bb, cc dd; ee ff, gg hh ii jj", 20, {"Aa bb, cc dd;", "ee ff, gg hh ii jj"}},
+      // Of two commas the one that gives even parts.
+      {"Aa bb, cc dd, ee ff gg", 15, {"Aa bb, cc dd,", "ee ff gg"}},
+      // Three parts where two cannot hold it.
+      {"Aaaa: bbbb: cccc: dddd", 10, {"Aaaa:", "bbbb:", "cccc: dddd"}},
+      // A clause longer than a page is cut between words.
+      {"Aaa bbb ccc ddd eeee", 12, {"Aaa bbb ccc", "ddd eeee"}},
+      {"Short enough.", 20, {"Short enough."}},
+  };
+  for (const Case& c : cases) {
+    const auto parts = splitVerse(c.text, c.maxChars);
+    EXPECT_EQ(parts, c.parts) << c.text;
+    for (const std::string& p : parts) EXPECT_LE(p.size(), c.maxChars) << c.text;
+  }
+  EXPECT_THROW(splitVerse("Aaaaaaaaaaaaaaaaaaaaa bb", 10), std::runtime_error);
+  EXPECT_EQ(partLabel(26, 1, 2), "Verse 26 (1/2)");
 }
 
 TEST(BiblePages, ALevelWithNoLetterOfItsPageIsRefused) {
   EXPECT_THROW(buildPages(sampleVerses(), levelsWith({"CAT", "XYZ"})), std::runtime_error);
+}
+
+TEST(WheelRamp, WheelsGrowByTheirLevelsWithEasierOnesBetween) {
+  struct Deadline {
+    int letters, byNumber;
+  } deadlines[] = {{4, 8}, {5, 25}, {6, 80}, {7, 250}};
+  for (const Deadline& d : deadlines) {
+    int first = 0;
+    while (wheelLetters(first) < d.letters) ++first;
+    EXPECT_LE(first + 1, d.byNumber) << d.letters << " letters";
+  }
+  EXPECT_EQ(wheelLetters(0), 3);
+  int climb = 0, longest = 0, maxSoFar = 3;
+  for (int i = 1; i < kLevelCount; ++i) {
+    const int n = wheelLetters(i);
+    EXPECT_LE(n, maxSoFar + 1) << "level " << i;
+    EXPECT_GE(n, maxSoFar - 1) << "level " << i;
+    maxSoFar = std::max(maxSoFar, n);
+    if (i >= 7) {
+      climb = n < wheelLetters(i - 1) ? 0 : climb + 1;
+      longest = std::max(longest, climb);
+    }
+  }
+  EXPECT_LE(longest, 5);
+  // A larger wheel never holds fewer board words than a smaller one at the same level.
+  for (int i = 0; i < kLevelCount; ++i) {
+    for (int n = 3; n < 7; ++n) EXPECT_LE(targetWords(n, i), targetWords(n + 1, i)) << i;
+  }
+}
+
+TEST(BonusWords, OnlyTheBoardsLengthsAndNeverABoardWord) {
+  const std::vector<std::string> spellable = {"do", "dolt", "dot", "lo", "lot", "old", "told", "to"};
+  // Board DOLT, LOT, TOLD: three and four letters; DOT and OLD are bonus words, DO, LO and TO
+  // have a length no board word has.
+  EXPECT_EQ(bonusWords(spellable, {"LOT", "DOLT", "TOLD"}),
+            (std::vector<std::string>{"DOT", "OLD"}));
+  EXPECT_EQ(bonusWords(spellable, {"TO", "DOLT"}), (std::vector<std::string>{"DO", "LO", "TOLD"}));
 }
 
 }  // namespace
