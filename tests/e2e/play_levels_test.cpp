@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "e2e/shipped_levels.h"
 #include "platform/core/engine.h"
 #include "platform/platform.h"
 #include "platform/res/resources.h"
@@ -260,15 +261,21 @@ TEST(ScenarioPlayCommands, ALetterWithoutAFreeKeyIsABrokenScript) {
   const auto work =
       std::filesystem::temp_directory_path() / ("e2e_swipe_" + std::to_string(::getpid()));
   std::filesystem::remove_all(work);
-  // The first level's wheel is I, T, S: a second S has no key, nor has Q.
-  for (const char* word : {"SITS", "QI"}) {
+  const auto levels = shippedLevels(1);
+  ASSERT_EQ(levels.size(), 1u);
+  const std::string full = levels[0].words.back();  // a longest word
+  // A second copy of a wheel letter has no key, nor has a letter the wheel lacks.
+  char absent = 'Q';
+  while (levels[0].letters.find(absent) != std::string::npos) ++absent;
+  for (const std::string& word : {full + full[0], std::string(1, absent) + full[0]}) {
     GameRunResult r = runGameScript(work, "bad", std::string(kGuideSeen) + "swipe " + word + "\n");
     EXPECT_EQ(r.exitCode, 2) << word;
     EXPECT_NE(r.err.find("no free key for the letter"), std::string::npos) << r.err;
   }
-  GameRunResult ok = runGameScript(work, "good", std::string(kGuideSeen) + "swipe SIT\nwait 1\nlevel\n");
+  GameRunResult ok =
+      runGameScript(work, "good", std::string(kGuideSeen) + "swipe " + full + "\nwait 1\nlevel\n");
   EXPECT_EQ(ok.exitCode, 0) << ok.err << ok.out;
-  EXPECT_NE(ok.out.find("level 0\nIS open\nSIT found\n"), std::string::npos) << ok.out;
+  EXPECT_NE(ok.out.find(boardListing(levels[0], {full})), std::string::npos) << ok.out;
   std::filesystem::remove_all(work);
 }
 
@@ -285,6 +292,10 @@ TEST(LevelScreenButtons, PauseShuffleAndTheBackKey) {
   const auto work =
       std::filesystem::temp_directory_path() / ("e2e_buttons_" + std::to_string(::getpid()));
   std::filesystem::remove_all(work);
+  const auto levels = shippedLevels(2);
+  ASSERT_EQ(levels.size(), 2u);
+  std::string swipes;
+  for (const std::string& w : levels[0].words) swipes += "swipe " + w + "\n";
   const std::string script =
       std::string(kGuideSeen) +
       "level\n"
@@ -293,7 +304,7 @@ TEST(LevelScreenButtons, PauseShuffleAndTheBackKey) {
       "back\nwait 0.5\nexpect view MaskPanel/Theme_Pause active\n"
       "back\nwait 0.5\nexpect view MaskPanel inactive\n"
       "tap buttons/shuffle\nwait 1\n"
-      "swipe SIT\nswipe IS\nwait 13\n"
+      + swipes + "wait 13\n"
       "expect view MaskPanel/Theme_finishpanl active\n"
       "back\nwait 1\n"
       "expect view MaskPanel inactive\n"
@@ -301,7 +312,7 @@ TEST(LevelScreenButtons, PauseShuffleAndTheBackKey) {
       "level\n";
   GameRunResult r = runGameScript(work, "buttons", script);
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("level 1\nRAW open\nWAR open\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(boardListing(levels[1], {})), std::string::npos) << r.out;
   std::filesystem::remove_all(work);
 }
 

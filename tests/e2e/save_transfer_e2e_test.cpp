@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "e2e/shipped_levels.h"
 
 namespace lantern::testing {
 namespace {
@@ -71,8 +72,12 @@ class SaveTransferE2e : public ::testing::Test {
 TEST_F(SaveTransferE2e, ARoundTripIntoAFreshFolderReadsTheSameAndATamperedExportIsRefused) {
   // A player's folder: the first level played, a setting, a float and a text of their own kinds.
   const fs::path played = work_ / "played";
+  const auto first = shippedLevels(1);
+  ASSERT_EQ(first.size(), 1u);
+  std::string typing;
+  for (const std::string& w : first[0].words) typing += "type " + w + "\n";
   GameRunResult p = runGameScript(played, "play",
-                                  "setpref PlayGuide int 1\nwait 2\ntype SIT\ntype IS\nwait 13\n"
+                                  std::string("setpref PlayGuide int 1\nwait 2\n") + typing + "wait 13\n"
                                   "setpref TapToSelect int 1\nsetpref Ratio float 0.1\n"
                                   "setpref Note string \"É \\\"quoted\\\"\"\n");
   ASSERT_EQ(p.exitCode, 0) << p.err;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "e2e/e2e_support.h"
+#include "e2e/shipped_levels.h"
 
 namespace lantern::testing {
 namespace {
@@ -17,22 +18,31 @@ TEST(SwipeGuideRun, AFreshInstallPlaysTheFirstLevelThroughTheSwipeGuide) {
   const auto work =
       std::filesystem::temp_directory_path() / ("e2e_swipe_guide_" + std::to_string(::getpid()));
   std::filesystem::remove_all(work);
-  // The first level: IS, then SIT, on the wheel I, T, S.
+  // The first level: its two-letter word, guided, then the rest; the full word has a key the
+  // guide keeps under the dim layer.
+  const auto levels = shippedLevels(2);
+  ASSERT_EQ(levels.size(), 2u);
+  const std::string guided = levels[0].words.front();
+  const std::string full = levels[0].words.back();
+  ASSERT_EQ(guided.size(), 2u);
+  std::string rest;
+  for (std::size_t i = 1; i < levels[0].words.size(); ++i) rest += "swipe " + levels[0].words[i] + "\n";
   const std::string script =
-      "wait 0.5\n"
-      "expect view MaskPanel/Theme_huaciYd active\n"
-      "expect pref PlayGuide absent\n"
-      // T is under the dim layer: SIT cannot be swiped while the guide shows.
-      "swipe SIT\n"
+      std::string("wait 0.5\n"
+                  "expect view MaskPanel/Theme_huaciYd active\n"
+                  "expect pref PlayGuide absent\n"
+                  // A key of the full word is under the dim layer: it cannot be swiped while the
+                  // guide shows.
+                  "swipe ") + full + "\n"
       "wait 1\n"
       "expect view MaskPanel/Theme_huaciYd active\n"
       "level\n"
       // The guided word.
-      "swipe IS\n"
+      "swipe " + guided + "\n"
       "wait 1\n"
       "expect view MaskPanel inactive\n"
-      "expect pref PlayGuide == 1\n"
-      "swipe SIT\n"
+      "expect pref PlayGuide == 1\n" +
+      rest +
       "wait 20\n"
       "expect pref EnglishFinishLevel == 1\n"
       "expect view MaskPanel/Theme_finishpanl active\n"
@@ -42,10 +52,11 @@ TEST(SwipeGuideRun, AFreshInstallPlaysTheFirstLevelThroughTheSwipeGuide) {
       "level\n";
   GameRunResult r = runGameScript(work, "first", script);
   ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
-  EXPECT_NE(r.out.find("level 0\nIS open\nSIT open\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("level 1\nRAW open\nWAR open\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("[huaciYd]: guiding the first word IS from I to S"), std::string::npos)
-      << r.err;
+  EXPECT_NE(r.out.find(boardListing(levels[0], {})), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(boardListing(levels[1], {})), std::string::npos) << r.out;
+  const std::string guiding = std::string("[huaciYd]: guiding the first word ") + guided + " from " +
+                              guided[0] + " to " + guided[1];
+  EXPECT_NE(r.err.find(guiding), std::string::npos) << r.err;
 
   // A restart of the same install: the second level, no guide.
   GameRunResult again = runGameScript(work, "again",

@@ -39,8 +39,15 @@ done
 
 # The unpacked program reads the unpacked assets, found from its own place.
 bin="$root/usr/bin/lantern-letters"
-printf 'setpref PlayGuide int 1\nwait 2\nlevel\ntype SIT\nexpect pref EnglishFinishWord present\n' \
-  >"$scratch/play.txt"
+# The first level's first board word, as the game lists it.
+printf 'level\n' >"$scratch/look.txt"
+env -u LANTERN_ASSETS "$bin" --headless --seed 7 --data-dir "$scratch/look" \
+  --start Game_0 --script "$scratch/look.txt" >"$scratch/look.out" 2>"$scratch/look.err" \
+  || { cat "$scratch/look.out" "$scratch/look.err" >&2; fail "the unpacked program did not start"; }
+word=$(sed -n '2s/ .*//p' "$scratch/look.out")
+[[ $word =~ ^[A-Z]+$ ]] || fail "no board word listed: $(cat "$scratch/look.out")"
+printf 'setpref PlayGuide int 1\nwait 2\nlevel\ntype %s\nexpect pref EnglishFinishWord present\n' \
+  "$word" >"$scratch/play.txt"
 env -u LANTERN_ASSETS "$bin" --headless --seed 7 --data-dir "$scratch/data" \
   --start Game_0 --script "$scratch/play.txt" >"$scratch/play.out" 2>"$scratch/play.err" \
   || { cat "$scratch/play.out" "$scratch/play.err" >&2; fail "the unpacked program did not play"; }

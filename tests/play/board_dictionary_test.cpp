@@ -372,6 +372,8 @@ TEST_P(DictionaryScreenshotTest, DrawsTheBuyPanelTheMeaningsOfTheLongestEntryAnd
   prefs().setInt("MulHintLevel1_0", -1);
   prefs().setInt("KeyGuide1_0", -1);
   prefs().setInt("TotalCoin", 900);
+  // The rating request was answered: it does not open on a level it is due at.
+  prefs().setInt("rted", 1);
   // The first level with a five-letter word, so that the title shows a few stars and a price.
   int shown = -1;
   for (std::size_t i = 0; shown < 0 && i < ReadPuzzle::levelword.size(); ++i) {
@@ -391,7 +393,8 @@ TEST_P(DictionaryScreenshotTest, DrawsTheBuyPanelTheMeaningsOfTheLongestEntryAnd
   input_.setCanvasMapping(renderer.mapping());
   Game2Control& c = open();
   run(2.0);
-  ASSERT_FALSE(tanchuang::ishaveNowPopup()) << "a first-time guide is open over the level";
+  ASSERT_FALSE(tanchuang::ishaveNowPopup())
+      << "a panel is open over the level: " << (tanchuang::tcName() ? *tanchuang::tcName() : "?");
   auto save = [&](const std::string& name) {
     SceneRenderer scene(engine_, renderer);
     scene.renderNow();
