@@ -38,6 +38,12 @@ void SettingP::init() {
   showSwitch(0, soundType == 1);
   showSwitch(1, musicType == 1);
   showSwitch(2, noticeType == 1);
+  tapType = prefs.getInt(kTapKey);
+  largeType = prefs.getInt(kLargeKey);
+  contrastType = prefs.getInt(kContrastKey);
+  showSwitch(3, tapType == 1);
+  showSwitch(4, largeType == 1);
+  showSwitch(5, contrastType == 1);
 }
 
 void SettingP::flip(int which, int& value, const char* key) {
@@ -60,6 +66,18 @@ void SettingP::music() {
 }
 
 void SettingP::Notice() { flip(2, noticeType, kNoticeKey); }
+
+void SettingP::TapSelect() { flip(3, tapType, kTapKey); }
+
+void SettingP::LargeLetters() {
+  flip(4, largeType, kLargeKey);
+  ShareEvent::lookEvent.fire();
+}
+
+void SettingP::HighContrast() {
+  flip(5, contrastType, kContrastKey);
+  ShareEvent::lookEvent.fire();
+}
 
 void SettingP::closeThen(int after) {
   PlaySound::Psound.playsound(0);

@@ -1,8 +1,9 @@
 #pragma once
 // The base of the option panels (setting panel): the home screen's settings panel (template
 // "Setting", theme_Setting) and the level screen's pause panel (template "Pause", PauseParent).
-// Both switch sound, music and reminders, open the store page, the privacy page and the support
-// mail, and lead to the help panel and the language picker once they have closed.
+// Both switch sound, music and reminders and the level screen's tap-to-select, large-letter and
+// high-contrast looks, open the store page, the privacy page and the support mail, and lead to the
+// help panel and the language picker once they have closed.
 //
 // Switches flip between 1 and 0, store the key at once and click (so the sound switch clicks only
 // when it is turned on). Sound effects and music obey the keys everywhere: PlaySound plays no
@@ -23,6 +24,9 @@ class SettingP : public tanchuang {
   static constexpr const char* kSoundKey = "SoundState";
   static constexpr const char* kMusicKey = "MusicState";
   static constexpr const char* kNoticeKey = "NoticeState";
+  static constexpr const char* kTapKey = "TapToSelect";
+  static constexpr const char* kLargeKey = "LargeLetters";
+  static constexpr const char* kContrastKey = "HighContrast";
 
   // What to open after closing (backtype): nothing, the help panel, nothing (theme button), the
   // language picker.
@@ -35,6 +39,11 @@ class SettingP : public tanchuang {
   int soundType = 0;
   int musicType = 0;
   int noticeType = 0;
+  // Mirror of "TapToSelect": 1 when tapping keys builds the word (see GameScene::tapMode).
+  int tapType = 0;
+  // Mirrors of "LargeLetters" and "HighContrast": the level screen's look (play/access_look.h).
+  int largeType = 0;
+  int contrastType = 0;
   int backtype = kBackNothing;
 
   // The last opened instance.
@@ -49,6 +58,11 @@ class SettingP : public tanchuang {
   void sound();
   void music();
   void Notice();
+  // The level screen's switches; the two look switches also tell the look to restyle
+  // (ShareEvent::lookEvent).
+  void TapSelect();
+  void LargeLetters();
+  void HighContrast();
   // Close (guan), theme, language and help buttons: click, then close; after the closing
   // animation the help panel or the language picker opens as backtype says.
   void guan();
@@ -66,8 +80,8 @@ class SettingP : public tanchuang {
   void onEnable() override;
 
  protected:
-  // Shows the "on" or "off" look of switch `which` (0 sound, 1 music, 2 reminders, 3 and on: the
-  // panel's own).
+  // Shows the "on" or "off" look of switch `which` (0 sound, 1 music, 2 reminders, 3 tap to
+  // select, 4 large letters, 5 high contrast).
   virtual void showSwitch(int /*which*/, bool /*on*/) {}
   // Music follows its switch at once (the pause panel).
   virtual bool musicFollowsSwitch() const { return false; }

@@ -13,12 +13,6 @@
 
 namespace lantern {
 
-namespace {
-constexpr const char* kTapKey = "TapToSelect";
-constexpr const char* kLargeKey = "LargeLetters";
-constexpr const char* kContrastKey = "HighContrast";
-}  // namespace
-
 void theme_Setting::awake() {
   auto wire = [this](Button* button, void (SettingP::*action)()) {
     if (button) button->onClick.subscribe([this, action] { (this->*action)(); });
@@ -32,40 +26,14 @@ void theme_Setting::awake() {
   wire(rateButton, &SettingP::rate);
   wire(PolicyButton, &SettingP::Policy);
   wire(ConnectButton, &SettingP::Connect);
-  auto wireOwn = [this](Button* button, void (theme_Setting::*action)()) {
-    if (button) button->onClick.subscribe([this, action] { (this->*action)(); });
-  };
-  wireOwn(TapButton, &theme_Setting::TapSelect);
-  wireOwn(LargeButton, &theme_Setting::LargeLetters);
-  wireOwn(ContrastButton, &theme_Setting::HighContrast);
+  wire(TapButton, &SettingP::TapSelect);
+  wire(LargeButton, &SettingP::LargeLetters);
+  wire(ContrastButton, &SettingP::HighContrast);
   showLanguage();
   languageSub_ = ShareEvent::changeEvent.subscribe([this] { showLanguage(); });
 }
 
 void theme_Setting::onDestroy() { ShareEvent::changeEvent.unsubscribe(languageSub_); }
-
-void theme_Setting::init() {
-  SettingP::init();
-  Preferences& prefs = statePrefs();
-  tapType = prefs.getInt(kTapKey);
-  largeType = prefs.getInt(kLargeKey);
-  contrastType = prefs.getInt(kContrastKey);
-  showSwitch(3, tapType == 1);
-  showSwitch(4, largeType == 1);
-  showSwitch(5, contrastType == 1);
-}
-
-void theme_Setting::TapSelect() { flip(3, tapType, kTapKey); }
-
-void theme_Setting::LargeLetters() {
-  flip(4, largeType, kLargeKey);
-  ShareEvent::lookEvent.fire();
-}
-
-void theme_Setting::HighContrast() {
-  flip(5, contrastType, kContrastKey);
-  ShareEvent::lookEvent.fire();
-}
 
 void theme_Setting::showLanguage() {
   const auto index = static_cast<std::size_t>(ShareClass::languageNow());

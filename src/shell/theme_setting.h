@@ -44,21 +44,10 @@ class theme_Setting : public SettingP {
   Button* LargeButton = nullptr;
   Button* ContrastButton = nullptr;
 
-  // Mirrors of "TapToSelect", "LargeLetters" and "HighContrast": 1 on, 0 off.
-  int tapType = 0;
-  int largeType = 0;
-  int contrastType = 0;
-
   static View* Open() { return Opentn(kTemplateName); }
 
   void awake() override;
   void onDestroy() override;
-  void init() override;
-  // The level screen's switches: flip, show, store, click; the two look switches also tell the
-  // look to restyle (ShareEvent::lookEvent).
-  void TapSelect();
-  void LargeLetters();
-  void HighContrast();
   // Shows the current language on its button.
   void showLanguage();
 
