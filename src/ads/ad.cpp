@@ -32,6 +32,7 @@ void AD::reset() {
   screenHeightPixels = 0;
   pingUrl.clear();
   pingCaBundle.clear();
+  ShareClass::outsideTrip = [](bool leaving) { ad.playerLeaves(leaving); };
 }
 
 AdHost::AdHost() = default;
@@ -48,6 +49,7 @@ void AD::attach(View& hostView, AdSdk* sdk) {
   host_.reset(&hostView.addComponent<AdHost>());
   sdk_ = sdk;
   startTime_ = hostView.engine().time();
+  ShareClass::outsideTrip = [](bool leaving) { ad.playerLeaves(leaving); };
 }
 
 // --- Start -----------------------------------------------------------------------------------------

@@ -120,6 +120,9 @@ class AD {
   static bool openAdWanted();
   void WaitPingDone();
   void closeFinishPanel();
+  // The player leaves for a page or the mail app at their own request (true): the return is taken
+  // as the end of a full-screen ad, so it shows none; false: nothing opened, nothing to wait for.
+  void playerLeaves(bool leaving);
   // The result of the last connectivity probe; none before it ends.
   std::optional<bool> networkUseable;
 
@@ -169,6 +172,7 @@ class AD {
   int videoGeneration_ = 0;
   bool videoShowing_ = false;
   double startTime_ = 0;
+  int pauseTypeBeforeTrip_ = 0;
 };
 
 // The service's component: per-frame watchers, routines, timer calls and the app's pause/resume.

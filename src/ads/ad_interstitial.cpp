@@ -98,6 +98,15 @@ void AD::ShowInterstitial(std::function<void(bool)> callback) {
   });
 }
 
+void AD::playerLeaves(bool leaving) {
+  if (leaving) {
+    pauseTypeBeforeTrip_ = pauseType;
+    pauseType = 1;
+  } else {
+    pauseType = pauseTypeBeforeTrip_;
+  }
+}
+
 void AD::onApplicationPause(bool paused) {
   if (paused || isADcovering || !configclient) return;
   if (pauseType != 0) {

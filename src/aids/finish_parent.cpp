@@ -100,7 +100,9 @@ void finishparent::onDestroy() {
 }
 
 void finishparent::sucaction() {
-  AD::ad.pauseType = 0;
+  // The panel opens as the level-end interstitial shows, under it: that ad's close must read as
+  // its end (pauseType 2), not as a return to the game that earns a second full-screen ad.
+  if (AD::ad.pauseType != 2) AD::ad.pauseType = 0;
   if (ShareClass::MaxLevel() == ShareClass::level + 1) pageFflag = false;
   if (View* mask = ShareClass::MaskPanel()) {
     if (auto* image = mask->getComponent<Image>()) image->setColor(Color{0, 0, 0, kMaskAlpha});

@@ -55,6 +55,7 @@
 #include "ads/house_cards.h"
 #include "bible/bible_panels.h"
 #include "aids/finish_parent.h"
+#include "shell/short_notice.h"
 #include "shell/tanchuang.h"
 #include <fstream>
 #include <limits>
@@ -342,6 +343,8 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   Theme_start::sideButtons["bible"] = [] { Bible::Open(); };
   Theme_start::sideButtons["settings"] = [] { theme_Setting::Open(); };
   AD::pingUrl = LANTERN_PING_URL;
+  // A button that could not open its page or the mail program says so.
+  installShortNotices();
   // Panels fit above the banner while it is on screen.
   tanchuang::bannerShow = [] { return AD::bannerShow; };
   tanchuang::bannerHeight = [] { return AD::ad.GetSuggestBannerAdHeight(); };
@@ -457,6 +460,8 @@ bool GameRun::chooseBackends(const Options& options, std::string* error) {
       spdlog::info("[App]: headless, not opening {}", url);
       return true;
     });
+    // Nor the mail program: without a helper the mail goes to the opener above as a mailto.
+    device_->setMailHelper({});
   }
   return true;
 }

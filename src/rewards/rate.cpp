@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "ads/ad.h"
 #include "ads/new_celue.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
@@ -60,9 +59,9 @@ void rate::start() {
 
 void rate::ratebtn() {
   if (closing()) return;
-  ShareClass::rate();
-  AD::ad.pauseType = 1;  // the return from the store page shows no ad
-  if (n == 1) grantCoinsNow(kRateCoins);
+  // The ad service hears of the trip to the page from ShareClass (no ad on the return). A page
+  // that did not open is no visit: no coins, and the request may come again.
+  if (ShareClass::rate() && n == 1) grantCoinsNow(kRateCoins);
   guanbtn();
 }
 

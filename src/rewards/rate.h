@@ -2,7 +2,7 @@
 // The rating request (template type "rate", panel "Prefabs\theme\Theme_Rate"): at the levels the
 // configuration names, a normal level opens it as it starts. Kind 1 only asks; kind 2 also pays
 // 200 coins when the player goes to the store page. Once the player has opened the store page
-// ("rted") the game never asks again.
+// ("rted") the game never asks again; a page that could not be opened counts for nothing.
 #include "shell/tanchuang.h"
 
 namespace lantern {

@@ -147,23 +147,63 @@ bool ShareClass::IfNotAndroid() {
 #endif
 }
 
-void ShareClass::rate() {
-  // The button click (sound 0) is played by the caller (PauseParent): the saved state sits below
-  // the sound player.
-  statePrefs().setInt("rted", 1);
-  // The ad policy's pauseType becomes 1 here (no ad on the return to the app) once it exists.
-  DeviceServices* services = device();
-  if (!services) return;
-  // The store app's own link where it is installed, else the web page (always on the desktop).
-  if (services->isPackageInstalled(kStorePackage) && services->openUrl(LANTERN_STORE_APP_URL))
-    return;
-  services->openUrl(LANTERN_STORE_WEB_URL);
+namespace {
+
+// The ad service hears of the trip before the page opens, and again when it did not.
+bool openOutside(const std::function<bool()>& open) {
+  if (ShareClass::outsideTrip) ShareClass::outsideTrip(true);
+  const bool opened = open();
+  if (!opened && ShareClass::outsideTrip) ShareClass::outsideTrip(false);
+  return opened;
 }
 
-void ShareClass::Policy() {
-  // The caller (PauseParent) plays the click. The ad policy's pauseType becomes 1 here once it
-  // exists.
-  if (DeviceServices* services = device()) services->openUrl(LANTERN_PRIVACY_URL);
+// The player pressed a button and nothing came up: they hear why, in their language.
+void tellNotOpened(std::string_view key, const char* fallback, std::string_view where = {}) {
+  std::string text = ShareClass::textByKey ? ShareClass::textByKey(key) : std::string();
+  if (text.empty()) text = fallback;
+  if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, where);
+  if (ShareClass::tellPlayer) ShareClass::tellPlayer(text);
+}
+
+}  // namespace
+
+bool ShareClass::rate() {
+  // The button click (sound 0) is played by the caller (PauseParent): the saved state sits below
+  // the sound player.
+  DeviceServices* services = device();
+  const bool opened = services && openOutside([services] {
+    if (!IfNotAndroid()) {
+      // The store app's own link where it is installed, else the store's web page.
+      if (services->isPackageInstalled(kStorePackage) && services->openUrl(LANTERN_STORE_APP_URL))
+        return true;
+      return services->openUrl(LANTERN_STORE_WEB_URL);
+    }
+    // The desktop has no store app: the game's own page, where it can be rated.
+    return services->openUrl(LANTERN_GAME_PAGE_URL);
+  });
+  // Only a page that opened counts as rated: otherwise the request would never come again for a
+  // player who never saw the page.
+  if (!opened) {
+    spdlog::warn("[ShareClass]: the game's page did not open; not recorded as rated");
+    tellNotOpened("RatePageNotOpened",
+                  "The game's page could not be opened here. Thank you all the same!");
+    return false;
+  }
+  statePrefs().setInt("rted", 1);
+  return true;
+}
+
+bool ShareClass::Policy() {
+  // The caller (PauseParent) plays the click.
+  DeviceServices* services = device();
+  const bool opened =
+      services && openOutside([services] { return services->openUrl(LANTERN_PRIVACY_URL); });
+  if (!opened) {
+    spdlog::warn("[ShareClass]: the privacy page did not open");
+    tellNotOpened("PrivacyNotOpened",
+                  "The privacy page could not be opened here. It is at {0}", LANTERN_PRIVACY_URL);
+  }
+  return opened;
 }
 
 int supportMailLevelNumber() {
@@ -184,11 +224,10 @@ std::string supportMailBody(const SupportMailFacts& f) {
   return body;
 }
 
-void ShareClass::Email() {
-  // The ad policy's pauseType becomes 1 here once it exists; the caller (PauseParent) plays the
-  // click.
+bool ShareClass::Email() {
+  // The caller (PauseParent) plays the click.
   DeviceServices* services = device();
-  if (!services) return;
+  if (!services) return false;
   std::filesystem::path shot = platform().dataDir / kScreenshotFile;
   // A mail without the picture is still worth sending.
   if (!services->captureScreen(shot)) {
@@ -204,7 +243,17 @@ void ShareClass::Email() {
   facts.levelNumber = supportMailLevelNumber();
   facts.appVersion = LANTERN_VERSION;
   // Android shows a chooser titled "Send mail..." here; the desktop hands it to the mail app.
-  services->composeMail(LANTERN_SUPPORT_MAIL, kMailSubject, supportMailBody(facts), shot);
+  const std::string body = supportMailBody(facts);
+  const bool opened = openOutside([&] {
+    return services->composeMail(LANTERN_SUPPORT_MAIL, kMailSubject, body, shot);
+  });
+  if (!opened) {
+    spdlog::warn("[ShareClass]: no mail program could be asked to write the mail");
+    tellNotOpened("MailNotOpened",
+                  "No mail program could be opened here. Write to us at {0}",
+                  LANTERN_SUPPORT_MAIL);
+  }
+  return opened;
 }
 
 std::string ShareClass::GetISOCountryCode() {

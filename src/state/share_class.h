@@ -104,12 +104,15 @@ class ShareClass {
 
   static bool IfNotAndroid();
 
-  // Bound to the rate buttons: marks the game as rated ("rted") and opens its store page.
-  static void rate();
-  // Bound to the privacy buttons: opens the privacy-policy page.
-  static void Policy();
-  // Bound to the contact buttons: writes the support mail with a screenshot attached.
-  static void Email();
+  // Bound to the rate buttons: opens the game's page (the store page on a phone, the build
+  // setting LANTERN_GAME_PAGE_URL on the desktop) and, once it opened, marks the game as rated
+  // ("rted"). False when nothing opened: nothing is recorded, and the caller tells the player.
+  static bool rate();
+  // Bound to the privacy buttons: opens the privacy-policy page. False when nothing opened.
+  static bool Policy();
+  // Bound to the contact buttons: writes the support mail with a screenshot attached. False when
+  // no mail program could be asked.
+  static bool Email();
   // Country code of the mobile network, "" where there is none.
   static std::string GetISOCountryCode();
 
@@ -118,6 +121,12 @@ class ShareClass {
   // Installed by the text service: switches texts and language pictures to a language. Runs in
   // languageNow(value) before changeEvent fires, so listeners read the new language's texts.
   static inline std::function<void(E_Language)> languageChanged;
+  // Installed by the ad service: told true just before rate(), Policy() or Email() send the player
+  // out of the game (their return is no reason for an ad), false when nothing opened after all.
+  static inline std::function<void(bool leaving)> outsideTrip;
+  // Installed by the shell: shows a short line to the player over the current screen (rate(),
+  // Policy() and Email() say so when nothing opened).
+  static inline std::function<void(const std::string&)> tellPlayer;
   // Installed by the renderer: the size of the screen in pixels.
   static inline std::function<std::pair<int, int>()> screenPixels;
 

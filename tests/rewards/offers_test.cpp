@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "analytics/sent_events.h"
+#include "build_config.h"
+#include "platform/device/device.h"
+#include "platform/platform.h"
 #include "ads/ad.h"
 #include "ads/chelue.h"
 #include "aids/finish_parent.h"
@@ -611,8 +614,10 @@ TEST_F(OffersTest, TheRatingRequestComesAtItsLevelsAndNeverAfterRating) {
   NewCelue::single.Rtype = 0;
   auto& types = NewCelue::single.config->Strategies.Review.TypeArr;
   ASSERT_FALSE(types.empty());
-  types[0].Level = "2,3,5";
-  types[0].Type = "1,0,2";
+  types[0].Level = "2,3,5,6";
+  types[0].Type = "1,0,2,2";
+  RecordingDeviceServices device;
+  platform().device = &device;
   // Level 2 (index 1): a request of kind 1, which pays nothing.
   completeLevel(0);
   rate* request = panel<rate>();
@@ -630,22 +635,36 @@ TEST_F(OffersTest, TheRatingRequestComesAtItsLevelsAndNeverAfterRating) {
   EXPECT_EQ(panel<rate>(), nullptr);
   completeLevel(2);
   EXPECT_EQ(panel<rate>(), nullptr);
-  // Level 5: kind 2; rating pays 200 coins and marks the game rated.
+  // Level 5: kind 2, but no browser opens the page: no coins, not rated, asked again.
+  device.opensPages = false;
   completeLevel(3);
+  request = panel<rate>();
+  ASSERT_NE(request, nullptr);
+  go(0.5);
+  tap(request->rateButton);
+  EXPECT_FALSE(prefs().hasKey("rted"));
+  EXPECT_EQ(coins(), before);
+  go(0.6);
+  EXPECT_EQ(panel<rate>(), nullptr);
+  // Level 6: the page opens; rating pays 200 coins and marks the game rated.
+  device.opensPages = true;
+  completeLevel(4);
   request = panel<rate>();
   ASSERT_NE(request, nullptr);
   go(0.5);
   tap(request->rateButton);
   EXPECT_EQ(prefs().getInt("rted"), 1);
   EXPECT_EQ(coins(), before + 200);
+  EXPECT_EQ(device.openedUrls, (std::vector<std::string>{LANTERN_GAME_PAGE_URL, LANTERN_GAME_PAGE_URL}));
   go(0.6);
   // Never again once rated, even at a listed level.
-  types[0].Level = "6,7";
+  types[0].Level = "7,8";
   types[0].Type = "2,2";
-  completeLevel(4);
   completeLevel(5);
+  completeLevel(6);
   EXPECT_EQ(panel<rate>(), nullptr);
   EXPECT_EQ(coins(), before + 200);
+  platform().device = nullptr;
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include "platform/device/device.h"
 #include "platform/store/preferences.h"
 #include "shell/home_screen.h"
+#include "platform/gfx/text.h"
 #include "shell/pause_parent.h"
+#include "shell/short_notice.h"
+#include "state/share_class.h"
 #include "shell/theme_pause.h"
 #include "state/share_event.h"
 
@@ -161,6 +164,27 @@ TEST_F(PausePanelTest, TheStoreAndPrivacyLinksOpenTheirPagesAndLeaveThePanelOpen
   EXPECT_NE(device_.openedUrls[0], device_.openedUrls[1]);
   EXPECT_EQ(PlaySound::Psound.played, (std::vector<int>{0, 0}));
   EXPECT_EQ(panelsUnderMask(), 1);
+}
+
+// No browser answers: the player reads why over the panel, and the game is not counted as rated.
+TEST_F(PausePanelTest, ALinkThatOpensNothingSaysSoOverThePanel) {
+  installShortNotices();
+  device_.opensPages = false;
+  View* panel = openAndWait();
+  tap(panel->find("rate"));
+  EXPECT_FALSE(prefs_->hasKey("rted"));
+  View* notice = engine_->find("ShortNotice/card/message");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_NE(notice->getComponent<Text>()->text().find("page could not be opened"), std::string::npos);
+  EXPECT_EQ(engine_->root().children().back()->name(), "ShortNotice");  // over the panel
+  tap(panel->find("Policy"));
+  EXPECT_NE(engine_->find("ShortNotice/card/message")->getComponent<Text>()->text().find(
+                "privacy page"),
+            std::string::npos);
+  EXPECT_EQ(panelsUnderMask(), 1);
+  run(kShortNoticeSeconds + 0.5);
+  EXPECT_EQ(engine_->find("ShortNotice"), nullptr);
+  ShareClass::tellPlayer = nullptr;
 }
 
 TEST_F(PausePanelTest, ContactTakesThePanelAwayAtOnceAndWritesTheMail) {

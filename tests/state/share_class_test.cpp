@@ -106,20 +106,39 @@ TEST_F(ShareClassTest, SettingTheLanguageStoresItAndTellsListeners) {
   EXPECT_EQ(ExtendEnum::ToInt(END_Count), 1);
 }
 
-TEST_F(ShareClassTest, RatingMarksTheGameRatedAndOpensTheStorePage) {
-  ShareClass::rate();
+TEST_F(ShareClassTest, RatingOnTheDesktopOpensTheGamesPageThenMarksTheGameRated) {
+  std::vector<bool> trips;
+  ShareClass::outsideTrip = [&](bool leaving) { trips.push_back(leaving); };
+  EXPECT_TRUE(ShareClass::rate());
+  ShareClass::outsideTrip = nullptr;
   EXPECT_EQ(prefs().getInt("rted"), 1);
-  // No store app on this machine: the web page.
-  EXPECT_EQ(device_.openedUrls, std::vector<std::string>{LANTERN_STORE_WEB_URL});
+  // No store app on the desktop, even where one is "installed": the game's own page.
+  EXPECT_EQ(device_.openedUrls, std::vector<std::string>{LANTERN_GAME_PAGE_URL});
+  EXPECT_EQ(trips, std::vector<bool>{true});
 }
 
-TEST_F(ShareClassTest, RatingUsesTheStoreAppsLinkWhereTheDeviceWouldOpenIt) {
-  // With the store app installed its own link is tried first; the desktop refuses that scheme, so
-  // the web page follows and the player still gets there.
-  device_.installedPackages.insert("com.android.vending");
-  ShareClass::rate();
-  EXPECT_EQ(device_.openedUrls,
-            (std::vector<std::string>{LANTERN_STORE_APP_URL, LANTERN_STORE_WEB_URL}));
+// When no browser or mail program answers, nothing is recorded (the rating request comes again)
+// and the ad service hears that the player did not leave after all.
+TEST_F(ShareClassTest, APageOrMailThatDoesNotOpenRecordsNothingAndCallsTheTripOff) {
+  struct Case {
+    const char* what;
+    bool (*action)();
+  } cases[] = {{"rate", &ShareClass::rate}, {"privacy", &ShareClass::Policy},
+               {"contact", &ShareClass::Email}};
+  device_.opensPages = false;
+  for (const Case& c : cases) {
+    std::vector<bool> trips;
+    std::vector<std::string> told;
+    ShareClass::outsideTrip = [&](bool leaving) { trips.push_back(leaving); };
+    ShareClass::tellPlayer = [&](const std::string& text) { told.push_back(text); };
+    EXPECT_FALSE(c.action()) << c.what;
+    ShareClass::outsideTrip = nullptr;
+    ShareClass::tellPlayer = nullptr;
+    EXPECT_EQ(trips, (std::vector<bool>{true, false})) << c.what;
+    EXPECT_FALSE(prefs().hasKey("rted")) << c.what;
+    ASSERT_EQ(told.size(), 1u) << c.what;
+    EXPECT_NE(told[0].find(" opened here"), std::string::npos) << told[0];
+  }
 }
 
 TEST_F(ShareClassTest, PolicyOpensThePrivacyPage) {

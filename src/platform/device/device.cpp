@@ -74,7 +74,7 @@ std::string buildMailtoUrl(std::string_view to, std::string_view subject, std::s
 bool RecordingDeviceServices::openUrl(const std::string& url) {
   openedUrls.push_back(url);
   calls.push_back("openUrl " + url);
-  return isOpenableUrl(url);
+  return opensPages && isOpenableUrl(url);
 }
 
 bool RecordingDeviceServices::composeMail(const std::string& to, const std::string& subject,
@@ -82,7 +82,7 @@ bool RecordingDeviceServices::composeMail(const std::string& to, const std::stri
                                           const std::filesystem::path& attachment) {
   mails.push_back(Mail{to, subject, body, attachment});
   calls.push_back("composeMail " + to);
-  return true;
+  return opensPages;
 }
 
 bool RecordingDeviceServices::captureScreen(const std::filesystem::path& png) {

@@ -98,6 +98,8 @@ class RecordingDeviceServices : public DeviceServices {
   // screenshot finds a file), and answers captureSucceeds.
   bool writeCaptureFile = false;
   bool captureSucceeds = true;
+  // When false, openUrl and composeMail answer false (no browser, no mail program).
+  bool opensPages = true;
 };
 
 }  // namespace lantern

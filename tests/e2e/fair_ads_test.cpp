@@ -1,0 +1,116 @@
+// Full-screen ads that a player would call fair, through the real level screen with scripted
+// fills (--ads test) and no country (no full-screen test drawn, so no gap rule holds back a resume
+// ad): coming back from the privacy page, the mail program or the game's page shows no ad, though
+// an ordinary return does; and a level end shows at most one full-screen ad.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+
+namespace lantern::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> linesStartingWith(const std::string& out, const std::string& prefix) {
+  std::vector<std::string> found;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    std::size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    const std::string line = out.substr(start, end - start);
+    if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    start = end + 1;
+  }
+  return found;
+}
+
+class FairAdsE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    work_ = fs::temp_directory_path() /
+            ("e2e_fair_ads_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+    std::ofstream(work_ / "fills.txt")
+        << "mediation 0\nbanner fill 0.2\ninter fill 0.5\nreward fill 0.5\n";
+  }
+  void TearDown() override { fs::remove_all(work_); }
+
+  GameRunResult run(const std::string& name, const std::string& script) {
+    return runGameScript(work_, name, kSetUp + script,
+                         {"--ads", "test", "--ads-script", (work_ / "fills.txt").string(),
+                          "--country", ""});
+  }
+
+  // No guides, the day's gift and sign-in taken.
+  static inline const std::string kSetUp =
+      "setpref KeyGuide1_0 int -1\nsetpref PlayGuide int 1\nsetpref HintGuide1_0 int 1\n"
+      "setpref GiftDay1_0 string 12/31/9999\nsetpref SignInDate string 12/31/9999\n";
+  fs::path work_;
+};
+
+// Each of the buttons that send the player out of the game, then the way back into the window;
+// last an ordinary return, which does get the resume ad (so the quiet returns are not for want
+// of an ad to show).
+TEST_F(FairAdsE2e, ComingBackFromAPageOrTheMailProgramShowsNoAd) {
+  const std::string back = "pause\nresume\nwait 3\nad\n";
+  std::string script =
+      "wait 2\n"
+      // The first return after the start never shows an ad: out of the way first.
+      "pause\nresume\nwait 1\n"
+      "tap buttons/pause\nframes 30\n"
+      "tap MaskPanel/Theme_Pause/Policy\n" + back +
+      "tap MaskPanel/Theme_Pause/rate\n" + back +
+      "pref rted\n"
+      "tap MaskPanel/Theme_Pause/Connect\n" + back +
+      "wait 1\n" + back;
+  GameRunResult r = run("leave", script);
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  const std::vector<std::string> states = linesStartingWith(r.out, "ad showing=");
+  ASSERT_EQ(states.size(), 4u) << r.out;
+  const char* kinds[] = {"privacy", "rate", "contact"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(states[i].find("showing=none"), std::string::npos) << kinds[i] << ": " << states[i];
+    EXPECT_NE(states[i].find("covering=no"), std::string::npos) << kinds[i] << ": " << states[i];
+    EXPECT_NE(states[i].find("pauseType=0"), std::string::npos) << kinds[i] << ": " << states[i];
+  }
+  EXPECT_NE(states[3].find("showing=interstitial"), std::string::npos) << states[3];
+  // Headless runs open nothing: the page is only logged, the mail program never started.
+  EXPECT_NE(r.err.find("headless, not opening mailto:"), std::string::npos) << r.err;
+}
+
+// The level-complete panel opens under the level-end interstitial; closing that ad must not count
+// as a return to the game that earns a second one behind the 2 s cover.
+TEST_F(FairAdsE2e, ALevelEndShowsAtMostOneFullScreenAd) {
+  const std::string next = "tap MaskPanel/Theme_finishpanl/buttons/nextbtnAndRewardbtn/next\nwait 1\n";
+  std::string script = "wait 2\npause\nresume\n";
+  for (int i = 0; i < 4; ++i) script += "solve\nwait 13\n" + next;
+  script +=
+      "level\n"
+      "solve\nwait 6\n"
+      "ad\n"
+      "ad close\n"
+      "wait 1\nad\nwait 3\nad\nwait 10\nad\n"
+      "expect view MaskPanel/Theme_finishpanl active\n";
+  GameRunResult r = run("level_end", script);
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("level 4"), std::string::npos) << r.out;
+  const std::vector<std::string> states = linesStartingWith(r.out, "ad showing=");
+  ASSERT_EQ(states.size(), 4u) << r.out;
+  EXPECT_NE(states[0].find("showing=interstitial"), std::string::npos) << states[0];
+  EXPECT_NE(states[0].find("pauseType=2"), std::string::npos) << states[0];
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_NE(states[i].find("showing=none"), std::string::npos) << i << ": " << states[i];
+    EXPECT_NE(states[i].find("covering=no"), std::string::npos) << i << ": " << states[i];
+  }
+}
+
+}  // namespace
+}  // namespace lantern::testing
