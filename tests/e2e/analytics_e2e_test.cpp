@@ -108,7 +108,10 @@ TEST_F(AnalyticsE2e, EachActionAddsItsEventsAndTheFileHoldsThemInOrder) {
     fifth.push_back(e);
   }
   steps.push_back({"level 5 finished: the level-end interstitial shows", "solve\nwait 6\n", fifth});
-  steps.push_back({"the interstitial closed", "ad close\nwait 13\n", {}});
+  // Its close is the app's resume after a full-screen ad, reported as one (as a video's end is).
+  steps.push_back({"the interstitial closed", "ad close\nwait 13\n",
+                   {R"(analytics "FullScreen" "FullScreenType"="Click")",
+                    R"(analytics "zTest_V1.2_Video_FullADs" "Test"="Click")"}});
   steps.push_back({"the double-coin video pressed and shown",
                    "tap MaskPanel/Theme_finishpanl/buttons/nextbtnAndRewardbtn/video\nwait 4\n",
                    {R"(analytics "Video" "VideoType"="Click")", R"(analytics "zTest_V1.2_Video_VideoWatch" "Test"="Click")",
