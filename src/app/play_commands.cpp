@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <ostream>
 
@@ -10,6 +12,7 @@
 #include "platform/ui/input.h"
 #include "play/game_scene.h"
 #include "play/key_parent.h"
+#include "state/generalfunction.h"
 #include "state/letters.h"
 #include "state/share_class.h"
 
@@ -192,6 +195,122 @@ CommandResult level(ScenarioContext& ctx, const ScenarioArgs&) {
   return CommandResult::ok();
 }
 
+// The keys in slot order round the wheel (slot 0 first); a slot no key is sent to stays null.
+std::vector<KeyParent*> keysBySlot(const GameScene& scene) {
+  const Generalfunction& g = Generalfunction::instance();
+  std::vector<KeyParent*> bySlot(g.slots.size(), nullptr);
+  for (KeyParent* key : scene.keylist) {
+    if (!key) continue;
+    const int s = g.slotIndex(key->lastV);
+    if (s >= 0 && !bySlot[static_cast<std::size_t>(s)]) bySlot[static_cast<std::size_t>(s)] = key;
+  }
+  return bySlot;
+}
+
+Vec2 worldOf(const KeyParent& key, Vec2 local) {
+  const View* parent = key.view().parent();
+  return parent ? parent->rect().localToWorld(local) : local;
+}
+
+bool isKeyTarget(const ScenarioArgs& a, std::size_t words) {
+  return words == 2 && (a[0] == "key" || a[0] == "slot");
+}
+
+// Where a pointer command points: "key LETTER" (the first key in slot order with that letter
+// that is neither selected nor carried), "slot N" (the place of slot N), or a view path made of
+// the first `words` words.
+CommandResult targetPoint(ScenarioContext& ctx, const ScenarioArgs& a, std::size_t words,
+                          Vec2* at) {
+  if (!isKeyTarget(a, words)) {
+    ScenarioView v;
+    CommandResult r = ctx.activeView(a.join(0, words), &v);
+    if (r.kind == CommandResult::Ok) *at = v.centre;
+    return r;
+  }
+  GameScene* scene = GameScene::single.get();
+  if (scene && scene->keylist.empty()) {
+    ctx.frames(1);
+    scene = GameScene::single.get();
+  }
+  if (!scene) return CommandResult::error("no level on screen " + ctx.host().screenName());
+  const std::vector<KeyParent*> bySlot = keysBySlot(*scene);
+  if (a[0] == "slot") {
+    int n = -1;
+    const std::string& t = a[1];
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (ec != std::errc() || end != t.data() + t.size() || n < 0 ||
+        n >= static_cast<int>(bySlot.size())) {
+      return CommandResult::error("the wheel has slots 0 to " + std::to_string(bySlot.size()) +
+                                  " - 1, not " + t);
+    }
+    const Vec2 slot = Generalfunction::instance().slots[static_cast<std::size_t>(n)];
+    const KeyParent* any = scene->keylist.front();
+    *at = any ? worldOf(*any, slot) : slot;
+    return CommandResult::ok();
+  }
+  for (KeyParent* key : bySlot) {
+    if (!key || key == KeyParent::liftedKey || !sameLetter(key->tvalue(), a[1])) continue;
+    if (std::find(KeyParent::keys.begin(), KeyParent::keys.end(), key) != KeyParent::keys.end())
+      continue;
+    const Vec3 p = key->view().rect().worldPosition();
+    *at = {p.x, p.y};
+    return CommandResult::ok();
+  }
+  return CommandResult::error("no free key with the letter \"" + a[1] + "\" on the wheel");
+}
+
+std::string pointerTarget(const ScenarioArgs& a) {
+  return a.size() >= 1 ? "" : "a view path, key LETTER or slot N is needed";
+}
+
+CommandResult press(ScenarioContext& ctx, const ScenarioArgs& a) {
+  Vec2 at;
+  if (CommandResult r = targetPoint(ctx, a, a.size(), &at); r.kind != CommandResult::Ok) return r;
+  ctx.host().pointerDown(at);
+  return ctx.frames(1);
+}
+
+CommandResult drag(ScenarioContext& ctx, const ScenarioArgs& a) {
+  Vec2 at;
+  if (CommandResult r = targetPoint(ctx, a, a.size(), &at); r.kind != CommandResult::Ok) return r;
+  ctx.host().pointerMove(at);
+  return ctx.frames(1);
+}
+
+std::string checkHold(const ScenarioArgs& a) {
+  double s = 0;
+  if (a.size() < 2) return "needs a view path, key LETTER or slot N, then seconds";
+  const std::string& t = a[a.size() - 1];
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), s);
+  if (ec != std::errc() || end != t.data() + t.size() || !(s >= 0 && s <= 3600)) {
+    return "the seconds of a hold are a number from 0 to 3600";
+  }
+  return "";
+}
+
+// Presses and keeps the pointer still for SECONDS; the pointer stays down.
+CommandResult hold(ScenarioContext& ctx, const ScenarioArgs& a) {
+  Vec2 at;
+  if (CommandResult r = targetPoint(ctx, a, a.size() - 1, &at); r.kind != CommandResult::Ok)
+    return r;
+  double s = 0;
+  const std::string& t = a[a.size() - 1];
+  std::from_chars(t.data(), t.data() + t.size(), s);
+  ctx.host().pointerDown(at);
+  return ctx.frames(std::max(1LL, static_cast<long long>(std::ceil(s / kScenarioFrameSeconds - 1e-6))));
+}
+
+// The keys' letters in slot order.
+CommandResult wheel(ScenarioContext& ctx, const ScenarioArgs&) {
+  CommandResult failure = CommandResult::ok();
+  GameScene* scene = restingScene(ctx, &failure);
+  if (!scene) return failure;
+  ctx.out() << "wheel";
+  for (const KeyParent* key : keysBySlot(*scene)) ctx.out() << " " << (key ? key->tvalue() : "-");
+  ctx.out() << "\n";
+  return CommandResult::ok();
+}
+
 }  // namespace
 
 std::vector<int> keysForWord(const std::vector<std::string>& wheel, const std::string& word,
@@ -222,6 +341,10 @@ void addPlayScenarioCommands(ScenarioCommands& commands) {
     return a.size() == 0 ? std::string() : "no words expected";
   };
   commands.add("solve", {"solve", true, noWords, solve});
+  commands.add("wheel", {"wheel", true, noWords, wheel});
+  commands.add("press", {"press PATH | press key LETTER | press slot N", true, pointerTarget, press});
+  commands.add("drag", {"drag PATH | drag key LETTER | drag slot N", true, pointerTarget, drag});
+  commands.add("hold", {"hold PATH|key LETTER|slot N SECONDS", true, checkHold, hold});
   commands.add("type", {"type WORD", true, oneWord, type});
   commands.add("key", {"key KEY", true, checkKey, key});
   commands.add("tapword", {"tapword WORD", true, oneWord, tapword});

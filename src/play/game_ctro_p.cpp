@@ -14,6 +14,7 @@
 #include "shell/tuisong.h"
 #include "rewards/rate.h"
 #include "play/key_parent.h"
+#include "play/key_order.h"
 #include "play/value_keyarry.h"
 #include "play/word_parent.h"
 #include "shell/language_service.h"
@@ -185,6 +186,12 @@ void gameCtroP::keyReady(float R) {
   const int count = static_cast<int>(keylist4_6.size());
   Generalfunction& g = Generalfunction::instance();
   g.InitPosition(count, R);
+  // The order the player left this level's wheel in (a shuffle, keys carried by hand).
+  if (auto slots = KeyOrder::saved(keylist4_6)) {
+    for (int i = 0; i < count && i < static_cast<int>(g.position.size()); ++i) {
+      g.position[static_cast<std::size_t>(i)] = g.slots[static_cast<std::size_t>((*slots)[i])];
+    }
+  }
   KeyParent::keySize = count;
 
   valueKeyarry* pools = vkarry ? vkarry : valueKeyarry::single.get();

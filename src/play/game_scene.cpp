@@ -17,6 +17,8 @@
 #include "aids/encourage.h"
 #include "aids/hintyd.h"
 #include "aids/huaci_yd.h"
+#include "aids/key_lift.h"
+#include "play/key_order.h"
 #include "play/key_parent.h"
 #include "play/tishi.h"
 #include "play/word_parent.h"
@@ -43,6 +45,7 @@ void GameScene::awake() {
   // The preview is a template of its own and cannot name the bonus button; the screen can.
   if (xText && !xText->Ewposition && ep && ep->eBtn) xText->Ewposition = ep->eBtn;
   single.reset(this);
+  keyLift = &view().addComponent<KeyLift>();
   wakeinit();
   Weak<GameScene> self(this);
   bonusSubscription_ = ShareEvent::bonusCollectEvent.subscribe([self] {
@@ -72,6 +75,7 @@ bool GameScene::maskShown() const {
 void GameScene::update() {
   InputSystem* input = platform().input;
   if (!input) return;
+  if (keyLift && keyLift->track(*this, *input)) return;
   const bool backTaken = typing(*input);
   if (input->backKeyDown() && !backTaken && input->touchCount() == 0) {
     const bool covered = tanchuang::isADcovering && tanchuang::isADcovering();
@@ -276,6 +280,7 @@ void GameScene::shuffle() {
   for (std::size_t i = 0; i < keylist.size() && i < g.position.size(); ++i) {
     if (keylist[i]) keylist[i]->rectposition(g.position[i]);
   }
+  KeyOrder::save(*this);
 }
 
 }  // namespace lantern

@@ -36,6 +36,7 @@ class valueKeyarry;
 class Epanl;
 class Encourage;
 class InputSystem;
+class KeyLift;
 
 class GameScene : public Component {
  public:
@@ -67,6 +68,8 @@ class GameScene : public Component {
   valueKeyarry* vkarry = nullptr;
   // The praise for found words (guli: encourage).
   Encourage* gulisrc = nullptr;
+  // Rearranging the wheel by hand: a held key lifts and is carried to another slot.
+  KeyLift* keyLift = nullptr;
   // The preview of the word being spelled.
   xsTextP* xText = nullptr;
   Text* LevelText = nullptr;

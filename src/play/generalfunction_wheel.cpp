@@ -25,8 +25,23 @@ void Generalfunction::InitPosition(int num, float l) {
       position.push_back(Vec2{static_cast<float>(l * std::sin(theta)),
                               static_cast<float>(l * std::cos(theta) + 10)});
     }
+    slots = position;
   }
   suiji();
+}
+
+int Generalfunction::slotIndex(Vec2 p) const {
+  int best = -1;
+  float bestD = 0;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const float dx = slots[i].x - p.x, dy = slots[i].y - p.y;
+    const float d = dx * dx + dy * dy;
+    if (best < 0 || d < bestD) {
+      best = static_cast<int>(i);
+      bestD = d;
+    }
+  }
+  return best;
 }
 
 void Generalfunction::suiji() {

@@ -22,6 +22,7 @@ bool KeyParent::buykey = false;
 int KeyParent::slidOnto = 0;
 KeyParent* KeyParent::pressedKey = nullptr;
 bool KeyParent::pressedLast = false;
+KeyParent* KeyParent::liftedKey = nullptr;
 
 namespace {
 
@@ -33,6 +34,7 @@ const auto kResetKeys = Engine::onReset([] {
   KeyParent::slidOnto = 0;
   KeyParent::pressedKey = nullptr;
   KeyParent::pressedLast = false;
+  KeyParent::liftedKey = nullptr;
 });
 
 bool adCovering() { return tanchuang::isADcovering && tanchuang::isADcovering(); }
@@ -92,13 +94,43 @@ void KeyParent::DoinitActor(Vec2 slot) {
   move_ = startRoutine(entry(slot));
 }
 
-Routine KeyParent::curveMove(Vec2 from, Vec2 control, Vec2 to) {
+Routine KeyParent::curveMove(Vec2 from, Vec2 control, Vec2 to, double duration) {
   double t = 0;
-  while (t < kMoveSeconds) {
+  while (t < duration) {
     co_await nextFrame();
-    t = std::min(t + engine().deltaTime(), kMoveSeconds);
-    setPosition(quadratic(static_cast<float>(t / kMoveSeconds), from, control, to));
+    t = std::min(t + engine().deltaTime(), duration);
+    setPosition(quadratic(static_cast<float>(t / duration), from, control, to));
   }
+}
+
+void KeyParent::lift() {
+  stopMove();
+  view().setAsLastSibling();
+  view().rect().setLocalRotationZ(0);
+  view().rect().setLocalScale({kLiftScale, kLiftScale, 1});
+}
+
+void KeyParent::placeAt(Vec2 canvas) {
+  const float z = view().rect().worldPosition().z;
+  view().rect().setWorldPosition(Vec3{canvas, z});
+}
+
+void KeyParent::slideTo(Vec2 slot) {
+  stopMove();
+  const Vec3 at = view().rect().localPosition();
+  lastV = slot;
+  move_ = startRoutine(slide({at.x, at.y}, slot));
+}
+
+Routine KeyParent::slide(Vec2 from, Vec2 to) {
+  shuffleflag = true;
+  tweenScale(view(), 1.0f, kSlideSeconds);
+  co_await curveMove(from, 0.5f * (from + to), to, kSlideSeconds);
+  setPosition(to);
+  settleTurns(view());
+  tiaoz();
+  shuffleflag = false;
+  move_ = {};
 }
 
 Routine KeyParent::moveThroughCentre(Vec2 from, Vec2 to) {
@@ -163,6 +195,7 @@ void KeyParent::onTouchEnteredWhileHeld(const PointerEvent&) {
 }
 
 void KeyParent::panduan() {
+  if (liftedKey) return;
   if (shuffleflag || (!huacflag && (maskShown() || ShareClass::Epanlf))) {
     clear();
     return;
@@ -246,12 +279,14 @@ void KeyParent::start() { keys.clear(); }
 void KeyParent::onDisable() {
   // Hiding the key ends its move routine; it is not moving any more.
   move_ = {};
+  if (liftedKey == this) liftedKey = nullptr;
   shuffleflag = false;
 }
 
 void KeyParent::onDestroy() {
   keys.erase(std::remove(keys.begin(), keys.end(), this), keys.end());
   if (pressedKey == this) pressedKey = nullptr;
+  if (liftedKey == this) liftedKey = nullptr;
 }
 
 }  // namespace lantern

@@ -40,6 +40,9 @@ class KeyParent : public TouchArea {
   static int slidOnto;
   static KeyParent* pressedKey;
   static bool pressedLast;
+  // The key lifted by a hold, being carried to another slot (null when none). While one is
+  // carried no key joins the selection.
+  static KeyParent* liftedKey;
 
   // The key tilts at random when it comes to rest (tz: tilt).
   bool tz = false;
@@ -80,6 +83,15 @@ class KeyParent : public TouchArea {
   static void takeBackLast();
   // Tilts the key to a random small angle (the count badge stays upright).
   void tiaoz();
+
+  // Rearranging by hand: a held key lifts (stops, grows, drawn above the other keys), follows the
+  // finger (placeAt, canvas units) and, dropped, slides straight to its new slot (or back to its
+  // own) and settles, refusing touches on the way.
+  static constexpr float kLiftScale = 1.2f;
+  static constexpr double kSlideSeconds = 0.2;
+  void lift();
+  void placeAt(Vec2 canvas);
+  void slideTo(Vec2 slot);
 
   // The key tool's count: how often the key's letter is still needed. While the tool is active a
   // count shows on the badge, and at 0 the badge goes and the key turns grey (it cannot be
@@ -124,7 +136,8 @@ class KeyParent : public TouchArea {
   Routine moveThroughCentre(Vec2 from, Vec2 to);
   Routine entry(Vec2 slot);
   // Moves along a quadratic curve for kMoveSeconds, one step per frame.
-  Routine curveMove(Vec2 from, Vec2 control, Vec2 to);
+  Routine curveMove(Vec2 from, Vec2 control, Vec2 to, double duration = kMoveSeconds);
+  Routine slide(Vec2 from, Vec2 to);
   void stopMove();
   void setPosition(Vec2 p);
   static void releaseLast();

@@ -38,12 +38,17 @@ class Generalfunction {
   static bool isFinishPlay();
 
   // ---- wheel slots (src/play/generalfunction_wheel.cpp) ----
-  // The wheel slots relative to the wheel centre, and how many were last computed.
+  // The wheel slots relative to the wheel centre, and how many were last computed. position[i]
+  // is the slot of the level's i-th key; slots holds the same places in their order round the
+  // circle (slot 0 first), which no shuffle changes.
   std::vector<Vec2> position;
+  std::vector<Vec2> slots;
   int vnum = 0;
   void InitPosition(int num, float l);
   // Shuffles the slots.
   void suiji();
+  // The index in `slots` of the slot nearest to p (-1 without slots).
+  int slotIndex(Vec2 p) const;
 };
 
 }  // namespace lantern
