@@ -6,12 +6,15 @@
 #include "ads/ad.h"
 #include "aids/bonus_reward_manager.h"
 #include "platform/anim/view_tweens.h"
+#include "platform/core/test_point.h"
+#include "platform/store/preferences.h"
 #include "platform/gfx/gfx_tweens.h"
 #include "analytics/stastics_reporter.h"
 #include "play/game_ctro_p.h"
 #include "shell/play_sound.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
+#include "state/state_prefs.h"
 
 namespace lantern {
 
@@ -69,20 +72,29 @@ void Epanl::CollectBounsReward() {
   if (!BonusRewardManager::isLastStage()) return;  // nothing earned to collect
   PlaySound::Psound.playsound(0);
   StasticsReporter::ReportNewRewardVideoEntryBonusWordReport(0);
-  payFrom(BonusRewardManager::EnableRewordCoinNum(), coinPos);
+  {
+    // The coins and the stage they close are one transaction: claimed once, paid once.
+    Preferences::Batch claim(statePrefs());
+    payFrom(BonusRewardManager::EnableRewordCoinNum(), coinPos);
+    testPoint("purchase-saves");
+    BonusRewardManager::AddReachedBonusStage();
+  }
   setInteractable(collectBounsBtn, false);
-  BonusRewardManager::AddReachedBonusStage();
   playCollect(groupOf(collectBounsBtn));
 }
 
 void Epanl::RewardCollectBounsReward() {
   if (!BonusRewardManager::isLastStage()) return;
   PlaySound::Psound.playsound(0);
-  payFrom(BonusRewardManager::EnableRewordCoinNum(), rewardcoinPos);
+  {
+    Preferences::Batch claim(statePrefs());
+    payFrom(BonusRewardManager::EnableRewordCoinNum(), rewardcoinPos);
+    testPoint("purchase-saves");
+    BonusRewardManager::AddReachedBonusStage();
+  }
   setInteractable(VideocollectBounsBtn, false);
   setInteractable(VideoBtn, false);
   RewardBtnAnimStop();
-  BonusRewardManager::AddReachedBonusStage();
   playCollect(groupOf(rewardAndVideoGroup));
 }
 
@@ -100,8 +112,11 @@ void Epanl::RewardVideoCollect() {
 
 void Epanl::bonusVideoSuccess() {
   setInteractable(VideocollectBounsBtn, false);
-  payFrom(BonusRewardManager::videoRewardCoinNum(), VideocoinPos);
-  BonusRewardManager::AddReachedBonusStage();
+  {
+    Preferences::Batch claim(statePrefs());
+    payFrom(BonusRewardManager::videoRewardCoinNum(), VideocoinPos);
+    BonusRewardManager::AddReachedBonusStage();
+  }
   playCollect(groupOf(rewardAndVideoGroup));
 }
 

@@ -52,6 +52,7 @@ void finishparent::reset() {
   levelCflag = false;
   pageFflag = false;
   levelReveal.reset();
+  savedChapterGift = 0;
 }
 
 View* finishparent::Open() { return CreatPrefabsForName(kTemplateName, 0, true); }
@@ -247,6 +248,15 @@ Routine finishparent::Pagegift() {
 void finishparent::grantChapterGift(double delay) {
   if (giftGranted_) return;
   giftGranted_ = true;
+  if (levelReveal) {
+    // The level's completion saved the gift with the level: the coins only fly here.
+    lastPageGetcoins = savedChapterGift;
+    if (lastPageGetcoins <= 0) return;
+    if (auto* counter = scjinbi::single.get()) {
+      counter->showGrant(lastPageGetcoins, Newcoin, delay, false);
+    }
+    return;
+  }
   lastPageGetcoins = engine().randomRange(kGiftMin, kGiftMax + 1);
   if (auto* counter = scjinbi::single.get()) {
     counter->addcoin(lastPageGetcoins, Newcoin, delay, false);
@@ -489,6 +499,7 @@ void finishparent::callback() {
   levelCflag = false;
   pageFflag = false;
   levelReveal.reset();
+  savedChapterGift = 0;
 }
 
 void finishparent::registerType(ComponentRegistry& registry) {

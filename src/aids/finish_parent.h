@@ -70,6 +70,9 @@ class finishparent : public tanchuang, public PointerDownHandler {
   // What the completed level revealed of its page, recorded by the level controller when the
   // level was completed (the panel records it itself when opened without it).
   static inline std::optional<BibleReveal> levelReveal;
+  // The chapter gift's coins, saved with that completion (0: the level paid none). The panel's
+  // gift animation only shows them.
+  static inline int savedChapterGift = 0;
   // The panel now open.
   static Weak<finishparent> Instance;
 

@@ -10,6 +10,7 @@
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
+#include "platform/core/test_point.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/component_registry.h"
@@ -153,10 +154,13 @@ void Mulhint::mulhints() {
   if (!scene) return;
   PlaySound::Psound.playsound(0);
   btncanUse = false;
+  // The price, the record of the use and the letters it reveals are one transaction.
+  Preferences::Batch purchase(statePrefs());
   if (isyd) {
     isyd = false;
   } else {
     charge(coinnum);
+    testPoint("purchase-saves");
   }
   statePrefs().setInt(kMulHintKey, ShareClass::level);
 

@@ -1,7 +1,10 @@
 // The commands every scenario has (see scenario.h for the language).
 #include <fmt/format.h>
 
+#include <signal.h>
+
 #include <charconv>
+#include <cstdio>
 #include <climits>
 #include <cmath>
 #include <ostream>
@@ -348,6 +351,15 @@ CommandResult runMemory(ScenarioContext& ctx, const ScenarioArgs&) {
 
 std::string checkFile(const ScenarioArgs& a) { return a.size() >= 1 ? "" : "needs a file"; }
 
+// The process ends as a phone's system would end it: no clean-up, no last save. Tests of what a
+// kill leaves in the store aim it at a moment of play.
+CommandResult runKill(ScenarioContext& ctx, const ScenarioArgs&) {
+  ctx.out().flush();
+  std::fflush(nullptr);
+  ::raise(SIGKILL);
+  return CommandResult::fail("still running after SIGKILL");
+}
+
 CommandResult runScreenshot(ScenarioContext& ctx, const ScenarioArgs& a) {
   std::string error;
   if (ctx.host().screenshot(a.join(), &error)) return CommandResult::ok();
@@ -390,6 +402,7 @@ void addBuiltinScenarioCommands(ScenarioCommands& commands) {
       {"tree", "tree [PATH]", true, nullptr, runTree},
       {"memory", "memory", false, noArgs, runMemory},
       {"screenshot", "screenshot FILE", true, checkFile, runScreenshot},
+      {"kill", "kill", false, noArgs, runKill},
   };
   for (const Row& row : rows) {
     ScenarioCommandRule rule{row.usage, row.needsGame, nullptr, nullptr};

@@ -14,6 +14,7 @@
 #include "platform/core/view.h"
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
+#include "platform/core/test_point.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/component_registry.h"
@@ -138,7 +139,10 @@ void DictionaryBuy::buy() {
     return;
   }
   PlaySound::Psound.playsound(0);
+  // The price and the bought meaning are one transaction.
+  Preferences::Batch purchase(statePrefs());
   Save(word);
+  testPoint("purchase-saves");
   guan(1);
   wallet->addcoin(-cost);
 }

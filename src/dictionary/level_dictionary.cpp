@@ -13,6 +13,7 @@
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
+#include "platform/core/test_point.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/component_registry.h"
@@ -219,11 +220,16 @@ void DictionaryItem::Purchase() {
   scjinbi* wallet = scjinbi::single.get();
   if (shown_ || !wallet || wallet->coin < cost) return;
   if (!DictionaryValue::getV(finishword)) return;
-  wallet->addcoin(-cost);
+  {
+    // The price and the bought meaning are one transaction.
+    Preferences::Batch purchase(statePrefs());
+    wallet->addcoin(-cost);
+    testPoint("purchase-saves");
+    if (!DictionaryBuy::isBought(finishword)) DictionaryBuy::Save(finishword);
+  }
   if (purchaseText) purchaseText->view().setActive(false);
   if (purchaseBtn) purchaseBtn->view().setActive(false);
   if (scr) scr->view().rect().setLocalScale({0, 0, 1});
-  if (!DictionaryBuy::isBought(finishword)) DictionaryBuy::Save(finishword);
   statePrefs().save();
   InitDicItem();
 }

@@ -267,6 +267,7 @@ void gameCtroP::initvf() {
   vfnum = 0;
   vstrF.clear();
   const int level = ShareClass::level;
+  completionSaved_ = false;
   if (prefs.getInt(ShareClass::NOWL()) == level && prefs.hasKey(ShareClass::FINISHWORD())) {
     finishw(prefs.getString(ShareClass::FINISHWORD()));
   }

@@ -93,6 +93,11 @@ class gameCtroP : public GameScene {
   void initSpecal();
   // Restores the saved progress of this level, then makes it the level to resume.
   void initvf();
+  // Everything a completed level changes, saved in one transaction the moment its last word (or
+  // the hint that completes it) is in: the level to resume, the finished count, the in-level
+  // records dropped, the page's letters and the chapter gift's coins. The level-complete panel
+  // then only shows what is saved. Once per level.
+  void saveCompletion();
   // The start-up popups: letter hint, key-tool tutorial, rating request (at most one chain).
   void initGtj();
   // The reminder's word: the first word not yet found (Genxing: update, Tuis: push).
@@ -127,6 +132,8 @@ class gameCtroP : public GameScene {
   void dimWord(int i, float alpha);
 
   RoutineHandle sweep_;
+  // The completion of the level on screen is saved (set by saveCompletion, cleared at set-up).
+  bool completionSaved_ = false;
   // Builds the card of `item` under the screen (once) or shows it again; null when it cannot be.
   View* showCard(Weak<View>& slot, const std::string& item);
 

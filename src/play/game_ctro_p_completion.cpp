@@ -1,5 +1,6 @@
 // The level's bookkeeping: the progress record as words are found, and the completion with the
-// page's letters it reveals, then the level-end interstitial and the level-complete panel.
+// page's letters and the chapter gift it earns, saved together the moment the last word is in;
+// then the level-end interstitial and the level-complete panel.
 #include "play/game_ctro_p.h"
 
 #include <algorithm>
@@ -7,9 +8,11 @@
 #include "ads/ad.h"
 #include "analytics/attribution_report.h"
 #include "analytics/stastics_reporter.h"
+#include "platform/core/engine.h"
 #include "platform/store/preferences.h"
 #include "aids/finish_parent.h"
 #include "bible/read_bible.h"
+#include "rewards/scjinbi.h"
 #include "state/read_puzzle.h"
 #include "state/share_class.h"
 #include "state/state_prefs.h"
@@ -19,37 +22,45 @@ namespace lantern {
 void gameCtroP::jiluJINdu() {
   Preferences& prefs = statePrefs();
   if (sucflag) {
-    prefs.setInt(ShareClass::NOWL(), ShareClass::level + 1);
-    prefs.deleteKey(ShareClass::FINISHWORD());
+    saveCompletion();
   } else {
     prefs.setString(ShareClass::FINISHWORD(), progressRecord());
+  }
+}
+
+void gameCtroP::saveCompletion() {
+  if (completionSaved_) return;
+  completionSaved_ = true;
+  Preferences& prefs = statePrefs();
+  // One transaction: a kill at any moment leaves the level either wholly unfinished or wholly
+  // finished, its chapter gift paid. The panel's letters and gift only show what is saved here.
+  Preferences::Batch books(prefs);
+  const int level = ShareClass::level;
+  prefs.setInt(ShareClass::NOWL(), level + 1);
+  prefs.deleteKey(ShareClass::FINISHWORD());
+  if (prefs.hasKey(ShareClass::EWKEY())) prefs.deleteKey(ShareClass::EWKEY());
+  if (prefs.hasKey("HintState")) prefs.deleteKey("HintState");
+  finishparent::levelCflag = level == ShareClass::frontierLevel();
+  if (finishparent::levelCflag) prefs.setInt(ShareClass::FINISHNUM(), level + 1);
+  finishparent::pageFflag = ReadBible::FinishBible();
+  finishparent::levelReveal = ReadBible::RecordLevel(ReadPuzzle::lettersOf(ReadPuzzle::puzzleW));
+  finishparent::savedChapterGift = 0;
+  if (finishparent::levelCflag && finishparent::levelReveal->completesPage) {
+    finishparent::savedChapterGift =
+        engine().randomRange(finishparent::kGiftMin, finishparent::kGiftMax + 1);
+    scjinbi::deposit(finishparent::savedChapterGift);
   }
 }
 
 void gameCtroP::success(bool skip) {
   vstrFLevelDic.insert(vstrFLevelDic.end(), vstrF.begin(), vstrF.end());
   std::reverse(vstrFLevelDic.begin(), vstrFLevelDic.end());
-  Preferences& prefs = statePrefs();
-  {
-    // The completion and the page's letters it reveals are one write: a kill between them would
-    // leave a finished level whose letters the page never gets.
-    Preferences::Batch books(prefs);
-    prefs.deleteKey(ShareClass::FINISHWORD());
-    finishparent::pageFflag = false;
-    const int level = ShareClass::level;
-    if (level == ShareClass::frontierLevel()) {
-      finishparent::levelCflag = true;
-      prefs.setInt(ShareClass::FINISHNUM(), level + 1);
-      StasticsReporter::reportLevelComplete();
-      AttributionReport::ReportWinCount(level + 1);
-    } else {
-      finishparent::levelCflag = false;
-    }
-    if (ReadBible::FinishBible()) finishparent::pageFflag = true;
-    // Saved with the completion, not when the panel's animation ends: a player who leaves while
-    // the letters fly keeps them.
-    finishparent::levelReveal =
-        ReadBible::RecordLevel(ReadPuzzle::lettersOf(ReadPuzzle::puzzleW));
+  // The books were kept when the last word came in; a level completed another way (a caller
+  // going straight to the end) keeps them now.
+  saveCompletion();
+  if (finishparent::levelCflag) {
+    StasticsReporter::reportLevelComplete();
+    AttributionReport::ReportWinCount(ShareClass::level + 1);
   }
 
   if (skip) return;

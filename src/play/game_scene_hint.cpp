@@ -3,6 +3,7 @@
 
 #include "aids/hint_order.h"
 #include "aids/mulhint.h"
+#include "platform/core/test_point.h"
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/input.h"
@@ -32,11 +33,15 @@ void GameScene::hintbtn() {
     spdlog::error("[GameScene.hintbtn]: the screen has no Mulhint to reveal the cell; no charge");
     return;
   }
+  // The price and the letter it buys are one transaction: a kill between them neither takes the
+  // coins for nothing nor gives the letter free.
+  Preferences::Batch purchase(statePrefs());
   if (tanchuang::ishaveNowPopup()) {
     // The hint tutorial asked for this hint: it is free and the tutorial closes.
     if (tanchuang* top = tanchuang::nowPopup()) top->tyback();
   } else if (wallet) {
     wallet->addcoin(-price);
+    testPoint("purchase-saves");
   }
   aids->hint(Point(cell->y, cell->x));
 }

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "aids/mulhint.h"
+#include "platform/core/test_point.h"
 #include "platform/core/view.h"
+#include "platform/store/preferences.h"
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
 #include "platform/ui/button.h"
@@ -14,6 +16,7 @@
 #include "rewards/scjinbi.h"
 #include "shell/play_sound.h"
 #include "state/letters.h"
+#include "state/state_prefs.h"
 
 namespace lantern {
 
@@ -55,7 +58,10 @@ void GameScene::buykeybtn() {
     return;
   }
   PlaySound::Psound.playsound(10);
+  // The price and the tool's record for this level are one transaction.
+  Preferences::Batch purchase(statePrefs());
   wallet->addcoin(-kKeyToolPrice);
+  testPoint("purchase-saves");
   buykeyAction();
   buykeySuccess();
 }

@@ -12,6 +12,7 @@
 #include "platform/gfx/gfx_tweens.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
+#include "platform/core/test_point.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/component_registry.h"
@@ -64,8 +65,9 @@ void Daily::load() {
 }
 
 bool Daily::Open() {
+  // Due no more in this run; the date is saved with the payment (sign), so a game closed with the
+  // panel open offers the day's gift again at the next start.
   dailytype = 0;
-  statePrefs().setString(kDateKey, WallClock::shortDate(WallClock::now()));
   View* opened = tanchuang::CreatPrefabsForName(kTemplateName, 0, true);
   if (PreLoading* pre = PreLoading::existing()) pre->GlobalandTimeRemove(kTemplateName);
   return opened != nullptr;
@@ -269,7 +271,13 @@ void box7day::sign() {
   signtype = 1;
   const int amount = arr[static_cast<std::size_t>(num)];
   doubleBonusCoins = amount;
-  grantCoins(amount, giftboxIm ? &giftboxIm->view() : &view(), 0.3);
+  {
+    // The day's date and its coins are one transaction: paid once a day, never lost.
+    Preferences::Batch payment(statePrefs());
+    statePrefs().setString(Daily::kDateKey, WallClock::shortDate(WallClock::now()));
+    testPoint("purchase-saves");
+    grantCoins(amount, giftboxIm ? &giftboxIm->view() : &view(), 0.3);
+  }
   if (AD::ad.Hascash(false) && DoubleRewardVideoBtn) {
     Weak<box7day> self(this);
     invoke("shrinkSign", 0.2, [self] {

@@ -64,7 +64,7 @@ void scjinbi::awake() {
   subinparent = view().siblingIndex();
   if (!canv) canv = view().getComponent<CanvasGroup>();
   if (!canv) canv = &view().addComponent<CanvasGroup>();
-  if (jb == -1) jb = statePrefs().getInt(kCoinKey);
+  if (jb == -1) jb = savedBalance();
   if (addButton) addButton->onClick.subscribe([this] { openOffers(); });
   show(jb);
 }
@@ -85,20 +85,41 @@ void scjinbi::show(int value) {
 void scjinbi::addcoin(int n) {
   Preferences& prefs = statePrefs();
   if (n == 0) {
-    jb = prefs.getInt(kCoinKey);
+    jb = savedBalance();
     show(jb);
     return;
   }
-  jb = cappedSum(jb, n, "a change of");
+  // From the saved balance, not the shown one: a grant saved ahead of its flight (a chapter gift
+  // saved with the level's completion) must not be written over by a spend before it lands.
+  jb = cappedSum(savedBalance(), n, "a change of");
   show(jb);
   prefs.setInt(kCoinKey, jb);
   if (n > 0) PlaySound::Psound.playsound(kCoinSound);
 }
 
-void scjinbi::addcoin(int num, View* parent, double delay, bool _Issub) {
-  Preferences& prefs = statePrefs();
-  prefs.setInt(kCoinKey, cappedSum(prefs.getInt(kCoinKey), num, "a grant of"));
+int scjinbi::savedBalance() {
+  const int saved = statePrefs().getInt(kCoinKey);
+  if (saved >= 0) return saved;
+  static bool logged = false;
+  if (!logged) {
+    logged = true;
+    spdlog::warn("[scjinbi] the saved balance {} is below 0; it reads as 0", saved);
+  }
+  return 0;
+}
 
+int scjinbi::deposit(int n) {
+  const int balance = cappedSum(savedBalance(), n, "a grant of");
+  statePrefs().setInt(kCoinKey, balance);
+  return balance;
+}
+
+void scjinbi::addcoin(int num, View* parent, double delay, bool _Issub) {
+  deposit(num);
+  showGrant(num, parent, delay, _Issub);
+}
+
+void scjinbi::showGrant(int num, View* parent, double delay, bool _Issub) {
   Issub = _Issub;
   invoke("tuxian", delay, [this] { tuxian(); });
 
@@ -113,7 +134,8 @@ void scjinbi::addcoin(int num, View* parent, double delay, bool _Issub) {
   }
 
   // Labels count up from the shown number; the last one is the exact new balance.
-  const int finalLabel = saturatingAdd(jb, num);
+  // The store already holds the grant: the last label is the saved balance.
+  const int finalLabel = savedBalance();
   Weak<View> from(parent);
   double lastStart = delay;
   // The running label never passes the final balance, which is saturated at the top of int.
@@ -171,7 +193,7 @@ void scjinbi::AddFast() {
   cancelInvoke("tuxian");
   fuwei();
   stopAllRoutines();
-  show(statePrefs().getInt(kCoinKey));
+  show(savedBalance());
   if (canv) canv->setInteractable(true);
 }
 

@@ -74,6 +74,14 @@ class scjinbi : public Component {
   // An animated grant of num coins flying out of `parent`, starting delay seconds from now (see
   // the timing above). The store holds the new balance when this returns.
   void addcoin(int num, View* parent, double delay, bool _Issub);
+  // The same flight for num coins the store holds already (saved with what earned them, as a
+  // level's completion pays its chapter gift): only the shown number catches up.
+  void showGrant(int num, View* parent, double delay, bool _Issub);
+  // Adds n to the saved balance without a counter (a grant saved in the transaction of what earns
+  // it, before any animation). Returns the new balance.
+  static int deposit(int n);
+  // The saved balance as the wallet reads it: a value below 0 (a damaged or edited store) is 0.
+  static int savedBalance();
   // Ends any animated grant at once: no lift still to come, the counter back in its place and
   // interactable, no further label, sound or halo, the stored balance shown. Coins already in the
   // air finish their flight.

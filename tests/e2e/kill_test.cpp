@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -31,6 +32,7 @@
 #include "platform/res/resources.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/preferences.h"
+#include "bible/read_bible.h"
 #include "state/read_puzzle.h"
 #include "state/text_lines.h"
 
@@ -372,6 +374,205 @@ TEST(SecondCopy, IsRefusedAtStartWithAClearMessage) {
   GameRunResult again = runGameScript(work, "again", "level\n");
   EXPECT_EQ(again.exitCode, 0) << again.err;
   fs::remove_all(work);
+}
+
+}  // namespace
+}  // namespace lantern::testing
+
+namespace lantern::testing {
+namespace {
+
+// The last level of every Bible page, as the game reads the shipped text.
+std::vector<int> pageEnds() {
+  auto prefs = Preferences::inMemory();
+  Resources resources(defaultResourceRoot());
+  platform() = Platform{};
+  platform().prefs = prefs.get();
+  platform().resources = &resources;
+  Engine::resetStatics();
+  ReadBible::init();
+  std::vector<int> ends = ReadBible::SectionOfLevel;
+  Engine::resetStatics();
+  platform() = Platform{};
+  return ends;
+}
+
+// Every key of a store as text, read without changing the file.
+std::map<std::string, std::string> storedKeys(const fs::path& file) {
+  std::map<std::string, std::string> keys;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        auto text = [&](int i) {
+          auto t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+          return std::string(t ? t : "");
+        };
+        keys[text(0)] = text(1);
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return keys;
+}
+
+long long keyInt(const std::map<std::string, std::string>& keys, const std::string& key,
+                 long long missing) {
+  auto it = keys.find(key);
+  return it == keys.end() ? missing : std::stoll(it->second);
+}
+
+// Letters shown in a saved in-level record (every entry after ";" that is not "0").
+int revealedLetters(const std::map<std::string, std::string>& keys) {
+  auto it = keys.find("EnglishFinishWord");
+  if (it == keys.end()) return 0;
+  const std::string& record = it->second;
+  const std::size_t semi = record.find(';');
+  if (semi == std::string::npos) return 0;
+  int n = 0;
+  for (std::size_t i = semi + 1; i < record.size(); ++i) n += record[i] != '0' && record[i] != ',';
+  return n;
+}
+
+enum class Moment { LevelEnd, Hint, KeyTool };
+
+struct Trial {
+  Moment moment;
+  bool aimed;     // killed by the game's own test point between the saves
+  double after;   // else: game seconds after the action before the kill
+};
+
+// Kills at random moments of a level end (within two seconds after its last word) and of
+// purchases, on a level that ends a Bible page. After each kill the level is either wholly
+// unfinished (same level, same coins) or wholly finished (next level, the chapter gift paid), and
+// no coin is spent without what it bought; the next start resumes where the store says.
+TEST(KillTest, ALevelEndOrAPurchaseIsSavedWhollyOrNotAtAll) {
+  const std::vector<int> ends = pageEnds();
+  // A page end late enough for the key tool (its first level is 16).
+  auto endIt = std::find_if(ends.begin(), ends.end(), [](int e) { return e >= 17; });
+  ASSERT_NE(endIt, ends.end());
+  const int level = *endIt;
+  const fs::path root = fs::temp_directory_path() / ("e2e_kill_end_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  GameRunResult strategy = runGameScript(root / "strategy", "s", "strategy\n");
+  ASSERT_EQ(strategy.exitCode, 0) << strategy.err;
+  const std::size_t at = strategy.out.find("hintPrice=");
+  ASSERT_NE(at, std::string::npos) << strategy.out;
+  const int hintPrice = std::stoi(strategy.out.substr(at + 10));
+  constexpr int kStart = 1000;
+  constexpr int kKeyToolPrice = 250;
+
+  std::mt19937 random(std::random_device{}());
+  std::vector<Trial> trials;
+  auto moment = [&](double most) { return std::uniform_int_distribution(0, 120)(random) * most / 120; };
+  for (int i = 0; i < 14; ++i) trials.push_back({Moment::LevelEnd, false, moment(2.0)});
+  for (int i = 0; i < 3; ++i) trials.push_back({Moment::LevelEnd, true, 0});
+  for (Moment m : {Moment::Hint, Moment::KeyTool}) {
+    for (int i = 0; i < 6; ++i) trials.push_back({m, false, moment(1.0)});
+    for (int i = 0; i < 2; ++i) trials.push_back({m, true, 0});
+  }
+
+  const std::string setUp = std::string(kGuidesSeen) +
+                            "setpref EnglishFinishLevel int " + std::to_string(level) +
+                            "\nsetpref EnglishNowLevel int " + std::to_string(level) +
+                            "\nsetpref EnglishSpecialWord int " + std::to_string(level) +
+                            "\nsetpref TotalCoin int " + std::to_string(kStart) + "\nlevel\nwait 2\n";
+  std::vector<std::string> failures;
+  std::mutex failuresMutex;
+  std::atomic<int> done{0};  // trials that found the level finished or the purchase made
+  auto runTrial = [&](int n, const Trial& t) {
+    const fs::path work = root / ("t" + std::to_string(n));
+    std::string action;
+    switch (t.moment) {
+      case Moment::LevelEnd: action = "solve\n"; break;
+      case Moment::Hint: action = "tap buttons/hint\n"; break;
+      case Moment::KeyTool: action = "tap buttons/keytool/buykey\n"; break;
+    }
+    const std::string killAt =
+        !t.aimed ? "" : t.moment == Moment::LevelEnd ? "last-word-saves" : "purchase-saves";
+    const std::string script =
+        setUp + action + (t.aimed ? "wait 3\n" : "wait " + std::to_string(t.after) + "\nkill\n");
+    fs::create_directories(work);
+    std::ofstream(work / "script.txt") << script;
+    auto run = start(work, work / "script.txt", killAt, n);
+    int status = 0;
+    ::waitpid(run.pid, &status, 0);
+    std::string what = "trial " + std::to_string(n) + " (" +
+                       (t.moment == Moment::LevelEnd ? "level end"
+                        : t.moment == Moment::Hint   ? "hint"
+                                                     : "key tool") +
+                       (t.aimed ? ", aimed" : ", after " + std::to_string(t.after) + " s") + "): ";
+    auto fail = [&](const std::string& why) {
+      std::lock_guard lock(failuresMutex);
+      failures.push_back(what + why + "\n" + readWhole(run.out));
+    };
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+      return fail("ended with status " + std::to_string(status) + " instead of the kill");
+    }
+    const auto keys = storedKeys(work / "data" / "preferences.db");
+    const long long finish = keyInt(keys, "EnglishFinishLevel", 0);
+    const long long now = keyInt(keys, "EnglishNowLevel", 0);
+    const long long coins = keyInt(keys, "TotalCoin", -1);
+    switch (t.moment) {
+      case Moment::LevelEnd: {
+        const bool untouched = finish == level && now == level && coins == kStart;
+        const bool finished = finish == level + 1 && now == level + 1 && coins >= kStart + 20 &&
+                              coins <= kStart + 29 && !keys.count("EnglishFinishWord") &&
+                              keys.count("EnglishBibleLine") &&
+                              keyInt(keys, "EnglishBibleLine", -1) >= 0;
+        done += finished;
+        if (!untouched && !finished) {
+          return fail("FinishLevel " + std::to_string(finish) + ", NowLevel " +
+                      std::to_string(now) + ", coins " + std::to_string(coins) + " for level " +
+                      std::to_string(level));
+        }
+        break;
+      }
+      case Moment::Hint: {
+        const int letters = revealedLetters(keys);
+        const bool untouched = coins == kStart && letters == 0;
+        const bool bought = coins == kStart - hintPrice && letters == 1;
+        done += bought;
+        if ((!untouched && !bought) || now != level) {
+          return fail("coins " + std::to_string(coins) + " with " + std::to_string(letters) +
+                      " letters revealed (price " + std::to_string(hintPrice) + ")");
+        }
+        break;
+      }
+      case Moment::KeyTool: {
+        const bool tool = keyInt(keys, "KeyNumLevel1_0", -1) == level;
+        const bool untouched = coins == kStart && !tool;
+        const bool bought = coins == kStart - kKeyToolPrice && tool;
+        done += bought;
+        if ((!untouched && !bought) || now != level) {
+          return fail("coins " + std::to_string(coins) + ", key tool " + (tool ? "" : "not ") +
+                      "recorded for the level");
+        }
+        break;
+      }
+    }
+    // The next start resumes the level the store names.
+    GameRunResult again = runGameScript(work, "again", "level\n");
+    if (again.exitCode != 0 || again.out.rfind("level " + std::to_string(now) + "\n", 0) != 0) {
+      return fail("the next start: " + again.out.substr(0, again.out.find('\n')) + again.err);
+    }
+  };
+  std::vector<std::thread> threads;
+  constexpr int kThreads = 4;
+  for (int w = 0; w < kThreads; ++w) {
+    threads.emplace_back([&, w] {
+      for (int n = w; n < static_cast<int>(trials.size()); n += kThreads) runTrial(n, trials[n]);
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  for (const std::string& f : failures) ADD_FAILURE() << f;
+  std::printf(
+      "level-end and purchase kills: %zu trials on level %d, which ends a page; %d found it done\n",
+      trials.size(), level + 1, done.load());
+  EXPECT_GT(done.load(), 0) << "no kill came after a save";
+  if (failures.empty()) fs::remove_all(root);
 }
 
 }  // namespace

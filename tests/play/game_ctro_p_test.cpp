@@ -217,11 +217,13 @@ TEST_F(ControllerTest, CompletionKeepsTheBooksThenTheNextPanelLeadsOn) {
   EXPECT_EQ(prefs().getString(ShareClass::FINISHWORD()), "ACT;,000,0000,");
   release("CAT");
   release("TACT");
-  // The last word judged: the level to resume is the next one, nothing left to restore.
+  // The last word judged: the whole completion is saved at once, the level to resume is the
+  // next one, the finished count is raised, nothing is left to restore.
   EXPECT_TRUE(c.sucflag);
   EXPECT_EQ(prefs().getInt(ShareClass::NOWL()), 1);
   EXPECT_FALSE(prefs().hasKey(ShareClass::FINISHWORD()));
-  EXPECT_EQ(prefs().getInt(ShareClass::FINISHNUM()), 0) << "not before the fills end";
+  EXPECT_EQ(prefs().getInt(ShareClass::FINISHNUM()), 1) << "saved with the last word";
+  EXPECT_TRUE(sentLines().empty()) << "the reports wait for the fills";
 
   run(0.8);  // the fills
   run(1.0);  // the keys vanish, 0.5 s, success

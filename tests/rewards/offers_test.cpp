@@ -193,7 +193,7 @@ TEST_F(OffersTest, AFirstStartSignsInAfterTheFourthLevelForThirtyCoinsOncePerDay
   box7day* box = panel<box7day>();
   ASSERT_NE(box, nullptr) << "four levels finished";
   EXPECT_EQ(Daily::dailytype, 0);
-  EXPECT_EQ(prefs().getString("SignInDate"), WallClock::shortDate(WallClock::now()));
+  EXPECT_FALSE(prefs().hasKey("SignInDate")) << "the date is saved with the payment, not before";
   go(0.5);
   EXPECT_EQ(box->num, 0);
   EXPECT_EQ(text(box->signtext), "OPEN");
@@ -212,6 +212,7 @@ TEST_F(OffersTest, AFirstStartSignsInAfterTheFourthLevelForThirtyCoinsOncePerDay
   const int before = coins();
   tap(box->signbtn);
   EXPECT_EQ(coins(), before + 30) << "saved at once";
+  EXPECT_EQ(prefs().getString("SignInDate"), WallClock::shortDate(WallClock::now()));
   EXPECT_EQ(box->signtype, 1);
   go(2.7);
   EXPECT_FALSE(box->closable());

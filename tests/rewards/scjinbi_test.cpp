@@ -183,7 +183,9 @@ TEST_F(WalletTest, DirectChangesShowSaveAndSoundOnlyForGrants) {
       {300, 40, 340, true},
       {10, -25, -15, false},  // the wallet never refuses: buyers check `coin` first
       {INT_MAX - 5, 10, INT_MAX, true},
-      {INT_MIN + 3, -10, INT_MIN, false},
+      // A saved balance below 0 (a damaged or edited store) reads as 0.
+      {INT_MIN + 3, -10, -10, false},
+      {-50, 30, 30, true},
   };
   for (const auto& c : cases) {
     buildCounter(c.start);
