@@ -269,7 +269,8 @@ void gameCtroP::initvf() {
   const int level = ShareClass::level;
   completionSaved_ = false;
   if (prefs.getInt(ShareClass::NOWL()) == level && prefs.hasKey(ShareClass::FINISHWORD())) {
-    finishw(prefs.getString(ShareClass::FINISHWORD()));
+    // A record that no longer fits the level's words is dropped, not kept to mislead later.
+    if (!finishw(prefs.getString(ShareClass::FINISHWORD()))) prefs.deleteKey(ShareClass::FINISHWORD());
   }
   prefs.setInt(ShareClass::NOWL(), level);
   if (!wordStr.empty() && vstrF.size() == wordStr.size()) completeRestored();

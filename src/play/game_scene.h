@@ -147,8 +147,14 @@ class GameScene : public Component {
   void sucClear();
   virtual void shuffle();
   void Pausebtn();
-  // Restores an in-level progress record.
-  void finishw(const std::string& record);
+  // Restores an in-level progress record. A record that does not fit this level's words (the
+  // level content changed since it was saved) restores nothing: false, with a log line, and the
+  // level starts fresh.
+  bool finishw(const std::string& record);
+  // Why `record` cannot be this board's progress, or "" when it fits: every found word is a
+  // board word (no more often than the board has it), and the masks, when there are any, are
+  // one per board word, each empty or as long as its word with every letter "0" or the word's.
+  static std::string recordMisfit(const std::string& record, const std::vector<std::string>& words);
   // Shows every letter of word n at once.
   void initSetvalue(int n, const std::string& word);
   // Coin stars of a special word: its characters equal to their lower-case form, or its length.

@@ -110,8 +110,47 @@ void GameScene::initSetvalue(int n, const std::string& word) {
 
 int GameScene::speNum(const std::string& word) { return ReadPuzzle::specialStarCells(word); }
 
-void GameScene::finishw(const std::string& record) {
-  if (record.empty()) return;
+std::string GameScene::recordMisfit(const std::string& record, const std::vector<std::string>& words) {
+  const std::size_t semi = record.find(';');
+  const std::string_view all(record);
+  const std::string_view foundPart = all.substr(0, semi);
+  const std::string_view maskPart =
+      semi == std::string_view::npos ? std::string_view() : all.substr(semi + 1);
+  std::vector<std::string> left = words;  // each board word can be found once
+  if (!foundPart.empty()) {
+    for (const std::string& w : splitAll(foundPart, ',')) {
+      if (w.empty()) continue;
+      auto it = std::find(left.begin(), left.end(), w);
+      if (it == left.end()) return "the found word \"" + w + "\" is not on the board";
+      left.erase(it);
+    }
+  }
+  if (maskPart.empty()) return "";
+  std::vector<std::string> masks = splitAll(maskPart, ',');
+  if (!masks.empty() && masks.back().empty()) masks.pop_back();  // after the last word's ","
+  if (masks.size() != words.size()) {
+    return std::to_string(masks.size()) + " masks for " + std::to_string(words.size()) + " words";
+  }
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (masks[i].empty()) continue;
+    const std::vector<std::string> mask = splitLetters(masks[i]);
+    const std::vector<std::string> letters = splitLetters(words[i]);
+    bool fits = mask.size() == letters.size();
+    for (std::size_t k = 0; fits && k < mask.size(); ++k) fits = mask[k] == "0" || mask[k] == letters[k];
+    if (!fits) return "the mask \"" + masks[i] + "\" does not fit the word \"" + words[i] + "\"";
+  }
+  return "";
+}
+
+bool GameScene::finishw(const std::string& record) {
+  if (record.empty()) return true;
+  if (const std::string misfit = recordMisfit(record, wordStr); !misfit.empty()) {
+    spdlog::warn("[GameScene.finishw]: the saved progress \"{}\" of level {} does not fit its words "
+                 "({}); the level starts fresh",
+                 record.size() > 200 ? record.substr(0, 200) + "..." : record, ShareClass::level + 1,
+                 misfit);
+    return false;
+  }
   const std::size_t semi = record.find(';');
   const std::string_view all(record);
   const std::string_view foundPart = all.substr(0, semi);
@@ -133,17 +172,13 @@ void GameScene::finishw(const std::string& record) {
     const std::vector<std::string> letters = splitLetters(word);
     const auto& cells = valuearr[i];
     for (std::size_t k = 0; k < mask.size() && k < letters.size(); ++k) {
-      if (mask[k] == letters[k]) {
-        if (k < cells.size() && cells[k] && cells[k]->Vtype == 0) {
-          cells[k]->setValue(letters[k], 1);
-        }
-      } else if (mask[k] != "0") {
-        // The record was written for other words: what follows in this mask means nothing here.
-        break;
+      if (mask[k] == letters[k] && k < cells.size() && cells[k] && cells[k]->Vtype == 0) {
+        cells[k]->setValue(letters[k], 1);
       }
     }
   }
   vfnum = static_cast<int>(vstrF.size());
+  return true;
 }
 
 std::string GameScene::progressRecord() const {

@@ -8,6 +8,7 @@
 #include "aids/mulhint.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
+#include "platform/store/log.h"
 #include "aids/huaci_yd.h"
 #include "shell/tuisong.h"
 #include "play/value_keyarry.h"
@@ -147,6 +148,32 @@ TEST_F(ControllerTest, RestoresTheSavedRecordOnlyForTheLevelItWasSavedAt) {
   Game2Control& other = open();
   EXPECT_TRUE(other.vstrF.empty());
   EXPECT_EQ(prefs().getInt(ShareClass::NOWL()), 2);
+}
+
+// The content changed under a player (a new release regenerated the levels): the record saved
+// for the old words of this level is dropped with a log line, and the level starts fresh with
+// its new words; the next word found saves a record of the new board.
+TEST_F(ControllerTest, ARecordThatNoLongerFitsItsLevelIsDroppedAndTheLevelStartsFresh) {
+  content(kLevels);
+  for (const char* stale : {"IS;,000,", "CAT;000,,T0000,", "CAT;0Z0,,T000,"}) {
+    LogCapture log;
+    ShareClass::level = -1;
+    prefs().setInt(ShareClass::FINISHNUM(), 0);
+    prefs().setInt(ShareClass::NOWL(), 0);
+    prefs().setString(ShareClass::FINISHWORD(), stale);
+    Game2Control& c = open();
+    EXPECT_TRUE(c.vstrF.empty()) << stale;
+    EXPECT_EQ(c.vfnum, 0) << stale;
+    for (const auto& word : c.valuearr) {
+      for (const WordParent* cell : word) EXPECT_EQ(cell->Vtype, 0) << stale;
+    }
+    EXPECT_FALSE(prefs().hasKey(ShareClass::FINISHWORD())) << stale;
+    EXPECT_TRUE(log.contains(spdlog::level::warn, "does not fit its words")) << stale;
+    EXPECT_TRUE(log.contains(stale)) << "the log names the dropped record";
+    EXPECT_EQ(prefs().getInt(ShareClass::NOWL()), 0) << "the saved level number stays";
+    release("CAT");
+    EXPECT_EQ(prefs().getString(ShareClass::FINISHWORD()), "CAT;000,,0000,") << stale;
+  }
 }
 
 // The game stopped after saving its last word's record and before saving the completion (as an

@@ -156,6 +156,7 @@ struct RecordCase {
   std::vector<std::string> found;
   std::vector<std::vector<int>> states;  // ACT, CAT, TACT
   std::string rewritten;                 // the record the restored board saves again
+  bool fits = true;                      // false: the record is dropped, the level starts fresh
 };
 
 class ProgressRecordTest : public PlayTest, public ::testing::WithParamInterface<RecordCase> {};
@@ -164,7 +165,8 @@ TEST_P(ProgressRecordTest, RestoresWhatFitsAndWritesItBack) {
   const RecordCase& c = GetParam();
   GameScene& s = buildScreen();
   setUpBoard({"TACT", "CAT", "ACT"});
-  s.finishw(c.record);
+  EXPECT_EQ(s.finishw(c.record), c.fits);
+  EXPECT_EQ(GameScene::recordMisfit(c.record, s.wordStr).empty(), c.fits);
   EXPECT_EQ(s.vstrF, c.found);
   EXPECT_EQ(s.vfnum, static_cast<int>(c.found.size()));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(cellStates(i), c.states[i]) << i;
@@ -185,18 +187,38 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, 0, 0}, {0, 0, 0}, {1, 0, 0, 0}},
                    ";000,000,T000,"},
         RecordCase{"Empty", "", {}, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0, 0}}, ";000,000,0000,"},
-        // A mask that stops fitting is ignored from there on.
+        // A record written for other words (the level's content changed since) restores
+        // nothing: the level starts fresh.
         RecordCase{"MasksThatDoNotFit",
                    ";0X0,C0T,T0Z0T,",
                    {},
-                   {{0, 0, 0}, {1, 0, 1}, {1, 0, 0, 0}},
-                   ";000,C0T,T000,"},
-        // Letters past the word's end mean nothing; a found word off the board is dropped.
+                   {{0, 0, 0}, {0, 0, 0}, {0, 0, 0, 0}},
+                   ";000,000,0000,",
+                   false},
         RecordCase{"LongerMasksAndStrangers",
                    "DOG,ACT;,CATS,TA,",
-                   {"ACT"},
-                   {{2, 2, 2}, {1, 1, 1}, {1, 1, 0, 0}},
-                   "ACT;,CAT,TA00,"},
+                   {},
+                   {{0, 0, 0}, {0, 0, 0}, {0, 0, 0, 0}},
+                   ";000,000,0000,",
+                   false},
+        RecordCase{"AWordFoundTwice",
+                   "CAT,CAT;000,,T000,",
+                   {},
+                   {{0, 0, 0}, {0, 0, 0}, {0, 0, 0, 0}},
+                   ";000,000,0000,",
+                   false},
+        RecordCase{"AMaskShorterThanItsWord",
+                   ";000,,T00,",
+                   {},
+                   {{0, 0, 0}, {0, 0, 0}, {0, 0, 0, 0}},
+                   ";000,000,0000,",
+                   false},
+        // Found words with no masks at all fit: nothing else was revealed.
+        RecordCase{"FoundWordsAndNoMasks",
+                   "CAT,;",
+                   {"CAT"},
+                   {{0, 0, 0}, {2, 2, 2}, {0, 0, 0, 0}},
+                   "CAT;000,,0000,"},
         RecordCase{"FoundListOnly",
                    "ACT,CAT,TACT",
                    {"ACT", "CAT", "TACT"},
@@ -205,8 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"FewerMasksThanWords",
                    ";A00",
                    {},
-                   {{1, 0, 0}, {0, 0, 0}, {0, 0, 0, 0}},
-                   ";A00,000,0000,"}),
+                   {{0, 0, 0}, {0, 0, 0}, {0, 0, 0, 0}},
+                   ";000,000,0000,",
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayTest, ReservedCellsKeepTheirLetterInTheRecord) {
