@@ -55,6 +55,7 @@
 #include "ads/house_cards.h"
 #include "bible/bible_panels.h"
 #include "aids/finish_parent.h"
+#include "platform/device/time_zone_country.h"
 #include "shell/short_notice.h"
 #include "shell/tanchuang.h"
 #include <fstream>
@@ -441,14 +442,26 @@ bool GameRun::chooseBackends(const Options& options, std::string* error) {
     analytics_ = std::make_unique<DroppingAnalytics>();
     spdlog::info("[App]: analytics off (--analytics off): events are dropped");
   }
-  // The desktop stands in for the phone's network country.
-  std::string country = options.country
-                            ? *options.country
-                            : countryFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
-                                                std::getenv("LANG"));
+  // The desktop stands in for the phone's network country: --country, else the locale's
+  // territory, else the country of the time zone the machine is set to.
+  std::string country;
+  std::string source;
+  if (options.country) {
+    country = *options.country;
+    source = "--country";
+  } else {
+    country = countryFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    source = "the locale's territory";
+    if (country.empty()) {
+      const char* tz = std::getenv("TZ");
+      const std::string zone = timeZoneName(tz);
+      country = zone.empty() ? std::string() : countryOfTimeZone(zone);
+      source = zone.empty() ? std::string("no locale territory, no time zone")
+                            : "the time zone " + zone + (tz ? " (TZ)" : " (/etc/localtime)");
+    }
+  }
   for (char& c : country) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  spdlog::info("[App]: country \"{}\" ({})", country,
-               options.country ? "--country" : "the locale's territory");
+  spdlog::info("[App]: country \"{}\" ({})", country, source);
   device_->setCountryCode(country);
   device_->setCaptureHandler([this](const fs::path& png) { return captureScreen(png, nullptr); });
   device_->setQuitHandler([this] {
