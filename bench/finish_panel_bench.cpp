@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_components.h"
 #include "ads/new_celue.h"
 #include "aids/theme_finishpanl.h"
 #include "bible/read_bible.h"
@@ -30,7 +31,6 @@
 #include "platform/ui/templates.h"
 #include "play/board_components.h"
 #include "play/game2_control.h"
-#include "shell/panel_components.h"
 #include "shell/sound_players.h"
 #include "state/read_puzzle.h"
 #include "state/share_class.h"

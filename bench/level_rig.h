@@ -4,6 +4,7 @@
 // level is given.
 #include <memory>
 
+#include "app/game_components.h"
 #include "ads/new_celue.h"
 #include "bible/read_bible.h"
 #include "platform/anim/tween_runner.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/screens.h"
 #include "platform/ui/templates.h"
 #include "play/board_components.h"
-#include "shell/panel_components.h"
 #include "shell/sound_players.h"
 #include "state/read_puzzle.h"
 #include "state/share_class.h"
@@ -47,10 +47,7 @@ struct PanelRig {
   explicit PanelRig(int level = -1) {
     Engine::resetStatics();
     resetGraphicsAssets(&resources);
-    registerBuiltinComponents(registry);
-    registerShellComponents(registry);
-    registerPanelComponents(registry);
-    registerPlayComponents(registry);
+    registerGameComponents(registry);
     templates = std::make_unique<TemplateLibrary>(resources, registry, nullptr);
     screens = std::make_unique<ScreenManager>(engine, *templates);
     screens->attachInput(input);

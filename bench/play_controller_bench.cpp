@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_components.h"
 #include "ads/new_celue.h"
 #include "budget.h"
 #include "platform/anim/tween_runner.h"
@@ -31,7 +32,6 @@
 #include "play/word_parent.h"
 #include "play/xs_text_p.h"
 #include "rewards/scjinbi.h"
-#include "shell/panel_components.h"
 #include "shell/sound_players.h"
 #include "state/read_puzzle.h"
 #include "state/share_class.h"
@@ -58,10 +58,7 @@ struct LevelRig {
   explicit LevelRig(Renderer& renderer) {
     Engine::resetStatics();
     resetGraphicsAssets(&resources);
-    registerBuiltinComponents(registry);
-    registerShellComponents(registry);
-    registerPanelComponents(registry);
-    registerPlayComponents(registry);
+    registerGameComponents(registry);
     templates = std::make_unique<TemplateLibrary>(resources, registry, nullptr);
     screens = std::make_unique<ScreenManager>(engine, *templates);
     screens->attachInput(input);

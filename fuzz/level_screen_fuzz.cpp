@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_components.h"
 #include "ads/new_celue.h"
 #include "fuzz_support.h"
 #include "platform/anim/tween_runner.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/templates.h"
 #include "play/board_components.h"
 #include "play/game_scene.h"
-#include "shell/panel_components.h"
 #include "shell/sound_players.h"
 #include "state/read_puzzle.h"
 #include "state/share_class.h"
@@ -65,10 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TweenRunner tweens{engine};
   InputSystem input{engine};
   ComponentRegistry registry;
-  registerBuiltinComponents(registry);
-  registerShellComponents(registry);
-  registerPanelComponents(registry);
-  registerPlayComponents(registry);
+  registerGameComponents(registry);
   TemplateLibrary templates(scratch->resources(), registry, nullptr);
   ScreenManager screens(engine, templates);
   screens.attachInput(input);

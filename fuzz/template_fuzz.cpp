@@ -1,6 +1,7 @@
 // View templates: any text as a panel template ("Prefabs/fuzz/Theme_Fuzz"), parsed with every
 // component the game registers (nested templates and pictures are the shipped ones), then built
 // into views and given a frame, as a panel is when it opens.
+#include "app/game_components.h"
 #include "fuzz_support.h"
 #include "platform/anim/tween_runner.h"
 #include "platform/core/clock.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/input.h"
 #include "platform/ui/templates.h"
 #include "play/board_components.h"
-#include "shell/panel_components.h"
 #include "shell/sound_players.h"
 
 using namespace lantern;
@@ -41,10 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TweenRunner tweens{engine};
   InputSystem input{engine};
   ComponentRegistry registry;
-  registerBuiltinComponents(registry);
-  registerShellComponents(registry);
-  registerPanelComponents(registry);
-  registerPlayComponents(registry);
+  registerGameComponents(registry);
   TemplateLibrary templates(scratch->resources(), registry, nullptr);
   platform() = Platform{};
   platform().engine = &engine;

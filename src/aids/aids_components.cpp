@@ -1,6 +1,7 @@
 #include "aids/aids_components.h"
 
 #include "aids/buy_key_yd.h"
+#include "aids/completion_components.h"
 #include "aids/epanl.h"
 #include "aids/hintshake_p.h"
 #include "aids/hintyd.h"
@@ -61,6 +62,7 @@ void registerAidsComponents(ComponentRegistry& registry) {
   buyKeyYd::registerType(registry);
   hintyd::registerType(registry);
   huaciYd::registerType(registry);
+  registerCompletionComponents(registry);
 }
 
 }  // namespace lantern

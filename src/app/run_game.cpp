@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/game_components.h"
 #include "dictionary/dictionary_panels.h"
 #include "dictionary/dictionary_value.h"
 #include "state/read_puzzle.h"
@@ -80,7 +81,6 @@
 #include "shell/quit_panl.h"
 #include "shell/theme_setting.h"
 #include "shell/tuisong.h"
-#include "shell/panel_components.h"
 #include "shell/sound_players.h"
 #include "state/share_class.h"
 
@@ -110,13 +110,9 @@ std::atomic<bool> gStopSignal{false};
 // read it).
 std::atomic<bool> gStatsSignal{false};
 
-// Every component type a template may name: the engine's own, then each game layer's.
-void registerGameComponents(ComponentRegistry& registry) {
-  registerBuiltinComponents(registry);
-  registerShellComponents(registry);
-  registerPanelComponents(registry);
-  registerPlayComponents(registry);
-  registerStartComponents(registry);
+// Every component type a template may name, and the start-up's background steps.
+void prepareGame(ComponentRegistry& registry) {
+  registerGameComponents(registry);
   // The definitions are read with the level content, once the configuration is accepted, on a
   // thread of their own: nothing before the level screen looks a word up, and the home screen
   // comes up without waiting for them.
@@ -245,7 +241,7 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   // Pictures and fonts are read through this run's resources from here on.
   resetGraphicsAssets(run->resources_.get());
   run->components_ = std::make_unique<ComponentRegistry>();
-  registerGameComponents(*run->components_);
+  prepareGame(*run->components_);
   // The start-up screen reads these when it starts; the home screen is part of this build, so
   // the level screen's ways home are open.
   run->startScreen_ = options.start;

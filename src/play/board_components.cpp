@@ -56,20 +56,4 @@ void registerBoardComponents(ComponentRegistry& registry) {
   registry.add<tishi>("tishi").field("text", &tishi::text).field("group", &tishi::group);
 }
 
-void registerPlayComponents(ComponentRegistry& registry) {
-  registerBoardComponents(registry);
-  // The level screen carries the coin counter.
-  registerRewardsComponents(registry);
-  // The free-coin button ignores taps while a swipe is under way.
-  Adbtn::swipeInProgress = [] { return !KeyParent::keys.empty(); };
-  // ... and counts the time played.
-  registerAnalyticsComponents(registry);
-  registerAidsComponents(registry);
-  registerDictionaryComponents(registry);
-  registerBibleComponents(registry);
-  registerWheelComponents(registry);
-  registerControllerComponents(registry);
-  registerCompletionComponents(registry);
-}
-
 }  // namespace lantern

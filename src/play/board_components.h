@@ -8,8 +8,4 @@ class ComponentRegistry;
 // "WordParent", "Vthemes", "valueKeyarry", "tishi".
 void registerBoardComponents(ComponentRegistry& registry);
 
-// Everything of the level screen: the board's types, the coin counter's, the wheel's and the
-// controller's.
-void registerPlayComponents(ComponentRegistry& registry);
-
 }  // namespace lantern

@@ -441,11 +441,9 @@ void jilijiangli::registerType(ComponentRegistry& registry) {
 }
 
 void registerOfferComponents(ComponentRegistry& registry) {
-  box7day::registerType(registry);
   giftPanl::registerType(registry);
   VideoWatch::registerType(registry);
   jilijiangli::registerType(registry);
-  rate::registerType(registry);
   registry.add<Diamondbtn>("Diamondbtn")
       .field("AdIconimg", &Diamondbtn::AdIconimg)
       .field("Diamondbtnim", &Diamondbtn::Diamondbtnim)

@@ -163,7 +163,7 @@ class jilijiangli : public tanchuang {
   bool paid_ = false;
 };
 
-// The free-coin panels' and buttons' component types (with the sign-in and the rating panels).
+// The free-coin panels' and buttons' component types.
 void registerOfferComponents(ComponentRegistry& registry);
 
 }  // namespace lantern

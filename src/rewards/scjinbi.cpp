@@ -284,7 +284,7 @@ void CoinArc::onDisable() {
   if (!view().isDestroyed()) view().destroy();
 }
 
-void registerRewardsComponents(ComponentRegistry& registry) {
+void registerWalletComponents(ComponentRegistry& registry) {
   registry.add<scjinbi>("scjinbi")
       .field("jinbitext", &scjinbi::jinbitext)
       .field("canv", &scjinbi::canv)
@@ -293,7 +293,6 @@ void registerRewardsComponents(ComponentRegistry& registry) {
       .field("jinbiyun", &scjinbi::jinbiyun)
       .field("addButton", &scjinbi::addButton);
   registry.add<CoinArc>("CoinArc").field("speed", &CoinArc::speed);
-  registerOfferComponents(registry);
 }
 
 }  // namespace lantern

@@ -141,6 +141,6 @@ class CoinArc : public Component {
 int saturatingAdd(int a, int b);
 
 // The wallet's component types ("scjinbi", "CoinArc").
-void registerRewardsComponents(ComponentRegistry& registry);
+void registerWalletComponents(ComponentRegistry& registry);
 
 }  // namespace lantern

@@ -20,14 +20,5 @@ View& installSoundPlayers(Engine& engine) {
   return view;
 }
 
-void registerShellComponents(ComponentRegistry& registry) {
-  registry.add<LanguageText>("LanguageText")
-      .field("File", &LanguageText::File)
-      .field("Key", &LanguageText::Key);
-  registry.add<PlaySound>("PlaySound");
-  registry.add<BgmController>("BgmController");
-  registry.add<CanvasMatch>("CanvasMatch");
-  GameMatch::registerType(registry);
-}
 
 }  // namespace lantern

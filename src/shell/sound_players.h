@@ -10,8 +10,4 @@ class View;
 // BgmController, once: when PlaySound::Psound already exists it returns that player's view.
 View& installSoundPlayers(Engine& engine);
 
-// The shell's template component types: "LanguageText" (fields "File", "Key"), "PlaySound",
-// "BgmController".
-void registerShellComponents(ComponentRegistry& registry);
-
 }  // namespace lantern

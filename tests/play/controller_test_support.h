@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_components.h"
 #include "shell/home/theme_start.h"
 #include "ads/new_celue.h"
 #include "bible/read_bible.h"
@@ -34,7 +35,6 @@
 #include "play/key_parent.h"
 #include "play/word_parent.h"
 #include "play/xs_text_p.h"
-#include "shell/panel_components.h"
 #include "shell/sound_players.h"
 #include "state/read_puzzle.h"
 #include "state/share_class.h"
@@ -63,11 +63,7 @@ class ControllerTest : public ::testing::Test {
     resources_ = std::make_unique<Resources>(root_);
     Engine::resetStatics();
     resetGraphicsAssets(resources_.get());
-    registerBuiltinComponents(registry_);
-    registerShellComponents(registry_);
-    registerPanelComponents(registry_);
-    registerStartComponents(registry_);
-    registerPlayComponents(registry_);
+    registerGameComponents(registry_);
     templates_ = std::make_unique<TemplateLibrary>(*resources_, registry_, nullptr);
     screens_ = std::make_unique<ScreenManager>(engine_, *templates_);
     screens_->attachInput(input_);

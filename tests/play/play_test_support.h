@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_components.h"
 #include "shell/home/theme_start.h"
 #include "aids/epanl.h"
 #include "aids/hintshake_p.h"
@@ -30,7 +31,6 @@
 #include "play/value_keyarry.h"
 #include "play/word_parent.h"
 #include "play/xs_text_p.h"
-#include "shell/panel_components.h"
 #include "shell/play_sound.h"
 #include "shell/sound_players.h"
 #include "state/generalfunction.h"
@@ -52,14 +52,9 @@ class PlayTest : public ::testing::Test {
     platform().input = &input_;
     // Pictures and fonts read through this test's resources, and are dropped with them.
     resetGraphicsAssets(&resources_);
-    registerBuiltinComponents(registry_);
-    registerShellComponents(registry_);
-    registerPlayComponents(registry_);
-    // The shipped panels (the pause panel) open for real: a panel that cannot be built leaves
-    // nothing on the stack.
-    registerShellComponents(registry_);
-    registerPanelComponents(registry_);
-    registerStartComponents(registry_);
+    // Every type, so the shipped panels (the pause panel) open for real: a panel that cannot be
+    // built leaves nothing on the stack.
+    registerGameComponents(registry_);
   }
 
   void TearDown() override {

@@ -45,7 +45,7 @@ class WalletTest : public ::testing::Test {
     platform().templates = &templates_;
     resetGraphicsAssets(&resources_);
     registerBuiltinComponents(registry_);
-    registerRewardsComponents(registry_);
+    registerWalletComponents(registry_);
     PlaySound::Psound.played.clear();
     liftEvents_ =
         ShareEvent::scjbChangeEvent.subscribe([this](bool back) { lifts_.push_back(back); });

@@ -6,7 +6,7 @@
 #include "platform/gfx/text.h"
 #include "platform/ui/component_registry.h"
 #include "platform/ui/templates.h"
-#include "shell/sound_players.h"
+#include "shell/shell_components.h"
 #include "shell_test_support.h"
 
 namespace lantern {

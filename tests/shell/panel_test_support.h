@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "app/game_components.h"
 #include "shell/home/theme_start.h"
 #include "platform/anim/tween_runner.h"
 #include "platform/core/clock.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/input.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/templates.h"
-#include "shell/panel_components.h"
 #include "shell/play_sound.h"
 #include "shell/pre_loading.h"
 #include "shell/sound_players.h"
@@ -74,10 +74,7 @@ class PanelTest : public ::testing::Test {
     resources_ = std::make_unique<Resources>(resourceRoot);
     Engine::resetStatics();
     PlaySound::Psound.played.clear();
-    registerBuiltinComponents(registry_);
-    registerShellComponents(registry_);
-    registerPanelComponents(registry_);
-    registerStartComponents(registry_);
+    registerGameComponents(registry_);
     registry_.add<ProbePanel>("ProbePanel")
         .field("hideMask", &ProbePanel::hideMask)
         .field("clearflag", &ProbePanel::clearflag);

@@ -299,10 +299,4 @@ void Theme_start::registerType(ComponentRegistry& registry) {
       .field("newLevelsButton", &Theme_start::newLevelsButton);
 }
 
-void registerStartComponents(ComponentRegistry& registry) {
-  Splash::registerType(registry);
-  Theme_start::registerType(registry);
-  Theme_heziAnim::registerType(registry);
-}
-
 }  // namespace lantern

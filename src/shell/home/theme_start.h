@@ -118,7 +118,4 @@ class Theme_start : public Component {
   SubscriptionId bannerSub_ = 0;
 };
 
-// Every component type of the start-up and home screens.
-void registerStartComponents(ComponentRegistry& registry);
-
 }  // namespace lantern

@@ -1,21 +1,36 @@
-#include "shell/panel_components.h"
+#include "shell/shell_components.h"
 
 #include <fmt/format.h>
 
 #include "platform/platform.h"
 #include "platform/ui/component_registry.h"
 #include "platform/ui/templates.h"
-#include "shell/pre_loading.h"
+#include "shell/bgm_controller.h"
+#include "shell/canvas_match.h"
 #include "shell/changelange.h"
+#include "shell/game_match.h"
 #include "shell/help_parent.h"
+#include "shell/language_text.h"
 #include "shell/mianbsz.h"
+#include "shell/play_sound.h"
+#include "shell/pre_loading.h"
 #include "shell/quit_panl.h"
-#include "shell/theme_setting.h"
+#include "shell/splash.h"
 #include "shell/theme_pause.h"
+#include "shell/theme_setting.h"
 
 namespace lantern {
 
-void registerPanelComponents(ComponentRegistry& registry) {
+void registerShellComponents(ComponentRegistry& registry) {
+  registry.add<LanguageText>("LanguageText")
+      .field("File", &LanguageText::File)
+      .field("Key", &LanguageText::Key);
+  registry.add<PlaySound>("PlaySound");
+  registry.add<BgmController>("BgmController");
+  registry.add<CanvasMatch>("CanvasMatch");
+  GameMatch::registerType(registry);
+  Splash::registerType(registry);
+
   registry.add<PreLoading>("PreLoading")
       .custom("preTrans", FieldKind::StringList,
               [](PreLoading& p, const FieldValue& v, FieldContext& ctx) {
