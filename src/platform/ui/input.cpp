@@ -239,6 +239,10 @@ Vec2 InputSystem::pointerPosition() const {
   return lastPosition_;
 }
 
+View* raycastAt(const View& root, Vec2 canvas) {
+  return raycastFrom(const_cast<View&>(root), canvas);
+}
+
 View* InputSystem::raycast(Vec2 canvas) const { return raycastFrom(engine_.root(), canvas); }
 
 void InputSystem::process() {

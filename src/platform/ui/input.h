@@ -60,6 +60,10 @@ struct KeyPress {
 // The centre of a view's rectangle in canvas units: where "tap PATH" presses.
 Vec2 canvasCentre(const View& view);
 
+// The topmost view under `root` accepting input at a canvas point (the raycast described above),
+// or null.
+View* raycastAt(const View& root, Vec2 canvas);
+
 class InputSystem : public Trackable {
  public:
   // Canvas units a held pointer must move before a drag starts (and the click is cancelled).
