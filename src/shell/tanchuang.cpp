@@ -131,10 +131,13 @@ void tanchuang::appearAction(View& tran, double delay) {
   rect.setLocalScale(Vec3{0, 0, 0});
   Tween tween;
   if (bannerShow && bannerShow()) {
-    // The panel shrinks to fit above the banner and moves up by the room it gives away.
+    // The panel (as tall as the canvas) shrinks into the room above the banner and moves up by
+    // half the banner, so its bottom edge sits on the banner's top. Measured against a fixed
+    // 1770 units instead, a 150-unit banner on a 1920 canvas left the panel at full size with
+    // its bottom buttons under the banner.
     const float h = canvasHeight();
     const float banner = bannerHeight ? bannerHeight() : 0.0f;
-    const float s = std::clamp((h - banner) / kBannerFitHeight, 0.0f, 1.0f);
+    const float s = h > 0 ? std::clamp((h - banner) / h, 0.0f, 1.0f) : 0.0f;
     rect.setAnchoredPosition(Vec2{0, h * 0.5f * (1 - s)});
     tween = tweenScale(tran, s, kAppearSeconds).setEase(Ease::OutBack);
   } else {

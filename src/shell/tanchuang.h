@@ -45,10 +45,9 @@ class View;
 
 class tanchuang : public Component {
  public:
-  // Opening and closing animations, in seconds, and the panel height the banner rule fits into.
+  // Opening and closing animations, in seconds.
   static constexpr double kAppearSeconds = 0.3;
   static constexpr double kBackSeconds = 0.3;
-  static constexpr float kBannerFitHeight = 1770.0f;
 
   // True: hiding the panel also destroys it and pops the name stack. A panel that lives in the
   // screen itself sets it to false before its first frame and is only hidden.
@@ -79,8 +78,9 @@ class tanchuang : public Component {
   // appearance, `appaction` chooses it. Returns the panel's view, or null when the name is
   // already open or being opened (a panel is never opened twice) or the template is missing.
   static View* CreatPrefabsForName(const std::string& name, double delay, bool appaction);
-  // The opening animation of a panel's view: from scale 0 to 1 (or to the banner fit) with
-  // out-back easing.
+  // The opening animation of a panel's view: from scale 0 to 1 with out-back easing; with the
+  // banner up, to the scale that fits the canvas into the room above it, raised by half the
+  // banner.
   static void appearAction(View& tran, double delay);
   // Closes: scales `tran` to 0 with the default easing after `delay`, then runs callback().
   // A second call while the panel is closing is ignored, so its callback runs once.

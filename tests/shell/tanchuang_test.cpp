@@ -248,12 +248,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BannerFitTest,
     ::testing::Values(BannerCase{"no banner", false, 1920, 150, 0, 1, 0},
                       BannerCase{"no banner, delayed", false, 1920, 150, 0.5, 1, 0},
-                      // (1920 - 120) / 1770 > 1: full size, in the middle.
-                      BannerCase{"room to spare", true, 1920, 120, 0, 1, 0},
-                      BannerCase{"room to spare, delay ignored", true, 1920, 120, 0.5, 1, 0},
-                      // (1920 - 300) / 1770 = 0.91525..., moved up by 960 * (1 - s).
-                      BannerCase{"tall banner", true, 1920, 300, 0, 1620.0f / 1770.0f,
-                                 960.0f * (1 - 1620.0f / 1770.0f)},
+                      // The canvas shrinks into the room above the banner: (1920 - 120) / 1920,
+                      // raised by half the banner, so its bottom edge meets the banner's top.
+                      BannerCase{"a slim banner", true, 1920, 120, 0, 1800.0f / 1920.0f, 60},
+                      BannerCase{"a slim banner, delay ignored", true, 1920, 120, 0.5,
+                                 1800.0f / 1920.0f, 60},
+                      BannerCase{"a phone's banner", true, 1920, 150, 0, 1770.0f / 1920.0f, 75},
+                      BannerCase{"a tall banner", true, 1920, 300, 0, 1620.0f / 1920.0f, 150},
+                      BannerCase{"a tall phone's canvas", true, 2400, 150, 0, 2250.0f / 2400.0f, 75},
                       // A canvas shorter than the banner: nothing, at half the canvas height.
                       BannerCase{"canvas shorter than the banner", true, 100, 150, 0, 0, 50}));
 
