@@ -18,8 +18,10 @@
 #include "platform/ui/component_registry.h"
 #include "rewards/grant.h"
 #include "rewards/rate.h"
+#include "shell/language_service.h"
 #include "shell/play_sound.h"
 #include "shell/pre_loading.h"
+#include "shell/short_notice.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
 #include "state/state_prefs.h"
@@ -111,11 +113,15 @@ void box7day::start() {
   onDismiss_ = ShareEvent::RewardVideoDismissEvent.subscribe([self] {
     if (auto* p = self.get()) p->bonusVideoDismiss();
   });
+  onLoaded_ = ShareEvent::RewardVideoOnSccessEvent.subscribe([self] {
+    if (auto* p = self.get()) p->videoLoaded();
+  });
 }
 
 void box7day::onDestroy() {
   ShareEvent::RewardVideoEvent.unsubscribe(onReward_);
   ShareEvent::RewardVideoDismissEvent.unsubscribe(onDismiss_);
+  ShareEvent::RewardVideoOnSccessEvent.unsubscribe(onLoaded_);
   liwu_.kill();
   videoPulse_.kill();
 }
@@ -340,6 +346,8 @@ Routine box7day::answerGuard(int generation) {
 
 void box7day::bonusVideoSuccess() {
   ++videoGeneration_;
+  doublePaid_ = true;
+  waitingForVideo_ = false;
   grantCoins(doubleBonusCoins, giftboxIm ? &giftboxIm->view() : &view(), 0.1);
   Weak<box7day> self(this);
   invoke("AfterSign", 2.2, [self] {
@@ -350,6 +358,52 @@ void box7day::bonusVideoSuccess() {
 void box7day::bonusVideoDismiss() {
   ++videoGeneration_;
   showClose();
+  if (doublePaid_ || !DoubleRewardVideoBtn || !DoubleRewardVideoBtn->view().activeSelf()) return;
+  // The closing is told before the reward of a video watched to its end: wait a moment for it.
+  Weak<box7day> self(this);
+  invoke("closedEarly", kRewardGraceSeconds, [self] {
+    if (auto* p = self.get()) p->closedEarly();
+  });
+}
+
+void box7day::closedEarly() {
+  if (doublePaid_ || !DoubleRewardVideoBtn || DoubleRewardVideoBtn->isInteractable()) return;
+  spdlog::info("[box7day]: the doubling video was closed before its end; offered again");
+  if (AD::ad.Hascash(false)) {
+    tell("SignDoubleAgain",
+         "The video was closed before its end, so your coins were not doubled. Watch it to the end "
+         "to double them.");
+    offerDoubleAgain();
+  } else if (AD::ad.hascash || statePrefs().getInt("IncentiveNum1_0") >= chelue::freenumb) {
+    tell("SignDoubleGone", "The video was closed before its end, so your coins were not doubled.");
+  } else {
+    // The next video is still loading: the button lights up again when it is there.
+    waitingForVideo_ = true;
+    tell("SignDoubleSoon",
+         "The video was closed before its end, so your coins were not doubled. The button lights "
+         "up again when the next video is ready.");
+  }
+}
+
+void box7day::videoLoaded() {
+  if (!waitingForVideo_ || doublePaid_ || !AD::ad.Hascash(false)) return;
+  waitingForVideo_ = false;
+  offerDoubleAgain();
+}
+
+void box7day::offerDoubleAgain() {
+  if (!DoubleRewardVideoBtn) return;
+  View& video = DoubleRewardVideoBtn->view();
+  video.setActive(true);
+  DoubleRewardVideoBtn->setInteractable(true);
+  video.rect().setLocalScale({1, 1, 1});
+  videoPulse_.kill();
+  videoPulse_ = tweenScale(video, 1.1f, 0.5).setLoops(-1, LoopType::Yoyo);
+}
+
+void box7day::tell(const char* key, const char* fallback) {
+  const std::string text = LanguageService::Instance().GetStringByKey(key, fallback);
+  showShortNotice(text.empty() ? std::string(fallback) : text);
 }
 
 void box7day::showClose() {
@@ -370,7 +424,11 @@ void box7day::daybtn(int n) {
   sflag = true;
   giftpanldong(n, 0);
   if (n == now) return;
-  if (DoubleRewardVideoBtn) DoubleRewardVideoBtn->view().setActive(false);
+  // The doubling is today's gift's, whichever day the player looks at: it stays on offer until it
+  // is watched to its end (the next day's selection after that takes it away).
+  if (DoubleRewardVideoBtn && (doublePaid_ || !DoubleRewardVideoBtn->isInteractable()) &&
+      !waitingForVideo_)
+    DoubleRewardVideoBtn->view().setActive(false);
   DayIszhank(true, n);
   DayIszhank(false, now);
   now = n;

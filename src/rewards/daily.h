@@ -21,7 +21,9 @@
 //                 2.8 s after signing all the same (the player need not watch to leave)
 //   no video      the after-sign step 2.8 s after signing
 //   video paid    the doubled coins leave 0.1 s later; the after-sign step 2.2 s later
-//   video closed  the close button shows at once
+//   video closed  the close button shows at once; when no reward follows within
+//                 kRewardGraceSeconds the player is told the coins were not doubled, and the video
+//                 is offered again (now, or as soon as the next one has loaded)
 //   no answer     when neither the reward nor the video's closing arrives, the close button shows
 //                 once no video is on screen kNoAnswerSeconds after the tap (the player can always
 //                 leave the panel)
@@ -70,6 +72,8 @@ class box7day : public tanchuang {
   static constexpr double kNoAnswerSeconds = 6.0;
   // After signing, the close button (with no video: the after-sign step) follows this late.
   static constexpr double kCloseSeconds = 2.8;
+  // A video's closing comes before its reward: this long after it, no reward means closed early.
+  static constexpr double kRewardGraceSeconds = 0.5;
 
   int num = 0;
   int now = 0;
@@ -104,6 +108,10 @@ class box7day : public tanchuang {
   void AfterSign();
   void bonusVideoSuccess();
   void bonusVideoDismiss();
+  // A rewarded video has loaded (ShareEvent::RewardVideoOnSccess).
+  void videoLoaded();
+  // The doubling has been paid.
+  bool doublePaid() const { return doublePaid_; }
 
   // The close button is shown (the panel can be closed).
   bool closable() const;
@@ -130,12 +138,18 @@ class box7day : public tanchuang {
   void setSprite(Image* image, int index) const;
   void showClose();
   Routine answerGuard(int generation);
+  void closedEarly();
+  void offerDoubleAgain();
+  void tell(const char* key, const char* fallback);
 
   Tween liwu_;
   Tween videoPulse_;
   std::uint64_t onReward_ = 0;
   std::uint64_t onDismiss_ = 0;
+  std::uint64_t onLoaded_ = 0;
   int videoGeneration_ = 0;
+  bool doublePaid_ = false;
+  bool waitingForVideo_ = false;
 };
 
 }  // namespace lantern

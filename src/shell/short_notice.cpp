@@ -7,6 +7,7 @@
 #include "platform/core/view.h"
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
+#include "platform/ui/screens.h"
 #include "platform/ui/templates.h"
 #include "state/share_class.h"
 
@@ -31,7 +32,9 @@ bool showShortNotice(const std::string& text) {
     spdlog::warn("[ShortNotice]: no screen to show it on");
     return false;
   }
-  View& root = engine->root();
+  // On the screen showing, over its panels (and under a house ad, which covers everything).
+  View* screenRoot = platform().screens ? platform().screens->currentRoot() : nullptr;
+  View& root = screenRoot ? *screenRoot : engine->root();
   if (View* old = root.find(kShortNoticeName)) old->destroy();
   std::string error;
   View* view = templates->instantiate(kShortNoticeItem, root, &error);

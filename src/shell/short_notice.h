@@ -3,7 +3,7 @@
 // saved-game notices, across the top for a few seconds, taking no touch. For the moments a button
 // could not do what it says (a page or the mail program that did not open).
 //
-// The view is "ShortNotice" on the root with the sentence on "card/message"; a new notice replaces the
+// The view is "ShortNotice" on the current screen's root with the sentence on "card/message"; a new notice replaces the
 // one still showing.
 #include <string>
 

@@ -112,5 +112,37 @@ TEST_F(FairAdsE2e, ALevelEndShowsAtMostOneFullScreenAd) {
   }
 }
 
+// The sign-in's doubling: looking at another day keeps it on offer; a video closed before its end
+// says why the coins were not doubled and offers the video again; watched to its end, it pays.
+TEST_F(FairAdsE2e, TheSignInsDoublingSurvivesADayTapAndAnEarlyClose) {
+  std::string script = "delpref SignInDate\nwait 2\n";
+  // The sign-in comes as the fourth level's panel closes on the install day.
+  for (int i = 0; i < 4; ++i) script += "solve\nwait 13\nback\nwait 1.5\n";
+  script +=
+      "expect view MaskPanel/Theme_box7 active\n"
+      "tap MaskPanel/Theme_box7/sign\nwait 3\n"
+      "expect view MaskPanel/Theme_box7/video active\n"
+      "tap MaskPanel/Theme_box7/day panl/day3\nwait 0.5\n"
+      "expect view MaskPanel/Theme_box7/video active\n"
+      "pref TotalCoin\n"
+      "tap MaskPanel/Theme_box7/video\nwait 1\nad\nad close\nwait 1\n"
+      "expect view ShortNotice/card/message active\n"
+      "expect view MaskPanel/Theme_box7/video active\n"
+      "pref TotalCoin\n"
+      "tap MaskPanel/Theme_box7/video\nwait 1\nad\nad finish\nwait 2.5\n"
+      "pref TotalCoin\n";
+  GameRunResult r = run("sign_in", script);
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  const std::vector<std::string> states = linesStartingWith(r.out, "ad showing=");
+  ASSERT_EQ(states.size(), 2u) << r.out;
+  EXPECT_NE(states[0].find("showing=rewarded"), std::string::npos) << states[0];
+  EXPECT_NE(states[1].find("showing=rewarded"), std::string::npos) << "offered again: " << states[1];
+  const std::vector<std::string> coins = linesStartingWith(r.out, "TotalCoin=");
+  ASSERT_EQ(coins.size(), 3u) << r.out;
+  EXPECT_EQ(coins[0], coins[1]) << "closed early: nothing paid";
+  EXPECT_EQ(std::stoi(coins[2].substr(10)) - std::stoi(coins[1].substr(10)), 30) << "the doubling";
+  EXPECT_NE(r.err.find("your coins were not doubled"), std::string::npos) << r.err;
+}
+
 }  // namespace
 }  // namespace lantern::testing
