@@ -17,10 +17,15 @@ debs=("$scratch"/out/*.deb)
 deb=${debs[0]}
 
 depends=$(dpkg-deb -f "$deb" Depends)
+# ca-certificates: the verified HTTPS of the configuration download needs the system's authorities.
 for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 \
-           libcurl4 libzip4; do
+           libcurl4 libzip4 ca-certificates; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends has no $lib: $depends"
 done
+# The scratch files of the dependency scan are in the build tree (a run as a user could not write
+# anywhere else; a run as root must not).
+[[ -f "$build/packaging/shlibdeps/debian/control" ]] \
+  || fail "the dependency scan did not work in $build/packaging/shlibdeps"
 for dev in -dev libgtest libbenchmark; do
   if grep -q -- "$dev" <<<"$depends"; then fail "Depends names a build-time package: $depends"; fi
 done
