@@ -83,6 +83,9 @@ struct Usertype {
   std::vector<int> LetterHints_Coins4_7{150, 200, 250, 300};
   // Price of a word's meaning, indexed by the word's length.
   std::vector<int> Definition0_7{0, 0, 0, 20, 25, 30, 35, 40};
+  // The meaning hint: its price, and the first level (as the player counts) that offers it.
+  int MeaningHint_Price = 60;
+  int MeaningHint_Level = 10;
 };
 
 struct UserTypeBean {

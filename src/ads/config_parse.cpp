@@ -90,6 +90,8 @@ struct Reader {
     integer(j, "Hint_Price", u.Hint_Price, where);
     integers(j, "LetterHints_Coins4_7", u.LetterHints_Coins4_7, where);
     integers(j, "Definition0_7", u.Definition0_7, where);
+    integer(j, "MeaningHint_Price", u.MeaningHint_Price, where);
+    integer(j, "MeaningHint_Level", u.MeaningHint_Level, where);
   }
   void videoItem(const json& j, const std::string& where, VideoitemBean& v) {
     integer(j, "Time_Interval", v.Time_Interval, where);

@@ -296,6 +296,34 @@ int NewCelue::GetDefinition(int wordlenth) const {
                      "Definition0_7");
 }
 
+namespace {
+// A configured number for the meaning hint: a negative one is a mistake and gives the default;
+// one above `hi` stops there. Either is logged once.
+int meaningHintNumber(int value, int fallback, int lo, int hi, const char* what) {
+  int v = value;
+  if (value < lo) v = fallback;
+  if (value > hi) v = hi;
+  if (v != value) {
+    static std::set<std::string> logged;
+    if (logged.insert(what).second) {
+      spdlog::warn("[NewCelue]: {} of {} is outside {}..{}; {} is used", what, value, lo, hi, v);
+    }
+  }
+  return v;
+}
+}  // namespace
+
+int NewCelue::GetMeaningHintPrice() const {
+  return meaningHintNumber(Usertype.MeaningHint_Price, kBuiltInProfile.MeaningHint_Price, 0,
+                           kMaxMeaningHintPrice, "MeaningHint_Price");
+}
+
+int NewCelue::GetMeaningHintLevel() const {
+  return meaningHintNumber(Usertype.MeaningHint_Level, kBuiltInProfile.MeaningHint_Level, 1,
+                           kMaxMeaningHintLevel, "MeaningHint_Level") -
+         1;
+}
+
 int NewCelue::GetInitCoins() const {
   if (!config) logNoConfigOnce("the starting coins");
   return amount(Usertype.Init_Coins, kBuiltInProfile.Init_Coins, "Init_Coins");

@@ -89,6 +89,14 @@ class NewCelue {
   // Price of the meaning of a word with this many letters: entry n of the profile's list; past
   // its end the last entry.
   int GetDefinition(int wordlenth) const;
+  // The meaning hint's price, within 0..kMaxMeaningHintPrice, and the first level index that
+  // offers it (the profile's level, counted from 1, within 1..kMaxMeaningHintLevel, less one).
+  // A value below the range is logged once and the default is used; one above it stops at the
+  // top (logged once).
+  static constexpr int kMaxMeaningHintPrice = 10000;
+  static constexpr int kMaxMeaningHintLevel = 100000;
+  int GetMeaningHintPrice() const;
+  int GetMeaningHintLevel() const;
   // The starting gift.
   int GetInitCoins() const;
   // Coins per star of the special word of ShareClass::level: the first list entry whose Level is

@@ -3,6 +3,7 @@
 #include "aids/buy_key_yd.h"
 #include "aids/completion_components.h"
 #include "aids/epanl.h"
+#include "aids/meaning_hint.h"
 #include "aids/hintshake_p.h"
 #include "aids/hintyd.h"
 #include "aids/huaci_yd.h"
@@ -58,6 +59,7 @@ void Epanl::registerType(ComponentRegistry& registry) {
 void registerAidsComponents(ComponentRegistry& registry) {
   Epanl::registerType(registry);
   Mulhint::registerType(registry);
+  MeaningHint::registerType(registry);
   HintshakeP::registerType(registry);
   buyKeyYd::registerType(registry);
   hintyd::registerType(registry);

@@ -6,6 +6,7 @@
 #include "aids/buy_key_yd.h"
 #include "aids/epanl.h"
 #include "aids/hintshake_p.h"
+#include "aids/meaning_hint.h"
 #include "aids/mulhint.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/gfx/text.h"
@@ -227,6 +228,7 @@ void gameCtroP::GameReady() {
   spWnum = -1;
   initSpecal();
   initvf();
+  MeaningHint::init();
   // A level restored complete is finishing: no start-up popups over its completion.
   if (!sucflag) initGtj();
   GenxingTuisWord();
