@@ -1,10 +1,12 @@
 // The preferences store: a set must be durable and still cheap enough to happen on any frame
 // (coins, found words, hint cursors are saved the moment they change).
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "budget.h"
 #include "platform/store/preferences.h"
@@ -74,6 +76,51 @@ void BM_PreferencesGetString(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(prefs->getString("EnglishFinishWord"));
 }
 BENCHMARK(BM_PreferencesGetString);
+
+}  // namespace
+}  // namespace lantern
+
+namespace lantern {
+namespace {
+
+// The check every start makes of the store, on a store far larger than a player's (10,000 keys):
+// integrity_check on its own connection, as the open runs it.
+void BM_PreferencesIntegrityCheck10000Keys(benchmark::State& state) {
+  BenchFile dir("store_bench_check");
+  {
+    auto prefs = Preferences::open(dir.file());
+    Preferences::Batch all(*prefs);
+    for (int i = 0; i < 10000; ++i) prefs->setString("key" + std::to_string(i), "GOD,LIGHT,;,0A0,,");
+  }
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(dir.file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  for (auto _ : state) {
+    sqlite3_stmt* check = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+    const bool ok = sqlite3_step(check) == SQLITE_ROW &&
+                    std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    if (!ok) state.SkipWithError("the check found damage in a clean store");
+  }
+  sqlite3_close_v2(db);
+}
+BENCHMARK(BM_PreferencesIntegrityCheck10000Keys)->Unit(benchmark::kMillisecond)->Repetitions(5);
+LANTERN_BUDGET_MEDIAN(BM_PreferencesIntegrityCheck10000Keys, 5e6);
+
+// The whole open of that store: check, read every row into memory.
+void BM_PreferencesOpen10000Keys(benchmark::State& state) {
+  BenchFile dir("store_bench_open");
+  {
+    auto prefs = Preferences::open(dir.file());
+    Preferences::Batch all(*prefs);
+    for (int i = 0; i < 10000; ++i) prefs->setString("key" + std::to_string(i), "GOD,LIGHT,;,0A0,,");
+  }
+  for (auto _ : state) {
+    auto prefs = Preferences::open(dir.file());
+    benchmark::DoNotOptimize(prefs->getString("key1"));
+  }
+}
+BENCHMARK(BM_PreferencesOpen10000Keys)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 }  // namespace
 }  // namespace lantern

@@ -152,8 +152,8 @@ TEST_F(StoreCasesTest, TheGameStartsOnThePlayersLevelAndTheNextStartKeepsEveryth
       {"keys stored as blobs, with older values",
        [](const fs::path& f, FaultyDisk&) {
          exec(f,
-              "INSERT INTO prefs VALUES(CAST('EnglishNowLevel' AS BLOB), 0, 1);"
-              "INSERT INTO prefs VALUES(CAST('EnglishFinishLevel' AS BLOB), 0, 1);");
+              "INSERT INTO prefs(key, type, value) VALUES(CAST('EnglishNowLevel' AS BLOB), 0, 1);"
+              "INSERT INTO prefs(key, type, value) VALUES(CAST('EnglishFinishLevel' AS BLOB), 0, 1);");
          return [] {};
        },
        std::nullopt},

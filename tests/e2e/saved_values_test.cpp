@@ -146,7 +146,7 @@ void writePlayer(const fs::path& data) {
 void storeBad(const fs::path& file, const std::string& key, const Bad& bad) {
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
-  const std::string sql = "INSERT OR REPLACE INTO prefs VALUES('" + key + "', " +
+  const std::string sql = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES('" + key + "', " +
                           std::to_string(bad.type) + ", " + bad.literal + ")";
   char* error = nullptr;
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {

@@ -20,12 +20,19 @@ using store_rows::kStringType;
 
 namespace {
 
+// seq counts the writes: every set stores one more than the last. Damage can leave a key with two
+// rows (a flipped bit in a page sends a write past the row it should replace); the rows are then
+// rebuilt and the higher seq is the value saved last.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs("
-    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, seq INTEGER NOT NULL DEFAULT 0) "
+    "WITHOUT ROWID";
+// A store written before seq existed gains the column; its rows count as written at 0.
+constexpr const char* kAddSeq = "ALTER TABLE prefs ADD COLUMN seq INTEGER NOT NULL DEFAULT 0";
 constexpr const char* kUpsert =
-    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+    "INSERT INTO prefs(key, type, value, seq) VALUES(?1, ?2, ?3, ?4) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value, "
+    "seq = excluded.seq";
 // By the key's text: a row whose key was stored otherwise goes too.
 constexpr const char* kDelete = "DELETE FROM prefs WHERE CAST(key AS TEXT) = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
@@ -65,16 +72,16 @@ std::string stepError(sqlite3* db, int rc, std::string_view step) {
   return std::string(step) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
 }
 
-// quick_check on a connection of its own: "ok", or what it found, or the error that stopped it.
-// Corruption only when it answers with damage or fails with a corruption code.
-bool quickCheckFindsDamage(const fs::path& file) {
+// integrity_check on a connection of its own: "ok", or what it found, or the error that stopped
+// it. Corruption only when it answers with damage or fails with a corruption code.
+bool checkFindsDamage(const fs::path& file) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   bool damaged = false;
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
     if (rc == SQLITE_OK) {
       rc = sqlite3_step(check);
       if (rc == SQLITE_ROW) {
@@ -132,7 +139,7 @@ std::unique_ptr<Preferences> Preferences::open(fs::path file, SyncLevel sync) {
   const bool regular = fs::is_regular_file(file, ec);
   // Only a file SQLite calls damaged, and a second look agrees, is moved: a full disk or a lock
   // says nothing about the file.
-  const bool damaged = regular && isCorruption(rc) && quickCheckFindsDamage(file);
+  const bool damaged = regular && isCorruption(rc) && checkFindsDamage(file);
   if (damaged) {
     std::lock_guard lock(prefs->mutex_);
     if (prefs->recoverFromCorruption(true, error)) return prefs;
@@ -185,8 +192,10 @@ int Preferences::connect(const fs::path& file, std::string* error) {
     return fail("synchronous");
 
   // A damaged page may not show until it is read; check the whole (small) file once at open.
+  // integrity_check, not quick_check: a flipped bit that leaves a row out of order passes the
+  // quick one, and a write through it would add a second row for its key.
   sqlite3_stmt* check = nullptr;
-  if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK)
+  if ((rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr)) != SQLITE_OK)
     return fail("check");
   rc = sqlite3_step(check);
   std::string verdict =
@@ -200,6 +209,7 @@ int Preferences::connect(const fs::path& file, std::string* error) {
 
   if ((rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail("schema");
+  if ((rc = addWriteCounter()) != SQLITE_OK) return fail("write counter");
   if ((rc = prepareStatements(error)) != SQLITE_OK) return rc;
   values_.clear();
   unreadable_.clear();
@@ -207,6 +217,26 @@ int Preferences::connect(const fs::path& file, std::string* error) {
     return fail("read");
   repairKeyTypes();
   return SQLITE_OK;
+}
+
+int Preferences::addWriteCounter() {
+  bool has = false;
+  sqlite3_stmt* info = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM pragma_table_info('prefs') WHERE name = 'seq'",
+                              -1, &info, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(info);
+  has = rc == SQLITE_ROW;
+  sqlite3_finalize(info);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
+  if (!has && (rc = sqlite3_exec(db_, kAddSeq, nullptr, nullptr, nullptr)) != SQLITE_OK) return rc;
+  sqlite3_stmt* top = nullptr;
+  if ((rc = sqlite3_prepare_v2(db_, "SELECT max(seq) FROM prefs", -1, &top, nullptr)) != SQLITE_OK)
+    return rc;
+  rc = sqlite3_step(top);
+  lastSeq_ = rc == SQLITE_ROW ? sqlite3_column_int64(top, 0) : 0;
+  sqlite3_finalize(top);
+  return rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
 int Preferences::prepareStatements(std::string* error) {
@@ -399,6 +429,7 @@ bool Preferences::writeOne(std::string_view key, const std::optional<Value>& val
       sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
   }
+  if (value) sqlite3_bind_int64(stmt, 4, ++lastSeq_);
   int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
@@ -423,7 +454,7 @@ bool Preferences::flushOwed() {
           sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
           sqlite3_exec(db_, syncPragma, nullptr, nullptr, nullptr) == SQLITE_OK &&
           sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
-          prepareStatements(&error) == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 0;
+          addWriteCounter() == SQLITE_OK && prepareStatements(&error) == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 0;
     }
     if (!ready) {
       lastFailure_ = db_ ? sqlite3_extended_errcode(db_) : rc;

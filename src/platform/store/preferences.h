@@ -19,7 +19,8 @@
 // not stored as text (one flipped byte away from a real store) are repaired once at open.
 //
 // The file is the player's whole game, so it is moved aside only when it is really damaged:
-// SQLite says it is not a database or is malformed, and a quick_check agrees. Then the rows that
+// SQLite says it is not a database or is malformed, or the integrity_check made at every open
+// finds fault, and a second check agrees. Then the rows that
 // can still be read are recovered into a fresh file (also from a file whose header alone is
 // damaged), the damaged file is kept under a timestamped name ("prefs.db.corrupt-20261222-233000")
 // and the player is told once (takeNotice). Any other failure (a full disk, a read-only file or
@@ -148,6 +149,8 @@ class Preferences {
   // Opens `file` read-write, checks it and loads its rows. SQLite's code on failure.
   int connect(const std::filesystem::path& file, std::string* error);
   int prepareStatements(std::string* error);
+  // Gives a store from before the write counter its column, and reads the last count.
+  int addWriteCounter();
   void repairKeyTypes();
   void disconnect();
   bool write(std::string_view key, std::optional<Value> value);
@@ -170,6 +173,8 @@ class Preferences {
   std::filesystem::path movedAside_;
   SyncLevel sync_ = SyncLevel::Process;
   int recoveredRows_ = 0;
+  // The write counter of the last row written (the seq column).
+  long long lastSeq_ = 0;
   bool recovering_ = false;
   int batchDepth_ = 0;
   bool batchFailed_ = false;

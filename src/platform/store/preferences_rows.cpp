@@ -18,8 +18,13 @@ namespace {
 
 // In the order of the table itself, so that rows come as they are read (a sort would read every
 // row before the first comes out, and one damaged page would hide them all).
-constexpr const char* kSelectForward = "SELECT key, type, value FROM prefs ORDER BY key";
-constexpr const char* kSelectBackward = "SELECT key, type, value FROM prefs ORDER BY key DESC";
+// The write counter comes last: when damage has left a key with two rows, the one written later
+// wins. A file from before the counter existed reads every row as written at 0.
+constexpr const char* kSelectForward = "SELECT key, type, value, seq FROM prefs ORDER BY key";
+constexpr const char* kSelectBackward = "SELECT key, type, value, seq FROM prefs ORDER BY key DESC";
+constexpr const char* kSelectForwardOld = "SELECT key, type, value, 0 FROM prefs ORDER BY key";
+constexpr const char* kSelectBackwardOld =
+    "SELECT key, type, value, 0 FROM prefs ORDER BY key DESC";
 
 std::string columnText(sqlite3_stmt* stmt, int i) {
   auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
@@ -58,17 +63,26 @@ std::optional<Preferences::Value> decode(sqlite3_stmt* stmt, std::string* why) {
 }
 
 // Reads rows with one statement until its end or its first error; the error's code.
-int scan(sqlite3* db, const char* sql, Values* values, Keys* unreadable, Keys* seen) {
+int scan(sqlite3* db, const char* sql, const char* oldSql, Values* values, Keys* unreadable,
+         Keys* seen, std::map<std::string, sqlite3_int64, std::less<>>* written) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) rc = sqlite3_prepare_v2(db, oldSql, -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return sqlite3_extended_errcode(db);
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     // The storage class first: reading the text converts it.
     const bool textKey = sqlite3_column_type(stmt, 0) == SQLITE_TEXT;
     std::string key = columnText(stmt, 0);
+    const sqlite3_int64 seq = sqlite3_column_int64(stmt, 3);
     // A row whose key is stored as text beats one with the same bytes stored otherwise,
     // whichever comes first.
     if (seen->count(key) && !textKey) continue;
+    // Of two text rows for one key, the one written later wins (on a tie, the later read).
+    if (seen->count(key)) {
+      auto w = written->find(key);
+      if (w != written->end() && w->second > seq) continue;
+    }
+    if (textKey) (*written)[key] = seq;
     std::string why;
     std::optional<Preferences::Value> value = decode(stmt, &why);
     if (value) {
@@ -146,10 +160,11 @@ bool isCorruption(int rc) {
 
 int readRows(sqlite3* db, Values* values, Keys* unreadable, bool tolerant) {
   Keys seen;
-  int rc = scan(db, kSelectForward, values, unreadable, &seen);
+  std::map<std::string, sqlite3_int64, std::less<>> written;
+  int rc = scan(db, kSelectForward, kSelectForwardOld, values, unreadable, &seen, &written);
   if (rc == SQLITE_OK || !tolerant) return rc;
   // The rows after a damaged page come from the other end.
-  scan(db, kSelectBackward, values, unreadable, &seen);
+  scan(db, kSelectBackward, kSelectBackwardOld, values, unreadable, &seen, &written);
   return rc;
 }
 

@@ -204,9 +204,9 @@ TEST_F(PreferencesFaultTest, ALockHeldElsewhereNeverHoldsASetUp) {
 TEST_F(PreferencesFaultTest, KeysStoredWithAnotherTypeAreMatchedByTheirText) {
   playerStore();
   exec(file_,
-       "INSERT INTO prefs VALUES(CAST('TotalCoin' AS BLOB), 0, 3);"
-       "INSERT INTO prefs VALUES(CAST('EnglishBibleLine' AS BLOB), 0, 12);"
-       "INSERT INTO prefs VALUES(CAST('rted' AS BLOB), 0, 1);");
+       "INSERT INTO prefs(key, type, value) VALUES(CAST('TotalCoin' AS BLOB), 0, 3);"
+       "INSERT INTO prefs(key, type, value) VALUES(CAST('EnglishBibleLine' AS BLOB), 0, 12);"
+       "INSERT INTO prefs(key, type, value) VALUES(CAST('rted' AS BLOB), 0, 1);");
   ASSERT_EQ(queryOne(file_, "PRAGMA integrity_check"), "ok");
   {
     auto prefs = Preferences::open(file_);
@@ -228,14 +228,14 @@ TEST_F(PreferencesFaultTest, KeysStoredWithAnotherTypeAreMatchedByTheirText) {
 TEST_F(PreferencesFaultTest, ValuesThatFitNoTypeReadAsTheirDefault) {
   playerStore();
   exec(file_,
-       "INSERT INTO prefs VALUES('huge', 0, 1099511627776);"
-       "INSERT INTO prefs VALUES('textInt', 0, 'twelve');"
-       "INSERT INTO prefs VALUES('realInt', 0, 3.5);"
-       "INSERT INTO prefs VALUES('blobFloat', 1, x'00ff');"
-       "INSERT INTO prefs VALUES('infinite', 1, 1e300);"
-       "INSERT INTO prefs VALUES('strange', 9, 5);"
-       "INSERT INTO prefs VALUES('nullString', 2, NULL);"
-       "INSERT INTO prefs VALUES('numberString', 2, 42);");
+       "INSERT INTO prefs(key, type, value) VALUES('huge', 0, 1099511627776);"
+       "INSERT INTO prefs(key, type, value) VALUES('textInt', 0, 'twelve');"
+       "INSERT INTO prefs(key, type, value) VALUES('realInt', 0, 3.5);"
+       "INSERT INTO prefs(key, type, value) VALUES('blobFloat', 1, x'00ff');"
+       "INSERT INTO prefs(key, type, value) VALUES('infinite', 1, 1e300);"
+       "INSERT INTO prefs(key, type, value) VALUES('strange', 9, 5);"
+       "INSERT INTO prefs(key, type, value) VALUES('nullString', 2, NULL);"
+       "INSERT INTO prefs(key, type, value) VALUES('numberString', 2, 42);");
   LogCapture log;
   auto prefs = Preferences::open(file_);
   EXPECT_TRUE(prefs->movedAside().empty());
@@ -346,6 +346,150 @@ TEST_F(PreferencesFaultTest, ABatchIsAllOrNothingAcrossAKill) {
   auto prefs = Preferences::open(file_);
   EXPECT_FALSE(prefs->hasKey("EnglishFinishWord"));
   EXPECT_EQ(prefs->getInt("EnglishNowLevel"), 1);
+}
+
+}  // namespace
+}  // namespace lantern
+
+namespace lantern {
+namespace {
+
+std::string checkVerdict(const fs::path& file, const char* pragma) {
+  return queryOne(file, pragma);
+}
+
+// A store of many pages and the single-bit flips in its key bytes that break the order of the
+// table's rows while quick_check still passes: the damage the store must find at open.
+class FlippedIndexTest : public PreferencesFaultTest {
+ protected:
+  static constexpr int kKeys = 400;
+  static std::string key(int i) { return "key" + std::to_string(1000 + i); }
+  static std::string oldValue(int i) { return "old" + std::to_string(i) + std::string(100, 'o'); }
+  static std::string newValue(int i) { return "new" + std::to_string(i); }
+
+  // Writes the store and returns its bytes, closed cleanly (no WAL left).
+  std::string makeStore() {
+    {
+      auto prefs = Preferences::open(file_);
+      for (int i = 0; i < kKeys; ++i) prefs->setString(key(i), oldValue(i));
+    }
+    EXPECT_FALSE(fs::exists(file_.string() + "-wal"));
+    return readFile(file_);
+  }
+
+  // Up to `most` copies of `clean` with one bit of a key flipped, each passing quick_check and
+  // failing integrity_check.
+  std::vector<std::string> orderFlips(const std::string& clean, std::size_t most) {
+    std::vector<std::string> found;
+    const fs::path probe = dir_ / "probe.db";
+    for (int i = 0; i < kKeys && found.size() < most; i += 7) {
+      const std::string k = key(i);
+      for (std::size_t at = clean.find(k); at != std::string::npos && found.size() < most;
+           at = clean.find(k, at + 1)) {
+        for (std::size_t byte = at + 3; byte < at + k.size() && found.size() < most; ++byte) {
+          for (int bit = 0; bit < 8 && found.size() < most; ++bit) {
+            std::string flipped = clean;
+            flipped[byte] = static_cast<char>(flipped[byte] ^ (1 << bit));
+            std::ofstream(probe, std::ios::binary | std::ios::trunc) << flipped;
+            if (checkVerdict(probe, "PRAGMA quick_check") == "ok" &&
+                checkVerdict(probe, "PRAGMA integrity_check") != "ok") {
+              found.push_back(flipped);
+            }
+          }
+        }
+      }
+    }
+    fs::remove(probe);
+    return found;
+  }
+};
+
+// A flipped bit that puts a row out of order passes quick_check; the store finds it with
+// integrity_check at open, rebuilds the file from its rows, keeps the damaged one and says so.
+// Every value saved afterwards is read back at the next start.
+TEST_F(FlippedIndexTest, AnOutOfOrderRowIsFoundAtOpenAndNoLaterSetIsLost) {
+  const std::string clean = makeStore();
+  const std::vector<std::string> flips = orderFlips(clean, 6);
+  ASSERT_FALSE(flips.empty()) << "no flip of a key bit breaks only the row order";
+  for (std::size_t f = 0; f < flips.size(); ++f) {
+    SCOPED_TRACE("flip " + std::to_string(f));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::ofstream(file_, std::ios::binary) << flips[f];
+    {
+      auto prefs = Preferences::open(file_);
+      EXPECT_FALSE(prefs->movedAside().empty()) << "the damage is found";
+      if (!prefs->movedAside().empty()) {
+        EXPECT_EQ(readFile(prefs->movedAside()), flips[f]);
+      }
+      EXPECT_EQ(prefs->takeNotice(), StoreNotice::Recovered);
+      for (int i = 0; i < kKeys; ++i) ASSERT_TRUE(prefs->setString(key(i), newValue(i)));
+    }
+    EXPECT_EQ(checkVerdict(file_, "PRAGMA integrity_check"), "ok");
+    auto again = Preferences::open(file_);
+    int lost = 0;
+    for (int i = 0; i < kKeys; ++i) lost += again->getString(key(i)) != newValue(i);
+    EXPECT_EQ(lost, 0) << "values saved after the damage read back otherwise";
+    EXPECT_TRUE(again->movedAside().empty());
+  }
+}
+
+// Damage that a running store writes through leaves a key with two rows; rebuilt from its rows,
+// the store keeps the one written last.
+TEST_F(FlippedIndexTest, WhenAKeyHasTwoRowsTheNewerOneWins) {
+  const std::string clean = makeStore();
+  const std::vector<std::string> flips = orderFlips(clean, 6);
+  ASSERT_FALSE(flips.empty());
+  int doubled = 0;
+  for (std::size_t f = 0; f < flips.size(); ++f) {
+    SCOPED_TRACE("flip " + std::to_string(f));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::ofstream(file_, std::ios::binary) << flips[f];
+    // What an earlier run wrote through the damage, as the store writes every set.
+    std::string sql = "BEGIN;";
+    for (int i = 0; i < kKeys; ++i) {
+      sql += "INSERT INTO prefs(key, type, value, seq) VALUES('" + key(i) + "', 2, '" +
+             newValue(i) + "', (SELECT max(seq) + 1 FROM prefs)) ON CONFLICT(key) DO UPDATE SET " +
+             "type = excluded.type, value = excluded.value, seq = excluded.seq;";
+    }
+    exec(file_, sql + "COMMIT;");
+    const int rows = std::stoi(queryOne(file_, "SELECT count(*) FROM prefs"));
+    doubled += rows > kKeys;
+    auto prefs = Preferences::open(file_);
+    EXPECT_FALSE(prefs->movedAside().empty());
+    int lost = 0;
+    for (int i = 0; i < kKeys; ++i) lost += prefs->getString(key(i)) != newValue(i);
+    EXPECT_EQ(lost, 0);
+  }
+  EXPECT_GT(doubled, 0) << "no flip made a second row for a key";
+}
+
+}  // namespace
+}  // namespace lantern
+
+namespace lantern {
+namespace {
+
+// A store written before rows carried their write count opens as it was, gains the count, and
+// every later set reads back.
+TEST_F(PreferencesFaultTest, AStoreFromBeforeTheWriteCountKeepsItsValues) {
+  exec(file_,
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+       "WITHOUT ROWID;"
+       "INSERT INTO prefs VALUES('TotalCoin', 0, 480);"
+       "INSERT INTO prefs VALUES('EnglishFinishWord', 2, 'GOD,;,0O0,');");
+  {
+    auto prefs = Preferences::open(file_);
+    EXPECT_TRUE(prefs->movedAside().empty());
+    EXPECT_EQ(prefs->getInt("TotalCoin"), 480);
+    EXPECT_EQ(prefs->getString("EnglishFinishWord"), "GOD,;,0O0,");
+    EXPECT_TRUE(prefs->setInt("TotalCoin", 500));
+  }
+  EXPECT_EQ(queryOne(file_, "SELECT seq > 0 FROM prefs WHERE key = 'TotalCoin'"), "1");
+  auto prefs = Preferences::open(file_);
+  EXPECT_EQ(prefs->getInt("TotalCoin"), 500);
+  EXPECT_FALSE(prefs->failing());
 }
 
 }  // namespace
