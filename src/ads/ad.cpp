@@ -28,6 +28,7 @@ void AD::reset() {
   isADcovering = false;
   isFirstFoucs = true;
   BannerHeight = -1;
+  adsSwitchedOff = false;
   canvasHeight = 1920;
   screenHeightPixels = 0;
   pingUrl.clear();

@@ -40,6 +40,8 @@ class AD {
   static inline bool isADcovering = false;
   static inline bool isFirstFoucs = true;
   static inline float BannerHeight = -1;
+  // The desktop's ads are switched off (--ads off): nothing will ever fill.
+  static inline bool adsSwitchedOff = false;
   // The canvas reference height the banner height is scaled to (0: 1920).
   static inline float canvasHeight = 1920;
   // Screen height in pixels (0: the canvas height).

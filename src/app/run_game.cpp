@@ -323,6 +323,7 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   adSdk_->setAnalytics(analytics_.get());
   // With nothing to fill, the start-up does not wait for an app-open ad.
   Splash::adsOff = mode == AdsMode::Off;
+  AD::adsSwitchedOff = mode == AdsMode::Off;
   View& adView = engine_->root().createChild("AD");
   adView.setPersistent(true);
   AD::ad.attach(adView, adSdk_.get());

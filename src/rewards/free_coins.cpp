@@ -236,6 +236,26 @@ bool VideoWatch::Open() {
   return CreatPrefabsForName(kTemplateName, 0, true) != nullptr;
 }
 
+std::string VideoWatch::whyNone() {
+  if (Adbtn::AboutJili()) return {};
+  auto say = [](const char* key, const char* fallback) {
+    const std::string text = rewardText(key);
+    return text.empty() ? std::string(fallback) : text;
+  };
+  if (AD::adsSwitchedOff) {
+    return say("FreeNoneAdsOff",
+               "Free-coin videos are switched off in this game (it was started with --ads off).");
+  }
+  // The count is never reset: the offer is so many videos in all, not a day.
+  if (statePrefs().getInt("IncentiveNum1_0") >= chelue::freenumb) {
+    return formatText(say("FreeNoneUsedUp", "You have watched all {0} free-coin videos. Coins still "
+                                            "come with every level, bonus word and daily gift."),
+                      std::to_string(chelue::freenumb));
+  }
+  if (!AD::ad.hascash) return say("FreeNoneLoading", "No video is ready yet. Try again in a moment.");
+  return say("FreeNoneResting", "The next free-coin video is not ready yet. Try again later.");
+}
+
 std::string VideoWatch::offerText() const {
   return formatText(rewardText("FreeContent3"), std::to_string(chelue::freecoin));
 }

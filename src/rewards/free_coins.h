@@ -99,6 +99,9 @@ class VideoWatch : public tanchuang {
 
   // Opens the panel when the free-coin video may be offered. True when it opened.
   static bool Open();
+  // Why no free-coin video can be offered now, in the player's words ("" when one can): the ads
+  // are switched off, every video of the offer has been watched, or none has loaded yet.
+  static std::string whyNone();
 
   void watchbtn();
   void guan();

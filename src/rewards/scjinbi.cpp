@@ -19,6 +19,7 @@
 #include "platform/ui/templates.h"
 #include "rewards/free_coins.h"
 #include "shell/play_sound.h"
+#include "shell/short_notice.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
 #include "state/state_prefs.h"
@@ -245,7 +246,11 @@ void scjinbi::jinbiAction() {
 
 void scjinbi::openOffers() {
   PlaySound::Psound.playsound(0);
-  if (!VideoWatch::Open()) spdlog::info("[scjinbi] no free-coin video can be offered now");
+  if (VideoWatch::Open()) return;
+  // The "+" never stays silent: the player hears why there is nothing to watch.
+  const std::string why = VideoWatch::whyNone();
+  spdlog::info("[scjinbi] no free-coin video can be offered now: {}", why);
+  if (!why.empty()) showShortNotice(why);
 }
 
 void CoinArc::start() {

@@ -43,8 +43,9 @@ class FairAdsE2e : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(work_); }
 
+  // Each run plays on a data folder of its own, named after it.
   GameRunResult run(const std::string& name, const std::string& script) {
-    return runGameScript(work_, name, kSetUp + script,
+    return runGameScript(work_ / name, name, kSetUp + script,
                          {"--ads", "test", "--ads-script", (work_ / "fills.txt").string(),
                           "--country", ""});
   }
@@ -142,6 +143,24 @@ TEST_F(FairAdsE2e, TheSignInsDoublingSurvivesADayTapAndAnEarlyClose) {
   EXPECT_EQ(coins[0], coins[1]) << "closed early: nothing paid";
   EXPECT_EQ(std::stoi(coins[2].substr(10)) - std::stoi(coins[1].substr(10)), 30) << "the doubling";
   EXPECT_NE(r.err.find("your coins were not doubled"), std::string::npos) << r.err;
+}
+
+// The coin bar's "+" with nothing to offer says why: every free-coin video of the offer watched
+// (the count is never reset), or the ads switched off.
+TEST_F(FairAdsE2e, TheCoinBarsPlusSaysWhyNoVideoIsOffered) {
+  const std::string tapPlus =
+      "wait 2\ntap coins/plus\nwait 0.5\n"
+      "expect view MaskPanel inactive\nexpect view ShortNotice/card/message active\n";
+  GameRunResult usedUp = run("used_up", "setpref IncentiveNum1_0 int 12\n" + tapPlus);
+  ASSERT_EQ(usedUp.exitCode, 0) << usedUp.out << usedUp.err;
+  EXPECT_NE(usedUp.err.find("telling the player: You have watched all 12 free-coin videos"), std::string::npos)
+      << usedUp.err;
+  GameRunResult off = runGameScript(work_ / "off", "off", kSetUp + tapPlus, {"--ads", "off"});
+  ASSERT_EQ(off.exitCode, 0) << off.out << off.err;
+  EXPECT_NE(off.err.find("telling the player: Free-coin videos are switched off"), std::string::npos) << off.err;
+  // With a video to watch, the "+" opens the offer instead.
+  GameRunResult offered = run("offered", "wait 2\ntap coins/plus\nwait 0.5\nexpect view MaskPanel/Theme_VideoWatch active\n");
+  EXPECT_EQ(offered.exitCode, 0) << offered.out << offered.err;
 }
 
 }  // namespace
