@@ -58,7 +58,7 @@ function(lantern_module name dir)
     target_link_libraries(tests_${name} PRIVATE ll_${name} GTest::gtest_main GTest::gmock)
     target_include_directories(tests_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     lantern_warnings(tests_${name})
-    gtest_discover_tests(tests_${name}
+    gtest_discover_tests(tests_${name} NO_PRETTY_VALUES
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
       PROPERTIES ENVIRONMENT "LANTERN_BUILD_DIR=${CMAKE_BINARY_DIR}"
       DISCOVERY_TIMEOUT 60)
