@@ -187,6 +187,9 @@ class Evaluepanl : public Component {
 
  private:
   bool pressSeen_ = false;
+  // The frame the body was shown in: a press and release that both arrived in it opened the
+  // panel (a quick click on the jar) and are no tap outside.
+  std::uint64_t shownFrame_ = 0;
 };
 
 }  // namespace lantern

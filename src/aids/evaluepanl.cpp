@@ -4,7 +4,9 @@
 
 #include "platform/platform.h"
 #include "platform/ui/input.h"
+#include "platform/core/engine.h"
 #include "shell/play_sound.h"
+#include "shell/tanchuang.h"
 
 namespace lantern {
 
@@ -15,6 +17,7 @@ using namespace epanl_detail;
 void Evaluepanl::onEnable() {
   flag = false;
   pressSeen_ = false;
+  shownFrame_ = engine().frameCount();
   // The body's template cannot name the panel it is put under; the panel is above it.
   if (!e) e = view().getComponentInParent<Epanl>();
   RectTransform& r = view().rect();
@@ -38,8 +41,13 @@ void Evaluepanl::update() {
     }
     return false;
   };
+  // The click that opened the panel, pressed and released within one frame, is over.
+  if (engine().frameCount() == shownFrame_) return;
   if (input->pointerDownThisFrame()) {
-    flag = onBody();
+    // A panel opened over this one (a bonus word's meaning) takes its own taps: they are not
+    // outside the body.
+    const tanchuang* top = tanchuang::nowPopup();
+    flag = onBody() || (top && top != e);
     pressSeen_ = true;
   }
   if (input->pointerUpThisFrame()) {

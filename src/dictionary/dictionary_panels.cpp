@@ -86,7 +86,10 @@ std::string DictionaryBuy::maskedTitle(const std::string& str, const std::vector
 
 void DictionaryBuy::Open(const std::string& str, const std::vector<int>& alist) {
   Save();
-  if (!isBought(str)) {
+  // A meaning that costs nothing (a complete word, by the shipped prices) is not sold: asking
+  // "0" for it and then offering a video for it made no sense.
+  const bool free = NewCelue::single.GetDefinition(static_cast<int>(alist.size())) <= 0;
+  if (!isBought(str) && !free) {
     word = str;
     finishnum = alist;
     CreatPrefabsForName("DictionaryBuy", 0, true);

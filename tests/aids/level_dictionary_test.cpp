@@ -199,6 +199,15 @@ TEST_F(LevelDictionaryTest, AFoundBonusWordWithAMeaningIsAFreeLink) {
   EXPECT_EQ(coins(), 7) << "a found bonus word's meaning is free";
   EXPECT_EQ(prefs().getString(DictionaryBuy::kKey), "");
 
+  // A tap on the meaning's text belongs to the meaning: the bonus panel beneath stays open.
+  const Vec2 inside = canvasCentre(*meanings->content);
+  input_.pointerDown(inside);
+  frame();
+  input_.pointerUp(inside);
+  run(0.5);
+  EXPECT_TRUE(controller().ep->isOpen()) << "a tap inside the meaning closed the bonus panel";
+  ASSERT_EQ(tanchuang::nowPopup(), meanings);
+
   meanings->closeBtn->click();
   run(0.5);
   EXPECT_TRUE(controller().ep->isOpen()) << "the bonus panel is still open";

@@ -53,8 +53,12 @@ class BoardDictionaryTest : public ControllerTest {
     DictionaryValue::load(kDefinitions);
     Game2Control& c = open();
     run(0.5);
+    priced();
     return c;
   }
+  // Prices for every count of hidden letters, a complete word's too, so that the buy panel
+  // opens for any word (the shipped prices give the first counts away).
+  void priced() { NewCelue::single.Usertype.Definition0_7 = {12, 14, 16, 20, 25, 30, 35, 40}; }
   int wordIndex(const Game2Control& c, const std::string& w) {
     for (std::size_t i = 0; i < c.wordStr.size(); ++i)
       if (c.wordStr[i] == w) return static_cast<int>(i);
@@ -146,6 +150,26 @@ TEST_F(BoardDictionaryTest, ACompleteWordShowsItsExamples) {
   EXPECT_EQ(lines(*meanings), (std::vector<std::string>{"Feline mammal (small)", "The cat slept."}));
 }
 
+// By the shipped prices a complete word's meaning costs nothing: a tap opens it at once, with no
+// buy panel asking "0" and no video offered for it when it closes.
+TEST_F(BoardDictionaryTest, AWordThatCostsNothingOpensItsMeaningAtOnce) {
+  Game2Control& c = level(500);
+  NewCelue::single.readShipped();
+  ASSERT_EQ(NewCelue::single.GetDefinition(0), 0);
+  AD::ad.hascash = true;  // a rewarded video is loaded
+  const int i = wordIndex(c, "CAT");
+  for (int k = 0; k < 3; ++k) c.valuearr[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]->setValue(std::string(1, "CAT"[k]), 2);
+  tap(c, "CAT");
+  EXPECT_EQ(top<DictionaryBuy>(), nullptr);
+  auto* meanings = top<DictionaryPanl>();
+  ASSERT_NE(meanings, nullptr);
+  EXPECT_EQ(meanings->word->text(), "CAT");
+  meanings->closeBtn->click();
+  run(0.8);
+  EXPECT_FALSE(tanchuang::ishaveNowPopup()) << "no video offer";
+  EXPECT_EQ(coins(), 500);
+}
+
 TEST_F(BoardDictionaryTest, AWordWithoutAnEntryIsNotSold) {
   Game2Control& c = level(500);
   tap(c, "ACT");
@@ -204,6 +228,7 @@ TEST_F(BoardDictionaryTest, ChosenWithTwoHiddenLettersAndAVideoRewardRecordedOnc
     {"word":"NOSE","meanPart":[{"type":"n.","mean":[{"meanAndex":["the organ of smell","a red nose"]}]}]}])json");
   Game2Control& c = open();
   run(0.5);
+  priced();
   const auto chosen = static_cast<std::size_t>(wordIndex(c, "CHOSEN"));
   for (std::size_t k : {0u, 1u, 4u, 5u}) c.valuearr[chosen][k]->setValue(std::string(1, "CHOSEN"[k]), 1);
   tap(c, "CHOSEN");
