@@ -149,6 +149,8 @@ struct StrategyBean {
   std::string zTest_V5_5_ADicon;
   // Number of English levels released.
   int Level_English_enable_NEW = 0;
+  // Coins for solving the daily puzzle.
+  int Daily_Puzzle_Coins = 25;
 };
 
 // Present in every configuration; it has no fields.

@@ -210,6 +210,7 @@ struct Reader {
     });
     text(j, "zTest_V5_5_ADicon", s.zTest_V5_5_ADicon, where);
     integer(j, "Level_English_enable_NEW", s.Level_English_enable_NEW, where);
+    integer(j, "Daily_Puzzle_Coins", s.Daily_Puzzle_Coins, where);
   }
 };
 

@@ -354,6 +354,21 @@ const std::vector<SpecialWorditemBean>* NewCelue::spewList() const {
   return &sw.Set;
 }
 
+int NewCelue::dailyPuzzleCoins() const {
+  if (!config) return kDefaultDailyPuzzleCoins;
+  const int coins = config->Strategies.Daily_Puzzle_Coins;
+  const int clamped = std::clamp(coins, 0, kMaxDailyPuzzleCoins);
+  if (clamped != coins) {
+    static bool logged = false;
+    if (!logged) {
+      logged = true;
+      spdlog::warn("[NewCelue]: Daily_Puzzle_Coins of {} is outside 0 to {}; {} is used", coins,
+                   kMaxDailyPuzzleCoins, clamped);
+    }
+  }
+  return clamped;
+}
+
 int NewCelue::getSpewCoin() const {
   const std::vector<SpecialWorditemBean>* list = spewList();
   if (!list) {

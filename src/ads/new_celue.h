@@ -99,6 +99,11 @@ class NewCelue {
   int GetMeaningHintLevel() const;
   // The starting gift.
   int GetInitCoins() const;
+  // Coins for solving the daily puzzle: the configuration's, within 0 to kMaxDailyPuzzleCoins
+  // (a value outside is logged once and clamped); kDefaultDailyPuzzleCoins without one.
+  int dailyPuzzleCoins() const;
+  static constexpr int kDefaultDailyPuzzleCoins = 25;
+  static constexpr int kMaxDailyPuzzleCoins = 1000;
   // Coins per star of the special word of ShareClass::level: the first list entry whose Level is
   // above the level; kDefaultSpewCoin when none. The test list applies while the test is on for
   // this country and today lies in its dates.

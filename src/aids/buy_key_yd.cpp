@@ -15,6 +15,7 @@
 #include "play/value_keyarry.h"
 #include "shell/language_service.h"
 #include "shell/play_sound.h"
+#include "state/level_mode.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
 #include "state/state_prefs.h"
@@ -115,7 +116,7 @@ void buyKeyYd::btnbuy() {
     shou->setActive(false);
   }
   flag = false;
-  statePrefs().setInt(kKeyToolLevelKey, ShareClass::level);
+  statePrefs().setInt(levelKeyToolKey(), ShareClass::level);
   if (content && content->view().parent()) content->view().parent()->setActive(false);
   game->buykeyAction();
   startRoutine(afterFree());

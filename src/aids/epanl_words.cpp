@@ -10,6 +10,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/templates.h"
 #include "play/game_ctro_p.h"
+#include "state/level_mode.h"
 #include "state/share_class.h"
 #include "state/state_prefs.h"
 
@@ -25,7 +26,7 @@ void Epanl::init() {
   Ewnum = 0;
   Etextps::total = 0;
   Preferences& prefs = statePrefs();
-  if (normalLevel() && ShareClass::level != ShareClass::frontierLevel()) {
+  if (normalLevel() && !inLevelMode() && ShareClass::level != ShareClass::frontierLevel()) {
     Ew.clear();
     EwF.clear();
     setActive(eBtn, false);
@@ -37,9 +38,9 @@ void Epanl::init() {
     Ew.clear();
   } else {
     Ew = splitNonEmpty(*ReadPuzzle::moreW, ';');
-    if (prefs.hasKey(ShareClass::EWKEY())) {
+    if (prefs.hasKey(levelBonusWordsKey())) {
       bool foreign = false;
-      for (const std::string& w : splitNonEmpty(prefs.getString(ShareClass::EWKEY()), ',')) {
+      for (const std::string& w : splitNonEmpty(prefs.getString(levelBonusWordsKey()), ',')) {
         // The record belongs to this level; a word it cannot hold is not shown or counted twice.
         if (!contains(Ew, w) || contains(EwF, w)) {
           foreign = true;
@@ -87,7 +88,7 @@ int Epanl::containtype(const std::string& str) {
   ++Ewnum;
   std::string joined;
   for (std::size_t i = 0; i < EwF.size(); ++i) joined += (i ? "," : "") + EwF[i];
-  statePrefs().setString(ShareClass::EWKEY(), joined);
+  statePrefs().setString(levelBonusWordsKey(), joined);
   return 1;
 }
 
@@ -121,7 +122,7 @@ void Epanl::clear() {
   }
   dangq.clear();
   setText(Ewordnum, "");
-  if (Etextps::total > 0) statePrefs().deleteKey(ShareClass::EWKEY());
+  if (Etextps::total > 0) statePrefs().deleteKey(levelBonusWordsKey());
 }
 
 }  // namespace lantern

@@ -5,6 +5,7 @@
 #include "ads/new_celue.h"
 #include "platform/store/preferences.h"
 #include "play/word_parent.h"
+#include "state/level_mode.h"
 #include "state/share_class.h"
 #include "state/state_prefs.h"
 
@@ -25,7 +26,7 @@ int discountedHintPrice(int price) { return static_cast<int>(static_cast<double>
 
 bool hintDiscountApplies() {
   Preferences& prefs = statePrefs();
-  return prefs.hasKey("HintState") && ShareClass::level == ShareClass::frontierLevel();
+  return !inLevelMode() && prefs.hasKey("HintState") && ShareClass::level == ShareClass::frontierLevel();
 }
 
 int hintPriceNow() {

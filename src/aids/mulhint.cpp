@@ -24,6 +24,7 @@
 #include "shell/play_sound.h"
 #include "shell/tanchuang.h"
 #include "state/read_puzzle.h"
+#include "state/level_mode.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
 #include "state/state_prefs.h"
@@ -129,7 +130,9 @@ void Mulhint::initOffer(bool flag) {
                                     : candidates[static_cast<std::size_t>(engine().randomRange(
                                           0, static_cast<int>(candidates.size())))];
   if (mulText) mulText->setText(std::string(1, seletkey));
-  prefs.setInt(kMulHintKey, -1);
+  // The install's first offer is recorded once; a puzzle of its own kind leaves a normal level's
+  // record of its use as it is.
+  if (!inLevelMode() || !everOffered) prefs.setInt(kMulHintKey, -1);
   if (!everOffered) {
     // Free only with its guide open (the guide does not open without its button).
     isyd = hintyd::yd(1);
@@ -162,7 +165,7 @@ void Mulhint::mulhints() {
     charge(coinnum);
     testPoint("purchase-saves");
   }
-  statePrefs().setInt(kMulHintKey, ShareClass::level);
+  statePrefs().setInt(levelLetterHintKey(), ShareClass::level);
 
   hintV.clear();
   std::vector<WordParent*> shownBefore;

@@ -3,6 +3,7 @@
 #include "aids/aids_components.h"
 #include "analytics/record_activetime.h"
 #include "bible/bible_panels.h"
+#include "daily/daily_components.h"
 #include "dictionary/dictionary_panels.h"
 #include "platform/ui/component_registry.h"
 #include "play/key_parent.h"
@@ -24,6 +25,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerBibleComponents(registry);
   registerPlayComponents(registry);
   registerHomeComponents(registry);
+  registerDailyComponents(registry);
   // The free-coin button ignores taps while a swipe is under way.
   Adbtn::swipeInProgress = [] { return !KeyParent::keys.empty(); };
 }

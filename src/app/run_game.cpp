@@ -21,11 +21,13 @@
 #include <thread>
 
 #include "app/game_components.h"
+#include "daily/daily_components.h"
 #include "dictionary/dictionary_panels.h"
 #include "dictionary/dictionary_value.h"
 #include "state/read_puzzle.h"
 #include "state/wall_clock.h"
 #include "shell/splash.h"
+#include "app/daily_commands.h"
 #include "app/level_start.h"
 #include "app/play_commands.h"
 #include "app/scenario.h"
@@ -340,6 +342,7 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   Theme_start::openBible = [] { return Bible::Open() != nullptr; };
   Theme_start::sideButtons["bible"] = [] { Bible::Open(); };
   Theme_start::sideButtons["settings"] = [] { theme_Setting::Open(); };
+  wireDaily();
   AD::pingUrl = LANTERN_PING_URL;
   // A button that could not open its page or the mail program says so.
   installShortNotices();
@@ -821,6 +824,7 @@ int runGame(const Options& options) {
     addAdScenarioCommands(runner.commands(), run->adCards());
     addClockScenarioCommands(runner.commands());
     addAnalyticsScenarioCommands(runner.commands());
+    addDailyScenarioCommands(runner.commands());
     int code = runner.run(script);
     spdlog::info("[App]: scenario {} ended with {}", options.script, code);
     return code;

@@ -70,6 +70,7 @@ void Game2Control::refitBoard() {
 
 void Game2Control::onDestroy() {
   GameMatch::OnRefit.unsubscribe(refitSub_);
+  dropMode();
   GameScene::onDestroy();
 }
 

@@ -23,6 +23,7 @@
 #include "shell/pre_loading.h"
 #include "state/generalfunction.h"
 #include "state/letters.h"
+#include "state/level_mode.h"
 #include "state/share_class.h"
 #include "state/state_prefs.h"
 #include "state/text_lines.h"
@@ -82,8 +83,13 @@ int gameCtroP::resumeLevel() {
 }
 
 void gameCtroP::initguanword() {
+  modeSerial_ = inLevelMode() ? levelMode()->serial : 0;
+  // A puzzle of its own kind plays its shipped level under its own title.
+  if (inLevelMode()) ShareClass::level = levelMode()->level;
   const int level = ShareClass::level;
-  if (LevelText) {
+  if (LevelText && inLevelMode()) {
+    LevelText->setText(levelMode()->title);
+  } else if (LevelText) {
     // "Level" and the number: a text without its own trailing space gets one, or the title
     // would read "Level12".
     std::string title = LanguageService::Instance().GetStringByKey("Level", "Level");
@@ -92,7 +98,7 @@ void gameCtroP::initguanword() {
   }
   // Past the last released level, once all are finished, there is nothing to play (even when
   // the file holds more lines): the done card stands where the level would be.
-  const bool done = everyLevelDone(level);
+  const bool done = !inLevelMode() && everyLevelDone(level);
   if (done) {
     contentProblem = LevelProblem::OutOfRange;
   } else {
@@ -238,6 +244,8 @@ void gameCtroP::GameReady() {
 void gameCtroP::initSpecal() {
   Preferences& prefs = statePrefs();
   const int level = ShareClass::level;
+  // The special word's stars belong to the normal progress.
+  if (inLevelMode()) return;
   if (prefs.getInt(ShareClass::SpecialWord.str()) >= level) return;
   if (level < ShareClass::frontierLevel()) return;
   if (!ReadPuzzle::sW) return;
@@ -270,6 +278,12 @@ void gameCtroP::initvf() {
   vstrF.clear();
   const int level = ShareClass::level;
   completionSaved_ = false;
+  if (inLevelMode()) {
+    const std::string key = levelRecordKey();
+    if (prefs.hasKey(key) && !finishw(prefs.getString(key))) prefs.deleteKey(key);
+    if (!wordStr.empty() && vstrF.size() == wordStr.size()) completeRestored();
+    return;
+  }
   if (prefs.getInt(ShareClass::NOWL()) == level && prefs.hasKey(ShareClass::FINISHWORD())) {
     // A record that no longer fits the level's words is dropped, not kept to mislead later.
     if (!finishw(prefs.getString(ShareClass::FINISHWORD()))) prefs.deleteKey(ShareClass::FINISHWORD());
@@ -281,6 +295,8 @@ void gameCtroP::initvf() {
 void gameCtroP::initGtj() {
   Mulhint::init(false);
   if (Mulhint::Isyd()) return;
+  // The key tool's tutorial and the rating request count normal levels.
+  if (inLevelMode()) return;
   buyKeyYd::startYd();
   if (buyKeyYd::flag) return;
   rate::isRate();

@@ -22,6 +22,7 @@
 
 #include "platform/core/routine.h"
 #include "play/game_scene.h"
+#include "state/level_mode.h"
 #include "state/read_puzzle.h"
 
 namespace lantern {
@@ -134,6 +135,14 @@ class gameCtroP : public GameScene {
   RoutineHandle sweep_;
   // The completion of the level on screen is saved (set by saveCompletion, cleared at set-up).
   bool completionSaved_ = false;
+  // The puzzle mode this screen set its level up in (0: the normal levels).
+  int modeSerial_ = 0;
+
+ protected:
+  // The screen goes: the puzzle mode it played ends with it.
+  void dropMode() { if (modeSerial_) dropLevelMode(modeSerial_); }
+
+ private:
   // Builds the card of `item` under the screen (once) or shows it again; null when it cannot be.
   View* showCard(Weak<View>& slot, const std::string& item);
 

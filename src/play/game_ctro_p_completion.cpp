@@ -14,6 +14,7 @@
 #include "bible/read_bible.h"
 #include "rewards/scjinbi.h"
 #include "state/read_puzzle.h"
+#include "state/level_mode.h"
 #include "state/share_class.h"
 #include "state/state_prefs.h"
 
@@ -21,6 +22,15 @@ namespace lantern {
 
 void gameCtroP::jiluJINdu() {
   Preferences& prefs = statePrefs();
+  if (inLevelMode()) {
+    if (sucflag) {
+      if (!completionSaved_ && levelMode()->solved) levelMode()->solved(vstrF);
+      completionSaved_ = true;
+    } else {
+      prefs.setString(levelRecordKey(), progressRecord());
+    }
+    return;
+  }
   if (sucflag) {
     saveCompletion();
   } else {
@@ -29,7 +39,7 @@ void gameCtroP::jiluJINdu() {
 }
 
 void gameCtroP::saveCompletion() {
-  if (completionSaved_) return;
+  if (completionSaved_ || inLevelMode()) return;
   completionSaved_ = true;
   Preferences& prefs = statePrefs();
   // One transaction: a kill at any moment leaves the level either wholly unfinished or wholly
@@ -53,6 +63,11 @@ void gameCtroP::saveCompletion() {
 }
 
 void gameCtroP::success(bool skip) {
+  if (inLevelMode()) {
+    // No completion of the normal progress, no page letters, no level-end ad.
+    if (!skip && levelMode()->finished) levelMode()->finished();
+    return;
+  }
   vstrFLevelDic.insert(vstrFLevelDic.end(), vstrF.begin(), vstrF.end());
   std::reverse(vstrFLevelDic.begin(), vstrFLevelDic.end());
   // The books were kept when the last word came in; a level completed another way (a caller

@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "play/key_parent.h"
 #include "shell/play_sound.h"
+#include "state/level_mode.h"
 #include "state/share_class.h"
 #include "state/state_prefs.h"
 
@@ -14,12 +15,13 @@ namespace lantern {
 void gameCtroP::initkeySyNum() {
   Preferences& prefs = statePrefs();
   const int level = ShareClass::level;
-  const std::optional<int> bought = savedInt(kKeyToolLevelKey);
+  const std::string key = levelKeyToolKey();
+  const std::optional<int> bought = savedInt(key);
   if (bought && *bought == level) {
     GameScene::initkeySyNum();
     keybuySet(true, false);
   } else {
-    prefs.deleteKey(kKeyToolLevelKey);
+    prefs.deleteKey(key);
     GameScene::initkeySyNum();
     keybuySet(false, false);
   }
@@ -54,7 +56,7 @@ void gameCtroP::buykeybtn() {
   GameScene::buykeybtn();
 }
 
-void gameCtroP::buykeySuccess() { statePrefs().setInt(kKeyToolLevelKey, ShareClass::level); }
+void gameCtroP::buykeySuccess() { statePrefs().setInt(levelKeyToolKey(), ShareClass::level); }
 
 void gameCtroP::afterbuyKey() { keybuySet(true, true); }
 

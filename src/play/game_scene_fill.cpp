@@ -16,6 +16,7 @@
 #include "shell/play_sound.h"
 #include "state/letters.h"
 #include "state/read_puzzle.h"
+#include "state/level_mode.h"
 #include "state/share_class.h"
 #include "state/state_prefs.h"
 
@@ -94,8 +95,10 @@ Routine GameScene::fillWord(int n, bool isHint) {
 
 void GameScene::allFilled() {
   Preferences& prefs = statePrefs();
-  if (prefs.hasKey(ShareClass::EWKEY())) prefs.deleteKey(ShareClass::EWKEY());
-  if (prefs.hasKey("HintState")) prefs.deleteKey("HintState");
+  const std::string bonusWords = levelBonusWordsKey();
+  if (prefs.hasKey(bonusWords)) prefs.deleteKey(bonusWords);
+  // The hint discount is the frontier level's; a puzzle of its own kind leaves it.
+  if (!inLevelMode() && prefs.hasKey("HintState")) prefs.deleteKey("HintState");
   BeforSuccess();
 }
 

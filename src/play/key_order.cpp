@@ -9,6 +9,7 @@
 #include "play/key_parent.h"
 #include "state/generalfunction.h"
 #include "state/share_class.h"
+#include "state/level_mode.h"
 #include "state/state_prefs.h"
 
 namespace lantern {
@@ -76,13 +77,14 @@ void KeyOrder::save(const GameScene& scene) {
     slots.push_back(g.slotIndex(key->lastV));
   }
   if (letters.empty()) return;
-  statePrefs().setString(kKey, record(ShareClass::level, letters, slots));
+  statePrefs().setString(levelKeyOrderKey(), record(ShareClass::level, letters, slots));
 }
 
 std::optional<std::vector<int>> KeyOrder::saved(const std::vector<std::string>& letters) {
   Preferences& prefs = statePrefs();
-  if (!prefs.hasKey(kKey)) return std::nullopt;
-  const std::string text = prefs.getString(kKey);
+  const std::string key = levelKeyOrderKey();
+  if (!prefs.hasKey(key)) return std::nullopt;
+  const std::string text = prefs.getString(key);
   auto slots = parse(text, ShareClass::level, letters);
   if (!slots) {
     // Another level's record is simply not this one's; only a broken record of this level is

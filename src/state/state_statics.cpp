@@ -1,5 +1,6 @@
 #include "state/state_statics.h"
 
+#include "state/level_mode.h"
 #include "state/read_puzzle.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
@@ -12,6 +13,7 @@ void resetStateStatics() {
   ShareEvent::reset();
   ReadPuzzle::reset();
   WallClock::reset();
+  levelMode().reset();
 }
 
 }  // namespace lantern

@@ -115,6 +115,10 @@ void Theme_start::awake() {
     // A button whose panel is not in this build stays hidden.
     const auto it = sideButtons.find(name);
     button->setActive(it != sideButtons.end() && it->second != nullptr);
+    if (View* dot = button->find("dot")) {
+      const auto d = sideButtonDots.find(name);
+      dot->setActive(d != sideButtonDots.end() && d->second && d->second());
+    }
   }
   if (loadingImg) loadingImg->setActive(false);
   if (Logo) Logo->rect().setLocalScale({0, 0, 1});
@@ -225,6 +229,11 @@ void Theme_start::play() {
   PlaySound::Psound.playsound(0);
   if (switching_) return;
   if (Generalfunction::isFinishPlay() && openBible && openBible()) return;
+  openLevelScreen();
+}
+
+void Theme_start::openLevelScreen() {
+  if (switching_) return;
   switching_ = true;
   levelRequested_ = true;
   // The start-up figures time the switch from here.

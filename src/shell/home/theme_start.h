@@ -71,12 +71,18 @@ class Theme_start : public Component {
   static void removeDayPanel(std::string_view name);
   static const std::vector<DayPanel>& dayPanels();
   static inline std::map<std::string, std::function<void()>, std::less<>> sideButtons;
+  // A side button's child "dot" shows while its name's answer here is true (the daily puzzle not
+  // yet solved today); without an answer the dot stays hidden.
+  static inline std::map<std::string, std::function<bool()>, std::less<>> sideButtonDots;
   static inline std::function<bool()> openBible;
   // Runs before the level screen takes over (what it needs that is still being read).
   static inline std::function<void()> beforeLevel;
 
   // ---- button handlers ----
   void play();
+  // Switches to the level screen whatever it will play (Play, and the daily puzzle once its mode
+  // is set); a second call while switching does nothing.
+  void openLevelScreen();
   void playNewLevel();
   void setbtn();
 
