@@ -104,7 +104,7 @@ TEST(DailyE2e, ADailyPuzzleLeavesEveryKeyOfTheNormalProgressAsItWas) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> normal = openWords(r.out);
   ASSERT_GE(normal.size(), 2u) << r.out;
-  r = runGameScript(work, "normal", "frames 30\nswipe " + normal[0] + "\nwait 2\ntap buttons/hint\nwait 2\n");
+  r = runGameScript(work, "normal", "frames 30\nswipe " + normal[0] + "\nwait 2\ntap buttons/shuffle\nwait 2\ntap buttons/hint\nwait 2\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::map<std::string, std::string> before = savedValues(work);
   ASSERT_TRUE(before.count("EnglishFinishWord")) << "the normal level is half done";
@@ -116,7 +116,7 @@ TEST(DailyE2e, ADailyPuzzleLeavesEveryKeyOfTheNormalProgressAsItWas) {
   ASSERT_GE(daily.size(), 2u) << r.out;
   r = runGameScript(work, "daily2",
                     "frames 30\ndaily play\nframes 60\nswipe " + daily[0] +
-                        "\nwait 2\ntap buttons/hint\nwait 2\ntap buttons/keytool\nwait 2\nsolve\nwait 10\n"
+                        "\nwait 2\ntap buttons/shuffle\nwait 2\ntap buttons/hint\nwait 2\ntap buttons/keytool\nwait 2\nsolve\nwait 10\n"
                         "expect view MaskPanel/Theme_DailyCard active\ntap MaskPanel/Theme_DailyCard/ok\nwait 3\n"
                         "expect screen Start_0\ndaily\n");
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
