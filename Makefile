@@ -35,8 +35,10 @@ build: configure
 run: build
 	$(BUILD)/lantern-letters $(ARGS)
 
+# CTest names the tests it skipped but not why: scripts/skipped prints each one's reason after it.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@status=0; ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || status=$$?; \
+	  scripts/skipped $(BUILD); exit $$status
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target lantern-bench

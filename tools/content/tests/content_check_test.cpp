@@ -17,6 +17,8 @@
 namespace lantern::content {
 namespace {
 
+using testing::inputsMissing;
+
 using testing::assetsDir;
 using testing::listsDir;
 
@@ -272,7 +274,7 @@ void quiet(const std::string&) {}
 
 TEST(ContentGenerator, RerunGivesTheCommittedBytes) {
   const Inputs in;
-  if (!missingInput(in).empty()) GTEST_SKIP() << missingInput(in);
+  if (!missingInput(in).empty()) GTEST_SKIP() << inputsMissing(missingInput(in));
   const AssetTexts texts = generateTexts(in, listsDir(), kDefaultSeed, quiet);
   const auto dir = std::filesystem::temp_directory_path() / ("lantern_content_rerun-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);

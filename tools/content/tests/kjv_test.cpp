@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "test_paths.h"
+
 #include <map>
 #include <stdexcept>
 
 namespace lantern::content {
 namespace {
+
+using testing::inputsMissing;
 
 // A minimal `compress` encoder (9-bit codes only, enough for short inputs) to feed the decoder.
 std::vector<std::uint8_t> lzwEncode(const std::string& text) {
@@ -81,7 +85,7 @@ TEST(Kjv, ParsesReferencesAndSkipsOtherLines) {
 
 TEST(Kjv, DecodesTheInstalledText) {
   const std::filesystem::path data = "/usr/lib/bible.data";
-  if (!std::filesystem::exists(data)) GTEST_SKIP() << "bible-kjv-text not installed";
+  if (!std::filesystem::exists(data)) GTEST_SKIP() << inputsMissing("bible-kjv-text not installed");
   auto verses = loadKjv(data);
   ASSERT_EQ(verses.size(), 31102u);
   EXPECT_EQ(verses.front().text, "In the beginning God created the heaven and the earth.");

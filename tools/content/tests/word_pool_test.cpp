@@ -1,6 +1,8 @@
 #include "word_pool.h"
 
 #include <gtest/gtest.h>
+
+#include "test_paths.h"
 #include <unistd.h>
 
 #include <string>
@@ -13,6 +15,8 @@
 namespace lantern::content {
 namespace {
 
+using testing::inputsMissing;
+
 namespace fs = std::filesystem;
 
 void writeFile(const fs::path& p, const std::string& text) {
@@ -22,7 +26,7 @@ void writeFile(const fs::path& p, const std::string& text) {
 
 TEST(WordPool, KeepsOnlyPlainCleanWords) {
   const fs::path wordnetDir = "/usr/share/wordnet";
-  if (!fs::exists(wordnetDir / "data.noun")) GTEST_SKIP() << "wordnet-base not installed";
+  if (!fs::exists(wordnetDir / "data.noun")) GTEST_SKIP() << inputsMissing("wordnet-base not installed");
   const WordNet wordnet(wordnetDir);
   const fs::path dir = fs::temp_directory_path() / ("lantern_word_pool_test-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -59,7 +63,7 @@ TEST(WordPool, BlockingReachesInflectedForms) {
 
 TEST(ContentGenerator, MissingInputNamesThePackage) {
   const Inputs good;
-  if (!missingInput(good).empty()) GTEST_SKIP() << missingInput(good);
+  if (!missingInput(good).empty()) GTEST_SKIP() << inputsMissing(missingInput(good));
   struct Case {
     Inputs in;
     const char* package;

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "test_paths.h"
+
 #include <algorithm>
 #include <memory>
 #include <string_view>
 
 namespace lantern::content {
 namespace {
+
+using testing::inputsMissing;
 
 const WordNet* installed() {
   static const std::unique_ptr<WordNet> wn = [] {
@@ -19,7 +23,7 @@ const WordNet* installed() {
 
 TEST(WordNet, InflectedFormsFindTheirBase) {
   const WordNet* wn = installed();
-  if (!wn) GTEST_SKIP() << "wordnet-base not installed";
+  if (!wn) GTEST_SKIP() << inputsMissing("wordnet-base not installed");
   struct Case {
     const char* word;
     int pos;
@@ -34,7 +38,7 @@ TEST(WordNet, InflectedFormsFindTheirBase) {
 
 TEST(WordNet, MeaningsCarryExamplesAndSkipNames) {
   const WordNet* wn = installed();
-  if (!wn) GTEST_SKIP() << "wordnet-base not installed";
+  if (!wn) GTEST_SKIP() << inputsMissing("wordnet-base not installed");
   auto cats = wn->meanings("cats", 4, 2);
   ASSERT_FALSE(cats.empty());
   EXPECT_EQ(cats[0].label, "n.");
@@ -51,7 +55,7 @@ TEST(WordNet, MeaningsCarryExamplesAndSkipNames) {
 
 TEST(WordNet, AMeaningEndsWithoutThePunctuationThatLedToItsExamples) {
   const WordNet* wn = installed();
-  if (!wn) GTEST_SKIP() << "wordnet-base not installed";
+  if (!wn) GTEST_SKIP() << inputsMissing("wordnet-base not installed");
   // WordNet writes one sense of "sink" as: go under, "The raft sank and its occupants drowned"
   bool found = false;
   for (const auto& part : wn->meanings("sank", 10, 1)) {
@@ -67,7 +71,7 @@ TEST(WordNet, AMeaningEndsWithoutThePunctuationThatLedToItsExamples) {
 
 TEST(WordNet, OffensiveUsageLabelsAreFound) {
   const WordNet* wn = installed();
-  if (!wn) GTEST_SKIP() << "wordnet-base not installed";
+  if (!wn) GTEST_SKIP() << inputsMissing("wordnet-base not installed");
   EXPECT_FALSE(wn->offensiveLemmas("crap").empty());
   EXPECT_TRUE(wn->offensiveLemmas("cat").empty());
   // A harmless word with one labelled sense: the label is found; the sense is left out.

@@ -1,6 +1,8 @@
 #include "zip_writer.h"
 
 #include <gtest/gtest.h>
+
+#include "test_paths.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +15,8 @@
 
 namespace lantern::content {
 namespace {
+
+using testing::inputsMissing;
 
 const std::string kPassword = "Lant3rn#9";
 
@@ -63,7 +67,7 @@ TEST(ZipWriter, SameInputAndSeedGiveTheSameBytes) {
 }
 
 TEST(ZipWriter, InfoZipUnzipAcceptsTheArchive) {
-  if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip not installed";
+  if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << inputsMissing("unzip not installed");
   const std::string text = sampleText();
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("lantern_zip_writer_test-" + std::to_string(::getpid()));
