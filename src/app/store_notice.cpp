@@ -25,8 +25,17 @@ class StoreNoticeTimer : public Component {
 
 }  // namespace
 
-std::string storeNoticeText(StoreNotice notice) {
+std::string storeNoticeText(StoreNotice notice, const std::string& keptAt) {
   switch (notice) {
+    case StoreNotice::Lost: {
+      std::string text = LanguageService::Instance().GetStringByKey(
+          "StoreLost",
+          "Your saved game was damaged and your progress could not be recovered, so the game "
+          "starts afresh. The damaged copy is kept in the data folder as {0}.");
+      const std::size_t at = text.find("{0}");
+      if (at != std::string::npos) text.replace(at, 3, keptAt);
+      return text;
+    }
     case StoreNotice::Recovered:
       return LanguageService::Instance().GetStringByKey(
           "StoreRecovered",
@@ -52,7 +61,7 @@ void installStoreNotices(Engine& engine, Preferences& prefs, ScreenManager& scre
     if (!root || screens.currentScreen() == kSplashScreen) return;
     std::optional<StoreNotice> notice = prefs.takeNotice();
     if (!notice) return;
-    const std::string text = storeNoticeText(*notice);
+    const std::string text = storeNoticeText(*notice, prefs.movedAside().filename().string());
     spdlog::info("[App]: telling the player: {}", text);
     std::string error;
     View* view = templates.instantiate(kStoreNoticeItem, *root, &error);

@@ -18,8 +18,9 @@ inline constexpr const char* kStoreNoticeItem = "Prefabs\\shell\\StoreNotice";
 inline constexpr double kStoreNoticeSeconds = 6.0;
 inline constexpr const char* kSplashScreen = "Splash";
 
-// The player's sentence for a notice, in the current language.
-std::string storeNoticeText(StoreNotice notice);
+// The player's sentence for a notice, in the current language; `keptAt` names the damaged file
+// kept in the data folder (said when nothing could be read from it; the log has the whole path).
+std::string storeNoticeText(StoreNotice notice, const std::string& keptAt = "");
 
 // Checks the store for a notice every frame and shows it on the current screen. The hook lives as
 // long as the engine.

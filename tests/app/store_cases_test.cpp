@@ -201,3 +201,28 @@ TEST_F(StoreCasesTest, TheGameStartsOnThePlayersLevelAndTheNextStartKeepsEveryth
 
 }  // namespace
 }  // namespace lantern
+
+namespace lantern {
+namespace {
+
+// A store with nothing readable left: the game starts afresh and says so plainly, naming where
+// the damaged copy is kept, instead of claiming that what could be read was kept.
+TEST_F(StoreCasesTest, NothingReadableIsToldAsLostWithWhereTheCopyIsKept) {
+  fs::remove_all(options_.dataDir);
+  playerStore("GOD");
+  writeBytesAt(file(), 0, std::string(fs::file_size(file()), '\x5a'));
+  std::string error;
+  auto run = GameRun::open(options_, &error);
+  ASSERT_TRUE(run) << error;
+  run->startGame();
+  for (int i = 0; i < 3; ++i) run->frame(kFrame);
+  const std::string kept = run->prefs().movedAside().filename().string();
+  ASSERT_FALSE(kept.empty());
+  const std::string shown = noticeShown(*run);
+  EXPECT_NE(shown.find("could not be recovered"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(kept), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Everything that could be read"), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace lantern

@@ -374,7 +374,9 @@ bool Preferences::recoverFromCorruption(bool atOpen, const std::string& cause) {
       "[Preferences.recover]: {} was damaged ({}); kept it as {} and wrote {} values ({}) to a "
       "fresh store{}",
       file.string(), cause, aside.string(), written, how, ok ? "" : ", which failed");
-  tell(StoreNotice::Recovered);
+  // A file that gave up nothing (at open, nothing known from this run either) is no recovery: the
+  // player hears plainly that progress is gone and where the damaged copy is.
+  tell(written == 0 ? StoreNotice::Lost : StoreNotice::Recovered);
   if (!ok) {
     for (auto& [key, value] : values_) owed_[key] = value;
     startFailing(sqlite3_extended_errcode(db_), "writing the recovered values");

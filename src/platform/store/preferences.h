@@ -66,6 +66,9 @@ enum class SyncLevel {
 enum class StoreNotice {
   // The file was damaged; what could be read was kept (movedAside() says where the old file is).
   Recovered,
+  // The file was damaged and not one value could be read from it: the game starts afresh, and the
+  // damaged file is kept at movedAside().
+  Lost,
   // Progress cannot be saved for now (the cause and the path are in the log); the game retries.
   CannotSave,
 };

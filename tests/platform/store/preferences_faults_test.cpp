@@ -494,3 +494,22 @@ TEST_F(PreferencesFaultTest, AStoreFromBeforeTheWriteCountKeepsItsValues) {
 
 }  // namespace
 }  // namespace lantern
+
+namespace lantern {
+namespace {
+
+// Damage that leaves not one readable row is no recovery: the player is told progress is lost.
+TEST_F(PreferencesFaultTest, AFileWithNothingReadableSaysProgressIsLost) {
+  playerStore();
+  const std::size_t size = fs::file_size(file_);
+  writeBytesAt(file_, 0, std::string(size, '\x5a'));
+  auto prefs = Preferences::open(file_);
+  ASSERT_FALSE(prefs->movedAside().empty());
+  EXPECT_EQ(prefs->recoveredRows(), 0);
+  EXPECT_EQ(prefs->takeNotice(), StoreNotice::Lost);
+  EXPECT_EQ(prefs->takeNotice(), std::nullopt);
+  EXPECT_TRUE(prefs->setInt("TotalCoin", 5));
+}
+
+}  // namespace
+}  // namespace lantern
