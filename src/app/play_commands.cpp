@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/scenario.h"
+#include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "platform/ui/input.h"
 #include "play/game_scene.h"
@@ -311,6 +312,22 @@ CommandResult wheel(ScenarioContext& ctx, const ScenarioArgs&) {
   return CommandResult::ok();
 }
 
+// Where the wheel's keys rest: one "key LETTER X Y" line each (world position, canvas units), after
+// a "canvas W H" line, so a tool that drives a window can aim at them.
+CommandResult keys(ScenarioContext& ctx, const ScenarioArgs&) {
+  CommandResult failure = CommandResult::ok();
+  GameScene* scene = restingScene(ctx, &failure);
+  if (!scene) return failure;
+  const Vec2 canvas = scene->view().engine().root().rect().rectSize();
+  ctx.out() << "canvas " << canvas.x << " " << canvas.y << "\n";
+  for (const KeyParent* key : scene->keylist) {
+    if (!key) continue;
+    const Vec3 p = key->view().rect().worldPosition();
+    ctx.out() << "key " << key->tvalue() << " " << p.x << " " << p.y << "\n";
+  }
+  return CommandResult::ok();
+}
+
 }  // namespace
 
 std::vector<int> keysForWord(const std::vector<std::string>& wheel, const std::string& word,
@@ -348,6 +365,7 @@ void addPlayScenarioCommands(ScenarioCommands& commands) {
   commands.add("type", {"type WORD", true, oneWord, type});
   commands.add("key", {"key KEY", true, checkKey, key});
   commands.add("tapword", {"tapword WORD", true, oneWord, tapword});
+  commands.add("keys", {"keys", true, noWords, keys});
   commands.add("level", {"level", true,
                          [](const ScenarioArgs& a) {
                            return a.size() == 0 ? std::string() : "no words expected";

@@ -731,8 +731,10 @@ void GameRun::windowLoop() {
     if (quit_) break;
     // A signal ends a wait early, so this is seen at once even at rest.
     if (gStatsSignal.exchange(false)) {
-      spdlog::info("[App]: frames so far: {} run, {} presented", engine_->frameCount(),
-                   window_->framesPresented());
+      spdlog::info("[App]: frames so far: {} run, {} presented, {} pixels redrawn; cached layers "
+                   "{} redrawn, {} kept",
+                   engine_->frameCount(), window_->framesPresented(), window_->pixelsRedrawnTotal(),
+                   window_->layerRedraws(), window_->layerReuses());
       spdlog::default_logger()->flush();
     }
     if (engine_->appPaused()) {

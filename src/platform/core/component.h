@@ -49,7 +49,7 @@ class TimerQueue;
 // What the per-frame walks (drawing, input) look for on a view. A component's class fixes it in
 // its constructor, so those walks read a short list per view instead of asking every component
 // for its type every frame.
-enum class ComponentRole : std::uint8_t { Plain, Graphic, Group, Mask, TouchArea };
+enum class ComponentRole : std::uint8_t { Plain, Graphic, Group, Mask, TouchArea, Layer };
 
 class Component : public Trackable {
  public:

@@ -20,6 +20,7 @@ namespace lantern {
 
 struct PixelRect {
   float x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const PixelRect&) const = default;
 };
 
 // The result of scaling for one screen size.

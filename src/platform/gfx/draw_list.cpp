@@ -31,6 +31,9 @@ void DrawList::pushClip(Vec2 min, Vec2 max, const View* source) {
 void DrawList::popClip(const View* source) {
   commands_.push_back(DrawCommand{ClipPopCommand{}, source});
 }
+void DrawList::markLayer(const View* source) {
+  commands_.push_back(DrawCommand{LayerMarkCommand{}, source});
+}
 
 namespace {
 

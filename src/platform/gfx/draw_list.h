@@ -75,8 +75,15 @@ struct ClipPopCommand {
   bool operator==(const ClipPopCommand&) const = default;
 };
 
-using DrawPayload =
-    std::variant<QuadCommand, TextCommand, PolylineCommand, ClipPushCommand, ClipPopCommand>;
+// The end of a cached layer: everything drawn before this point (the layer's view and all that
+// lies under it) may be kept as one picture and reused while none of it changes. Draws nothing;
+// a renderer without such a cache ignores it. Recorded only outside any clip.
+struct LayerMarkCommand {
+  bool operator==(const LayerMarkCommand&) const = default;
+};
+
+using DrawPayload = std::variant<QuadCommand, TextCommand, PolylineCommand, ClipPushCommand,
+                                 ClipPopCommand, LayerMarkCommand>;
 
 struct DrawCommand {
   DrawPayload payload;
@@ -93,6 +100,7 @@ class DrawList {
   void polyline(PolylineCommand p, const View* source = nullptr);
   void pushClip(Vec2 min, Vec2 max, const View* source = nullptr);
   void popClip(const View* source = nullptr);
+  void markLayer(const View* source = nullptr);
   void append(const DrawCommand& c) { commands_.push_back(c); }
 
   const std::vector<DrawCommand>& commands() const { return commands_; }

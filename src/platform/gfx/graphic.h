@@ -109,6 +109,17 @@ class RectMask : public Component {
   RectMask() : Component(ComponentRole::Mask) {}
 };
 
+// Marks the view as the top of a cached layer: the picture of everything drawn up to the end of
+// its subtree — the view, its children and all that lies under them (earlier siblings, the
+// parents' own graphics) — is kept by the renderer and drawn again only where something in it
+// changed; what is drawn later (a swipe path, a glow) is drawn over the kept picture every frame.
+// Put it on the last of the still parts. Several layers stack: a change between two of them
+// redraws the upper one only. Ignored inside a RectMask's subtree (the kept picture has no clip).
+class CachedLayer : public Component {
+ public:
+  CachedLayer() : Component(ComponentRole::Layer) {}
+};
+
 // The opacity the groups on `view` and its ancestors give it (1 without groups).
 float groupAlpha(const View& view);
 // False when an enabled group on the view or above is not interactable / does not block.

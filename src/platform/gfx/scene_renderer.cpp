@@ -9,10 +9,11 @@ namespace lantern {
 
 namespace {
 
-void visit(const View& view, float alpha, DrawList& out) {
+// `clipDepth`: how many clips are open around the view (a layer is kept only outside them all).
+void visit(const View& view, float alpha, int clipDepth, DrawList& out) {
   if (!view.activeSelf() || view.isDestroyed()) return;
   const std::vector<Component*>& roles = view.roleComponents();
-  bool clips = false;
+  bool clips = false, layer = false;
   for (const Component* c : roles) {
     if (c->isDestroyed() || !c->enabled()) continue;
     if (c->role() == ComponentRole::Group) {
@@ -20,6 +21,8 @@ void visit(const View& view, float alpha, DrawList& out) {
       alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
     } else if (c->role() == ComponentRole::Mask) {
       clips = true;
+    } else if (c->role() == ComponentRole::Layer) {
+      layer = true;
     }
   }
   if (clips) {
@@ -31,8 +34,10 @@ void visit(const View& view, float alpha, DrawList& out) {
     if (c->role() != ComponentRole::Graphic || c->isDestroyed() || !c->enabled()) continue;
     static_cast<const Graphic*>(c)->record(out, alpha);
   }
-  for (const auto& child : view.children()) visit(*child, alpha, out);
+  const int inner = clipDepth + (clips ? 1 : 0);
+  for (const auto& child : view.children()) visit(*child, alpha, inner, out);
   if (clips) out.popClip(&view);
+  if (layer && clipDepth == 0) out.markLayer(&view);
 }
 
 }  // namespace
@@ -40,7 +45,7 @@ void visit(const View& view, float alpha, DrawList& out) {
 void recordScene(const View& root, DrawList& out) {
   // Groups above the starting view count too (recording a panel alone draws it as it shows).
   const float alpha = root.parent() ? groupAlpha(*root.parent()) : 1.0f;
-  visit(root, alpha, out);
+  visit(root, alpha, 0, out);
 }
 
 SceneRenderer::SceneRenderer(Engine& engine, Renderer& renderer)

@@ -60,6 +60,7 @@ void SdlRendererBase::attach(SDL_Renderer* renderer) {
 }
 
 void SdlRendererBase::dropTextures() {
+  dropLayers();
   for (auto& [key, e] : sprites_) {
     if (e.texture) SDL_DestroyTexture(e.texture);
   }
@@ -106,6 +107,7 @@ void SdlRendererBase::endFrameHousekeeping() {
 }
 
 void SdlRendererBase::beginFrame(Color clear) {
+  frameClear_ = clear;
   if (!renderer_) return;
   SDL_RenderSetClipRect(renderer_, nullptr);
   const SDL_Color c = sdlColor(clear);
@@ -138,6 +140,9 @@ bool SdlRendererBase::commandBounds(const DrawCommand& command, const CanvasMapp
   } else if (const auto* p = std::get_if<PolylineCommand>(&command.payload)) {
     for (Vec2 c : p->points) add(m.canvasToPixel(c));
     grow += p->width * 0.5f * m.scale;
+  } else if (std::holds_alternative<LayerMarkCommand>(command.payload)) {
+    out = ClipRect{0, 0, 0, 0};  // draws nothing; what it keeps is compared command by command
+    return true;
   } else if (const auto* t = std::get_if<TextCommand>(&command.payload)) {
     const int px = static_cast<int>(std::lround(t->fontSize * m.scale));
     const int outlinePx =
@@ -172,34 +177,188 @@ bool SdlRendererBase::commandBounds(const DrawCommand& command, const CanvasMapp
 void SdlRendererBase::submit(const DrawList& list) {
   if (!renderer_) return;
   const CanvasMapping m = mapping();
+  const std::vector<DrawCommand>& all = list.commands();
+  marks_.clear();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (std::holds_alternative<LayerMarkCommand>(all[i].payload)) marks_.push_back(i);
+  }
+  // Layers beyond the ones this frame marks are not needed any more.
+  while (layers_.size() > marks_.size()) {
+    if (layers_.back().texture) SDL_DestroyTexture(layers_.back().texture);
+    layers_.pop_back();
+  }
+  if (marks_.empty()) {
+    drawRun(all.data(), all.data() + all.size(), m, damage_);
+    return;
+  }
+  layers_.resize(marks_.size());
+  const Vec2 size = outputSize();
+  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+  std::optional<ClipRect> below = ClipRect{0, 0, 0, 0};  // what changed under the layer built last
+  std::size_t from = 0;
+  for (std::size_t k = 0; k < marks_.size(); ++k) {
+    Layer& layer = layers_[k];
+    const DrawCommand* begin = all.data() + from;
+    const DrawCommand* end = all.data() + marks_[k];
+    from = marks_[k] + 1;
+    const bool fresh = !layer.texture || layer.width != w || layer.height != h ||
+                       !(layer.viewport == m.viewport) || layer.scale != m.scale ||
+                       (k == 0 && !(layer.clear == frameClear_));
+    if (fresh) {
+      if (layer.texture) SDL_DestroyTexture(layer.texture);
+      layer = Layer{};
+      layer.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, std::max(1, w), std::max(1, h));
+      if (!layer.texture) {
+        if (!warnedLayer_) spdlog::warn("[Renderer] no texture for a cached layer: {}", SDL_GetError());
+        warnedLayer_ = true;
+        layers_.resize(k);
+        break;
+      }
+      SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
+      layer.width = w;
+      layer.height = h;
+      layer.viewport = m.viewport;
+      layer.scale = m.scale;
+      layer.clear = frameClear_;
+    }
+    // Only where its own commands or the picture under it changed.
+    std::optional<ClipRect> box = std::nullopt;
+    if (!fresh) {
+      box = changedBox(layer.commands, std::vector<DrawCommand>(begin, end), m);
+      if (box && below) box = unite(*box, *below);
+      if (!below) box = std::nullopt;
+    }
+    below = box;
+    if (box && (box->w <= 0 || box->h <= 0)) {
+      ++layerReuses_;
+      continue;
+    }
+    SDL_SetRenderTarget(renderer_, layer.texture);
+    const SDL_Rect r = box ? SDL_Rect{box->x, box->y, box->w, box->h} : SDL_Rect{0, 0, w, h};
+    SDL_RenderSetClipRect(renderer_, &r);
+    if (k == 0) {
+      const SDL_Color c = sdlColor(frameClear_);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRect(renderer_, &r);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+      SDL_RenderCopy(renderer_, layers_[k - 1].texture, &r, &r);
+    }
+    drawRun(begin, end, m, box);
+    layer.commands.assign(begin, end);
+    ++layerRedraws_;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (layers_.empty()) {
+    drawRun(all.data(), all.data() + all.size(), m, damage_);
+    return;
+  }
+  // The screen: the top layer's picture, then what lies over it.
+  const SDL_Rect whole{0, 0, w, h};
+  const SDL_Rect r = damage_ ? SDL_Rect{damage_->x, damage_->y, damage_->w, damage_->h} : whole;
+  SDL_RenderSetClipRect(renderer_, &r);
+  SDL_RenderCopy(renderer_, layers_.back().texture, &r, &r);
+  const std::size_t rest = marks_[layers_.size() - 1] + 1;
+  drawRun(all.data() + rest, all.data() + all.size(), m, damage_);
+}
+
+void SdlRendererBase::dropLayers() {
+  for (Layer& layer : layers_) {
+    if (layer.texture) SDL_DestroyTexture(layer.texture);
+  }
+  layers_.clear();
+}
+
+SdlRendererBase::ClipRect SdlRendererBase::unite(const ClipRect& a, const ClipRect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return ClipRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+std::optional<SdlRendererBase::ClipRect> SdlRendererBase::changedBox(
+    const std::vector<DrawCommand>& before, const std::vector<DrawCommand>& now,
+    const CanvasMapping& m) {
+  // Walks both runs in step: a command in both, in the same order, draws the same pixels; what
+  // was added, removed or changed is damage. Outside the box around the damage every pixel comes
+  // from the same commands in the same order, so it keeps what it showed.
+  constexpr std::size_t kLookAhead = 16;
+  ClipRect box{0, 0, 0, 0};
+  bool whole = false;
+  auto damage = [&](const DrawCommand& c) {
+    ClipRect b;
+    if (!commandBounds(c, m, b)) {
+      whole = true;  // a clip that moved changes what everything inside it shows
+      return;
+    }
+    box = unite(box, b);
+  };
+  std::size_t i = 0, j = 0;
+  while ((i < before.size() || j < now.size()) && !whole) {
+    if (i < before.size() && j < now.size() && before[i].payload == now[j].payload) {
+      ++i, ++j;
+      continue;
+    }
+    std::size_t removed = 0, added = 0;
+    for (std::size_t d = 1; d <= kLookAhead && !removed && !added; ++d) {
+      if (j < now.size() && i + d < before.size() && before[i + d].payload == now[j].payload) {
+        removed = d;
+      } else if (i < before.size() && j + d < now.size() &&
+                 before[i].payload == now[j + d].payload) {
+        added = d;
+      }
+    }
+    if (removed) {
+      while (removed--) damage(before[i++]);
+    } else if (added) {
+      while (added--) damage(now[j++]);
+    } else {
+      if (i < before.size()) damage(before[i++]);
+      if (j < now.size()) damage(now[j++]);
+    }
+  }
+  if (whole) return std::nullopt;
+  const Vec2 size = outputSize();
+  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+  const int x0 = std::max(0, box.x), y0 = std::max(0, box.y);
+  const int x1 = std::min(w, box.x + box.w), y1 = std::min(h, box.y + box.h);
+  if (box.w <= 0 || box.h <= 0 || x1 <= x0 || y1 <= y0) return ClipRect{0, 0, 0, 0};
+  return ClipRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlRendererBase::drawRun(const DrawCommand* begin, const DrawCommand* end,
+                              const CanvasMapping& m, std::optional<ClipRect> box) {
   // Everything stays inside the canvas viewport (the bars of a letter-boxed canvas stay clear),
-  // and inside the damage when only part of the output is drawn again.
+  // and inside the box when only part of the output is drawn again.
   base_ = ClipRect{
       static_cast<int>(std::floor(m.viewport.x)), static_cast<int>(std::floor(m.viewport.y)),
       static_cast<int>(std::ceil(m.viewport.w)), static_cast<int>(std::ceil(m.viewport.h))};
-  if (damage_) {
-    const int x0 = std::max(base_.x, damage_->x), y0 = std::max(base_.y, damage_->y);
-    const int x1 = std::min(base_.x + base_.w, damage_->x + damage_->w);
-    const int y1 = std::min(base_.y + base_.h, damage_->y + damage_->h);
+  if (box) {
+    const int x0 = std::max(base_.x, box->x), y0 = std::max(base_.y, box->y);
+    const int x1 = std::min(base_.x + base_.w, box->x + box->w);
+    const int y1 = std::min(base_.y + base_.h, box->y + box->h);
     base_ = ClipRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   }
   clips_.clear();
   applyClip();
-  for (const DrawCommand& cmd : list.commands()) {
-    if (const auto* clip = std::get_if<ClipPushCommand>(&cmd.payload)) {
+  for (const DrawCommand* cmd = begin; cmd != end; ++cmd) {
+    if (const auto* clip = std::get_if<ClipPushCommand>(&cmd->payload)) {
       pushClip(*clip, m);
       continue;
     }
-    if (std::holds_alternative<ClipPopCommand>(cmd.payload)) {
+    if (std::holds_alternative<ClipPopCommand>(cmd->payload)) {
       popClip();
       continue;
     }
     if (clippedAway_) continue;
-    if (const auto* q = std::get_if<QuadCommand>(&cmd.payload)) {
+    if (const auto* q = std::get_if<QuadCommand>(&cmd->payload)) {
       drawQuad(*q, m);
-    } else if (const auto* t = std::get_if<TextCommand>(&cmd.payload)) {
+    } else if (const auto* t = std::get_if<TextCommand>(&cmd->payload)) {
       drawText(*t, m);
-    } else if (const auto* p = std::get_if<PolylineCommand>(&cmd.payload)) {
+    } else if (const auto* p = std::get_if<PolylineCommand>(&cmd->payload)) {
       drawPolyline(*p, m);
     }
   }
@@ -747,62 +906,14 @@ void SdlWindowRenderer::submit(const DrawList& list) {
 }
 
 std::optional<SdlRendererBase::ClipRect> SdlWindowRenderer::damageSinceLastFrame() {
-  // Walks both frames in step: a command in both, in the same order, draws the same pixels; what
-  // was added, removed or changed is damage. Outside the box around the damage every pixel comes
-  // from the same commands in the same order, so it keeps what the window shows.
-  const auto& before = lastFrame_.commands();
-  const auto& now = frameCommands_.commands();
-  const CanvasMapping m = mapping();
-  constexpr std::size_t kLookAhead = 16;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool any = false, whole = false;
-  auto damage = [&](const DrawCommand& c) {
-    ClipRect b;
-    if (!commandBounds(c, m, b)) {
-      whole = true;  // a clip that moved changes what everything inside it shows
-      return;
-    }
-    if (b.w <= 0 || b.h <= 0) return;
-    x0 = any ? std::min(x0, b.x) : b.x;
-    y0 = any ? std::min(y0, b.y) : b.y;
-    x1 = any ? std::max(x1, b.x + b.w) : b.x + b.w;
-    y1 = any ? std::max(y1, b.y + b.h) : b.y + b.h;
-    any = true;
-  };
-  std::size_t i = 0, j = 0;
-  while ((i < before.size() || j < now.size()) && !whole) {
-    if (i < before.size() && j < now.size() && before[i].payload == now[j].payload) {
-      ++i, ++j;
-      continue;
-    }
-    std::size_t removed = 0, added = 0;
-    for (std::size_t d = 1; d <= kLookAhead && !removed && !added; ++d) {
-      if (j < now.size() && i + d < before.size() && before[i + d].payload == now[j].payload) {
-        removed = d;
-      } else if (i < before.size() && j + d < now.size() &&
-                 before[i].payload == now[j + d].payload) {
-        added = d;
-      }
-    }
-    if (removed) {
-      while (removed--) damage(before[i++]);
-    } else if (added) {
-      while (added--) damage(now[j++]);
-    } else {
-      if (i < before.size()) damage(before[i++]);
-      if (j < now.size()) damage(now[j++]);
-    }
-  }
-  if (whole) return std::nullopt;
+  const std::optional<ClipRect> box =
+      changedBox(lastFrame_.commands(), frameCommands_.commands(), mapping());
+  if (!box) return std::nullopt;
   const Vec2 size = outputSize();
-  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
-  x0 = std::max(0, x0), y0 = std::max(0, y0), x1 = std::min(w, x1), y1 = std::min(h, y1);
-  if (!any || x1 <= x0 || y1 <= y0) return ClipRect{0, 0, 0, 0};
+  const auto w = static_cast<std::int64_t>(size.x), h = static_cast<std::int64_t>(size.y);
   // Most of the window changed: drawing it all costs no more than working out the rest.
-  if (static_cast<std::int64_t>(x1 - x0) * (y1 - y0) * 10 > static_cast<std::int64_t>(w) * h * 6) {
-    return std::nullopt;
-  }
-  return ClipRect{x0, y0, x1 - x0, y1 - y0};
+  if (static_cast<std::int64_t>(box->w) * box->h * 10 > w * h * 6) return std::nullopt;
+  return box;
 }
 
 void SdlWindowRenderer::endFrame() {
@@ -817,6 +928,7 @@ void SdlWindowRenderer::endFrame() {
     }
     pixelsRedrawn_ = damage ? static_cast<std::int64_t>(damage->w) * damage->h
                             : static_cast<std::int64_t>(size.x) * static_cast<std::int64_t>(size.y);
+    pixelsRedrawnTotal_ += pixelsRedrawn_;
     setDamage(damage);
     SdlRendererBase::beginFrame(clear_);
     SdlRendererBase::submit(frameCommands_);

@@ -30,6 +30,12 @@ class SdlRendererBase : public Renderer {
   void beginFrame(Color clear) override;
   void submit(const DrawList& list) override;
 
+  // Cached layers (CachedLayer views): drawn again (in part or whole) / reused as they were, since
+  // the renderer was made. Tests and benchmarks read these.
+  std::uint64_t layerRedraws() const { return layerRedraws_; }
+  std::uint64_t layerReuses() const { return layerReuses_; }
+  std::size_t cachedLayers() const { return layers_.size(); }
+
   // Textures alive in the caches (pictures and text lines); benchmarks and tests read these.
   std::size_t cachedTextures() const { return sprites_.size() + texts_.size(); }
   std::size_t cachedTextLines() const { return texts_.size(); }
@@ -57,8 +63,28 @@ class SdlRendererBase : public Renderer {
   // outside it keep what the last frame left there.
   void setDamage(std::optional<ClipRect> damage) { damage_ = damage; }
   bool softwareRaster() const { return softwareRaster_; }
+  // The box around what differs between two runs of commands (empty when nothing does); none
+  // when a clip moved, so that all of it must be drawn again.
+  std::optional<ClipRect> changedBox(const std::vector<DrawCommand>& before,
+                                     const std::vector<DrawCommand>& now, const CanvasMapping& m);
+  static ClipRect unite(const ClipRect& a, const ClipRect& b);
 
  private:
+  // The kept picture of everything up to one layer mark, and the commands it was drawn from
+  // (those since the mark below it). Full output size, opaque, copied without blending.
+  struct Layer {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    PixelRect viewport{};
+    float scale = 0;
+    Color clear{0, 0, 0, 1};
+    std::vector<DrawCommand> commands;
+  };
+  // Draws [begin, end) onto the current target, inside the viewport and `box` (none: all of it).
+  void drawRun(const DrawCommand* begin, const DrawCommand* end, const CanvasMapping& m,
+               std::optional<ClipRect> box);
+  void dropLayers();
+
   struct TextureEntry {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
@@ -107,6 +133,11 @@ class SdlRendererBase : public Renderer {
   ClipRect base_{0, 0, 0, 0};
   bool clippedAway_ = false;
   bool warnedUnbalancedClip_ = false;
+  Color frameClear_{0, 0, 0, 1};
+  std::vector<Layer> layers_;
+  std::vector<std::size_t> marks_;
+  std::uint64_t layerRedraws_ = 0, layerReuses_ = 0;
+  bool warnedLayer_ = false;
 };
 
 // Draws into memory; needs no display. Pixels are readable after every frame.
@@ -174,6 +205,8 @@ class SdlWindowRenderer : public SdlRendererBase {
   bool pictureChanged() const { return pictureChanged_; }
   // Pixels redrawn by the last presented frame (all of the window, or the part that changed).
   std::int64_t pixelsRedrawn() const { return pixelsRedrawn_; }
+  // The same over every frame presented so far.
+  std::int64_t pixelsRedrawnTotal() const { return pixelsRedrawnTotal_; }
   std::uint64_t framesPresented() const { return presented_; }
   void invalidate() { invalidated_ = true; }
   // A hidden or minimised window draws nothing; shown again, its next frame presents.
@@ -199,6 +232,7 @@ class SdlWindowRenderer : public SdlRendererBase {
   bool pictureChanged_ = false;
   std::uint64_t presented_ = 0;
   std::int64_t pixelsRedrawn_ = 0;
+  std::int64_t pixelsRedrawnTotal_ = 0;
   Vec2 presentedSize_{};
   Color lastClear_{0, 0, 0, 1};
   Color clear_{0, 0, 0, 1};

@@ -84,6 +84,7 @@ void registerGraphics(ComponentRegistry& r) {
       .setter("ignoreParentGroups", &CanvasGroup::setIgnoreParentGroups);
 
   r.add<RectMask>("RectMask");
+  r.add<CachedLayer>("CachedLayer");
 
   auto line = r.add<LineDrawer>("LineDrawer");
   graphicFields(line);

@@ -124,6 +124,9 @@ PixelBuffer surfacePixels(SdlWindowRenderer& window) {
 
 TEST(SdlWindowRenderer, RedrawsOnlyTheBoxAroundWhatChangedAndShowsTheSamePicture) {
   lantern::testing::useHeadlessVideo();
+  // Drawn as it comes, and with the still squares kept as a cached layer under the rest.
+  for (const bool layered : {false, true}) {
+  SCOPED_TRACE(layered ? "layered" : "plain");
   SdlWindowRenderer window(SdlWindowRenderer::Options{"test", 108, 192, false, false, {}});
   if (!window.ok()) GTEST_SKIP() << "no dummy video driver in this SDL build";
   if (!window.sdlRenderer() || window.driverName() != "software")
@@ -139,6 +142,7 @@ TEST(SdlWindowRenderer, RedrawsOnlyTheBoxAroundWhatChangedAndShowsTheSamePicture
     DrawList list;
     list.quad(square(Vec2{0, 0}, 2000, Color{0.2f, 0.3f, 0.6f, 1}));
     list.quad(square(Vec2{-300, 600}, 100, Color{1, 1, 0, 1}));  // never changes
+    if (layered) list.markLayer();
     list.quad(square(mover, 80, Color{0, 1, 0, 0.7f}));
     if (withLine) {
       PolylineCommand line;
@@ -172,6 +176,10 @@ TEST(SdlWindowRenderer, RedrawsOnlyTheBoxAroundWhatChangedAndShowsTheSamePicture
     const PixelBuffer full = window.readPixels();  // draws the whole frame again
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.rgba, full.rgba);
+  }
+  if (layered) {
+    EXPECT_EQ(window.layerRedraws(), 1u) << "the still squares were drawn once";
+  }
   }
 }
 
