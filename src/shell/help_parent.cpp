@@ -6,6 +6,7 @@
 
 #include "platform/anim/view_tweens.h"
 #include "platform/core/view.h"
+#include "platform/gfx/font.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/line_drawer.h"
 #include "platform/platform.h"
@@ -53,7 +54,9 @@ void helpParent::onEnable() {
 void helpParent::update() {
   InputSystem* input = platform().input;
   if (!input || !rect || closing()) return;
-  if (input->pointerDownThisFrame() && dragReady_) {
+  // A press that an arrow's click already answered in this frame (a quick click: down, up and
+  // click all in one frame) is no swipe: it must not stop the page the arrow set moving.
+  if (input->pointerDownThisFrame() && dragReady_ && !f) {
     pressed_ = true;
     move_.kill();
     sposx = input->pointerPosition().x;
@@ -65,18 +68,20 @@ void helpParent::update() {
     x = std::clamp(x, -2 * kPageWidth - 120, 120.0f);
     rect->rect().setAnchoredPosition({x, rect->rect().anchoredPosition().y});
   }
-  if (input->pointerUpThisFrame() && pressed_) {
-    pressed_ = false;
-    jposx = input->pointerPosition().x;
-    if (f) {
-      f = false;
-    } else if (jposx - sposx > 10) {
-      indexchange(-1);
-    } else if (sposx - jposx > 10) {
-      indexchange(1);
-    } else {
-      indexchange(0);
+  if (input->pointerUpThisFrame()) {
+    if (pressed_ && !f) {
+      jposx = input->pointerPosition().x;
+      if (jposx - sposx > 10) {
+        indexchange(-1);
+      } else if (sposx - jposx > 10) {
+        indexchange(1);
+      } else {
+        indexchange(0);
+      }
     }
+    pressed_ = false;
+    // The arrow's touch is over, however short it was: the next press may be a swipe.
+    f = false;
   }
   if (Bezierxian) Bezierxian->setActive(rect->rect().anchoredPosition().x > kPathShownAbove);
 }
@@ -141,16 +146,26 @@ void helpParent::callback() { ShareEvent::MaskPanelset(false); }
 // ---- the demonstration --------------------------------------------------------------------------
 
 void theme_help::start() {
-  // "HelpWord": the four letters the hand spells.
-  std::string word = LanguageService::Instance().GetStringByKey("HelpWord", "HOPE");
-  if (word.size() < 4) word = "HOPE";
+  // "HelpWord": the four letters the hand spells, letters and not bytes ("ÜBER" is four).
+  std::u32string word = decodeUtf8(LanguageService::Instance().GetStringByKey("HelpWord", "HOPE"));
+  if (word.size() < 4) word = U"HOPE";
   MySprite::initScenSprite("key");
   for (std::size_t i = 0; i < 4; ++i) {
-    const std::string letter(1, word[i]);
-    const Sprite* picture = MySprite::GetScenSprite(letter);
-    for (const std::vector<View*>* group : {&key, &value, &value2}) {
-      if (i >= group->size() || !(*group)[i]) continue;
-      if (auto* img = (*group)[i]->getComponent<Image>(); img && picture) img->setSprite(picture);
+    const Sprite* picture = MySprite::GetScenSprite(encodeUtf8(word.substr(i, 1)));
+    if (!picture) continue;
+    // A key is a disc with its letter on it; a cell shows its letter only once it fills.
+    if (i < key.size() && key[i]) {
+      View* onKey = key[i]->find("letter");
+      if (auto* img = (onKey ? onKey : key[i])->getComponent<Image>()) img->setSprite(picture);
+    }
+    if (i < value2.size() && value2[i]) {
+      if (auto* img = value2[i]->getComponent<Image>()) img->setSprite(picture);
+    }
+  }
+  emptyCell_ = nullptr;
+  for (View* cell : value) {
+    if (auto* img = cell ? cell->getComponent<Image>() : nullptr; img && !emptyCell_) {
+      emptyCell_ = img->sprite();
     }
   }
   resetDemo();
@@ -160,6 +175,11 @@ void theme_help::start() {
 void theme_help::resetDemo() {
   for (View* v : value2) {
     if (v) v->setActive(false);
+  }
+  for (View* cell : value) {
+    if (auto* img = cell ? cell->getComponent<Image>() : nullptr; img && emptyCell_) {
+      img->setSprite(emptyCell_);
+    }
   }
   if (vp) vp->setActive(false);
   if (xian) {
@@ -179,6 +199,12 @@ void theme_help::letter(int i) {
   }
   if (static_cast<std::size_t>(i) < value2.size() && value2[static_cast<std::size_t>(i)]) {
     value2[static_cast<std::size_t>(i)]->setActive(true);
+  }
+  // The cell fills as the board's cells do: a light cell under the letter.
+  if (static_cast<std::size_t>(i) < value.size() && value[static_cast<std::size_t>(i)]) {
+    if (auto* img = value[static_cast<std::size_t>(i)]->getComponent<Image>()) {
+      img->setSprite(kFilledCell);
+    }
   }
   if (xian && shou) {
     if (auto* line = xian->getComponent<LineDrawer>()) {

@@ -5,7 +5,9 @@
 // did not move, snaps back. Dragging waits 0.3 s after the panel shows.
 //
 // theme_help adds page 0's demonstration: a hand swipes across four letter keys, the path follows
-// it, the preview grows by a letter per key and the word's cells fill, over and over.
+// it, the preview grows by a letter per key and the word's cells fill, over and over. The keys
+// are discs with their letter on a child "letter"; a cell shows its letter only once the hand
+// has reached that key.
 //
 // Template type "theme_help". Fields: rect (the strip), dian (three dots), im (two dot pictures:
 // inactive, active), btn (next, previous), Bezierxian (the demonstration's path, page 0 only),
@@ -86,6 +88,9 @@ class theme_help : public helpParent {
   void letter(int i);
   void resetDemo();
   int i_ = 0;  // letters reached in this round
+  // The cells' empty look (from the template) and the look of a filled one.
+  const Sprite* emptyCell_ = nullptr;
+  static constexpr const char* kFilledCell = "Sprite/key/cell_filled";
 };
 
 }  // namespace lantern

@@ -1,6 +1,7 @@
 // Pictures of the option panels as a player sees them (offscreen, 540 x 960) over the plain test
-// background: settings, pause, the help panel's second page and the quit confirmation. They go to
-// $LANTERN_SCREENSHOT_DIR when set (docs/screenshots is made that way), else the build folder.
+// background: settings, pause, the help panel's first page mid-demonstration and its second
+// page, and the quit confirmation. They go to $LANTERN_SCREENSHOT_DIR when set (docs/screenshots
+// is made that way), else the build folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -57,7 +58,9 @@ TEST_F(OptionPanelShots, DrawsSettingsPauseHelpAndQuit) {
   run(0.5);
   View* help = helpParent::Helpbtn();
   ASSERT_NE(help, nullptr);
-  run(0.6);
+  // The first page mid-demonstration: the hand on its way to the third key, two cells filled.
+  run(3.8);
+  shoot("help_demonstration");
   help->getComponent<helpParent>()->Buttonadd(1);
   run(0.6);
   shoot("help_page_2");
