@@ -345,6 +345,13 @@ class Checker {
           "--content)");
       return;
     }
+    std::size_t rare = 0;
+    for (const std::string& w : boardWords_) {
+      if (ref_->commonWords.count(w)) continue;
+      ++rare;
+      fail("level file: board word {} is not a common word (SCOWL size 35 and below)", w);
+    }
+    say("  board words that are not common words: {}", rare);
     std::map<std::string, std::vector<std::string>> byKey;
     for (const std::string& w : ref_->commonWords) byKey[letterKey(w)].push_back(w);
     std::size_t wanted = 0, listed = 0;
