@@ -244,11 +244,13 @@ TEST(ContentCheck, BrokenContentIsCaught) {
 
 TEST(ContentCheck, MeasuredAgainstTheWordListsAndTheChapters) {
   const ReviewedLists lists = readReviewedLists(listsDir());
-  // A reference of our own: every listed bonus word is common, and every chapter as long as
-  // the pages read it.
+  // A reference of our own: every board and listed bonus word is common, and every chapter as
+  // long as the pages read it.
   ContentReference ref;
-  for (const std::string& line : contentLines(committed().bonus)) {
-    for (const std::string& w : splitOn(line.substr(line.find('-') + 1), ';')) ref.commonWords.insert(w);
+  for (const std::string* text : {&committed().level, &committed().bonus}) {
+    for (const std::string& line : contentLines(*text)) {
+      for (const std::string& w : splitOn(line.substr(line.find('-') + 1), ';')) ref.commonWords.insert(w);
+    }
   }
   for (const std::string& line : contentLines(committed().bible)) {
     const auto f = splitOn(line, '#');
@@ -268,6 +270,11 @@ TEST(ContentCheck, MeasuredAgainstTheWordListsAndTheChapters) {
   ContentReference longer = ref;
   longer.chapterVerses.begin()->second += 1;
   EXPECT_TRUE(anyErrorContains(checkContent(committed(), lists, &longer), "ends at verse"));
+
+  ContentReference rarer = ref;
+  const std::string first = contentLines(committed().level).at(0);
+  rarer.commonWords.erase(first.substr(first.rfind(';') + 1));
+  EXPECT_TRUE(anyErrorContains(checkContent(committed(), lists, &rarer), "is not a common word"));
 }
 
 void quiet(const std::string&) {}
