@@ -6,10 +6,15 @@
 //    nothing); at zero it pays and closes, the close button before that dismisses it without
 //    reward;
 //  - banner: a slim verse strip at the bottom, as tall as the SDK says.
-// The verses are the shipped Bible text's, from the pages the player has finished (the first one
-// from the start), so a card never gives away a verse still to be revealed.
+// They are drawn as the game's own panels are: the dark card with its gold rim, the title over a
+// band, the round close button in the corner. The verses are the shipped Bible text's, from the
+// pages the player has finished (the first one from the start), so a card never gives away a
+// verse still to be revealed; every card quotes the read verse quoted longest ago (one never
+// quoted first), and the strip takes a new one at every level start. Every third interstitial is
+// a tip that names a control of the level screen.
 // When a card closes, the app gets the pause and resume a phone gives on the way back from an ad.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,12 +39,13 @@ class HouseAdCards : public Component {
   static constexpr float kRingWidth = 18;
   // The longest verse a card or the banner strip quotes, in bytes.
   static constexpr std::size_t kCardVerseChars = 260;
-  static constexpr std::size_t kBannerVerseChars = 90;
+  static constexpr std::size_t kBannerVerseChars = 72;
 
   HouseAdCards() = default;
   void setSdk(HouseAdSdk* sdk) { sdk_ = sdk; }
   void awake() override;
   void update() override;
+  void onDestroy() override;
 
   // The scenario's and the close button's way out: a rewarded card pays only with finish().
   bool close();
@@ -67,6 +73,7 @@ class HouseAdCards : public Component {
   void openCard(ShowingAd kind);
   void closeCard();
   void syncBanner();
+  void newBannerVerse();
 
   HouseAdSdk* sdk_ = nullptr;
   ShowingAd shown_ = ShowingAd::None;
@@ -79,6 +86,9 @@ class HouseAdCards : public Component {
   Weak<Text> text_;
   Weak<View> banner_;
   Weak<Text> bannerText_;
+  Weak<Text> reference_;
+  Weak<Text> bannerReference_;
+  std::uint64_t onLevel_ = 0;
 };
 
 }  // namespace lantern

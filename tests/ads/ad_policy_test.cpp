@@ -595,10 +595,17 @@ TEST_F(AdPolicyTest, HouseCardsQuoteTheReadPagesAndCountDownWithAShrinkingRing) 
       "Genesis Chapter 1#Verse 2#1:1#_nd the earth.#And the earth.\n"
       "Genesis Chapter 1#Verse 3#2:2#_nd God said.#And God said.\n");
   prefs_->setInt(ShareClass::FINISHNUM(), 2);  // pages 1 and 2 read, the third still to reveal
+  // Every card quotes a read verse other than the last one's.
+  std::string last;
   for (int i = 0; i < 6; ++i) {
     const std::string v = HouseAdCards::verse(HouseAdCards::kCardVerseChars);
     EXPECT_TRUE(v == "In the beginning.\nGenesis 1:1" || v == "And the earth.\nGenesis 1:2") << v;
+    EXPECT_NE(v, last) << "card " << i;
+    last = v;
   }
+  // A newly read verse comes next, before any is quoted again.
+  prefs_->setInt(ShareClass::FINISHNUM(), 3);
+  EXPECT_EQ(HouseAdCards::verse(HouseAdCards::kCardVerseChars), "And God said.\nGenesis 1:3");
   EXPECT_EQ(HouseAdCards::verse(5).rfind("Tip: ", 0), 0u) << "no verse that short: a tip";
   prefs_->setInt(ShareClass::FINISHNUM(), 0);
   EXPECT_EQ(HouseAdCards::verse(HouseAdCards::kCardVerseChars), "In the beginning.\nGenesis 1:1")
@@ -645,6 +652,16 @@ TEST_F(AdPolicyTest, HouseCardsQuoteTheReadPagesAndCountDownWithAShrinkingRing) 
   EXPECT_EQ(prefs_->getInt("TotalCoin"), coins + chelue::freecoin + 5);
   run(3);
   EXPECT_EQ(AD::ad.rewardsPaid, 1) << "paid once";
+
+  // The banner strip takes a new verse at every level start.
+  prefs_->setInt(ShareClass::FINISHNUM(), 3);
+  AD::ad.SetBannerViewState(true);
+  run(0.5);
+  const std::string firstBanner = cards.bannerText();
+  ASSERT_FALSE(firstBanner.empty());
+  ShareEvent::BannerCheck();
+  EXPECT_NE(cards.bannerText(), firstBanner);
+  EXPECT_NE(cards.bannerText().find("\nGenesis 1:"), std::string::npos) << cards.bannerText();
 
   ASSERT_TRUE(levelEnd(6));
   ASSERT_EQ(cards.showing(), ShowingAd::Interstitial);
