@@ -24,6 +24,7 @@
 #include "shell/home_screen.h"
 #include "shell/language_service.h"
 #include "shell/play_sound.h"
+#include "shell/read_aloud.h"
 #include "shell/pre_loading.h"
 #include "state/read_puzzle.h"
 #include "state/share_class.h"
@@ -487,6 +488,7 @@ void finishparent::tyback() {
 }
 
 void finishparent::callback() {
+  ReadAloud::stop();
   ShareEvent::MaskPanelset(false);
   if (auto* scene = GameScene::single.get()) {
     scene->sucClear();

@@ -20,6 +20,8 @@
 #include "shell/language_service.h"
 #include "shell/my_sprite.h"
 #include "shell/play_sound.h"
+#include "shell/read_aloud.h"
+#include "platform/ui/button.h"
 #include "state/read_puzzle.h"
 
 namespace lantern {
@@ -81,10 +83,11 @@ void theme_finishpanl::sucaction() {
   }
   if (!reveal_.hasPage) {
     showNoVerse();
-    revealDone_ = true;
+    revealFinished();
     startSuccess();
     return;
   }
+  if (speakButton) speakButton->view().setActive(ReadAloud::available());
   SetKey();
   if (levelCflag && reveal_.completesPage) {
     // The coins fly once the keys have turned, the page has burnt in and the chapter bar has
@@ -248,12 +251,42 @@ void theme_finishpanl::hurryReveal() {
       lightBG->setColor(Color::white());
     }
   }
+  revealFinished();
+}
+
+void theme_finishpanl::revealFinished() {
+  if (revealDone_) return;
   revealDone_ = true;
+  if (reveal_.hasPage && reveal_.completesPage && ReadAloud::enabled() && ReadAloud::available()) {
+    ReadAloud::speak(spokenText());
+  }
+}
+
+void theme_finishpanl::awake() {
+  finishparent::awake();
+  if (!speakButton) return;
+  Weak<theme_finishpanl> self(this);
+  speakButton->onClick.subscribe([self] {
+    if (auto* p = self.get()) p->speakVerse();
+  });
+}
+
+std::string theme_finishpanl::spokenText() const {
+  if (!reveal_.hasPage) return "";
+  std::string out = encodeUtf8(reveal_.full);
+  const std::vector<std::string>& page = ReadBible::GetContent(reveal_.line);
+  if (page.size() >= ReadBible::kFields) out += ". " + page[0] + " " + page[1] + ".";
+  return out;
+}
+
+void theme_finishpanl::speakVerse() {
+  PlaySound::Psound.playsound(0);
+  ReadAloud::speak(spokenText());
 }
 
 Routine theme_finishpanl::FinishBible() {
   if (!reveal_.completesPage || !contentText) {
-    revealDone_ = true;
+    revealFinished();
     startSuccess();
     co_return;
   }
@@ -281,7 +314,7 @@ Routine theme_finishpanl::FinishBible() {
     lightBG->setColor(Color{1, 1, 1, 0});
     tweenColor(*lightBG, Color::white(), 1.5);
   }
-  revealDone_ = true;
+  revealFinished();
   startSuccess();
 }
 
@@ -296,7 +329,8 @@ void theme_finishpanl::registerType(ComponentRegistry& registry) {
       .field("keyItem", &theme_finishpanl::keyItem)
       .field("lightBG", &theme_finishpanl::lightBG)
       .field("BG", &theme_finishpanl::BG)
-      .field("noVerseText", &theme_finishpanl::noVerseText);
+      .field("noVerseText", &theme_finishpanl::noVerseText)
+      .field("speakButton", &theme_finishpanl::speakButton);
   registry.add<FireMaterial>("FireMaterial").field("ink", &FireMaterial::ink);
   FinishKey::registerType(registry);
 }

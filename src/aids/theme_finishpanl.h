@@ -9,6 +9,9 @@
 // text), "KeyRoot" (the grid of keys), "keyItem" (the key template), "lightBG" (the glow behind
 // the card), "BG" (the card), "noVerseText" (the card's words when no page covers the level).
 //
+// A speaker button ("speakButton") reads the page's verse and its reference aloud; with the
+// "Read aloud" switch on, a page the level completes is read by itself once it has burnt in.
+//
 // Timing: the text shows at once with the letters revealed before; after 0.7 s each key with a
 // hidden letter turns (1 s) and sends its letters (0.75 s flight, 0.4 s settling), 0.7 s per key.
 // At a page's end: 0.5 s, the text fades out over 0.5 s and burns in over 2 s; 1.5 s after the
@@ -22,6 +25,7 @@
 
 namespace lantern {
 
+class Button;
 class FinishKey;
 class GridLayoutGroup;
 
@@ -70,8 +74,15 @@ class theme_finishpanl : public finishparent {
   Image* lightBG = nullptr;
   View* BG = nullptr;
   Text* noVerseText = nullptr;
+  // Reads the page's verse and its reference aloud; shown only where speech can be made.
+  Button* speakButton = nullptr;
 
+  void awake() override;
   void sucaction() override;
+
+  // What the speaker button says: the page's whole text, then its reference.
+  std::string spokenText() const;
+  void speakVerse();
 
   // The letters still in the air.
   int lettersInFlight() const;
@@ -94,6 +105,8 @@ class theme_finishpanl : public finishparent {
   void showText();
   void showNoVerse();
   void hurryReveal() override;
+  // The reveal (and burn-in) are over; a completed page is read aloud when the switch says so.
+  void revealFinished();
 
   BibleReveal reveal_;
   std::vector<Weak<View>> flying_;

@@ -114,6 +114,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                  "(the default); off: they are dropped")
       ->type_name("on|off")
       ->check(CLI::IsMember({"on", "off"}));
+  app.add_option("--speech-out", options.speechOut,
+                 "Write every utterance read aloud to DIR as speech-1.wav, speech-2.wav, ... "
+                 "(headless too)")
+      ->type_name("DIR");
   app.add_flag("--notifications", options.listNotifications,
                "List the reminders scheduled in the data folder (time, title, text), then stop");
 

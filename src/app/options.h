@@ -31,6 +31,8 @@ struct Options {
   bool analytics = true;
   // --notifications: list the reminders scheduled in the data folder, and stop.
   bool listNotifications = false;
+  // --speech-out DIR: every utterance read aloud is also written there as speech-N.wav.
+  std::string speechOut;
 };
 
 // The outcome of reading the command line: either options to run with, or something to print

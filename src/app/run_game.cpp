@@ -40,6 +40,7 @@
 #include "build_config.h"
 #include "platform/anim/tween_runner.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/speech.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_pacer.h"
@@ -231,6 +232,13 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
     // Transfers move only when polled; while one is under way the loop keeps looking.
     if (r->http_->pendingCount() > 0) r->engine_->requestFrame(kHttpPollSeconds);
   });
+  // Reading aloud: espeak-ng when it is there, synthesised on a thread of its own. A headless run
+  // (a fake clock running as fast as it can) waits for each utterance, so what it writes does
+  // not depend on how fast the machine is.
+  run->speech_ = std::make_unique<SpeechService>(createEspeakSynth(), run->audio_.get(),
+                                                 run->engine_.get());
+  run->speech_->setWaitEachFrame(run->fakeClock_ != nullptr);
+  if (!options.speechOut.empty()) run->speech_->setOutputDir(options.speechOut);
   run->scene_ = std::make_unique<SceneRenderer>(*run->engine_, *run->renderer_);
   // Headless, no one looks at a frame but a screenshot, and that records the scene itself.
   if (run->headless_ && !run->drawHeadless_) run->scene_->setDrawEveryFrame(false);
@@ -277,6 +285,7 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   p.reader = run->reader_.get();
   p.device = run->device_.get();
   p.audio = run->audio_.get();
+  p.speech = run->speech_.get();
   p.http = run->http_.get();
   p.templates = run->templates_.get();
   p.screens = run->screens_.get();
@@ -491,6 +500,11 @@ GameRun::~GameRun() {
   // Tweens are stepped by the engine: the runner goes first.
   tweens_.reset();
   reader_.reset();  // its hook is in the engine
+  if (speech_) {
+    // What is being said still reaches its file.
+    speech_->waitIdle();
+    speech_.reset();
+  }
   engine_.reset();
   adSdk_.reset();
   // The game's statics belong to this run; the next one (tests make several) starts clean.

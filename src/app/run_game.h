@@ -39,6 +39,7 @@ class Resources;
 class SceneRenderer;
 class ScreenManager;
 class SdlDeviceServices;
+class SpeechService;
 class SdlWindowRenderer;
 class TemplateLibrary;
 class TweenRunner;
@@ -129,6 +130,7 @@ class GameRun {
   void saveWindowPlacement();
   std::unique_ptr<OffscreenRenderer> offscreen_;  // headless screenshots, made on first use
   std::unique_ptr<AudioService> audio_;
+  std::unique_ptr<SpeechService> speech_;  // reading aloud; goes before the engine and the audio
   std::unique_ptr<SdlDeviceServices> device_;
   std::unique_ptr<HttpClient> http_;
   std::unique_ptr<AnalyticsSdk> analytics_;  // outlives the engine: components report to it

@@ -23,6 +23,7 @@
 #include "platform/ui/templates.h"
 #include "rewards/scjinbi.h"
 #include "shell/play_sound.h"
+#include "shell/read_aloud.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
 #include "state/state_prefs.h"
@@ -220,11 +221,37 @@ void DictionaryPanl::ReadText(const std::string& s, View& content,
 
 void DictionaryPanl::awake() {
   if (closeBtn) closeBtn->onClick.subscribe([this] { guan(); });
+  if (speakButton) speakButton->onClick.subscribe([this] { speak(); });
+}
+
+std::string DictionaryPanl::spokenText(const std::string& s, bool wordShown) {
+  std::string out;
+  if (wordShown) {
+    // In lower case: a word in capitals is spelt out like an abbreviation.
+    for (char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    out += ". ";
+  }
+  const std::vector<meanP>* parts = DictionaryValue::getV(s);
+  if (!parts) return out;
+  for (const meanP* p : ordered(*parts)) {
+    for (const meanA& m : p->mean) {
+      if (m.meanAndex.empty() || m.meanAndex.front().empty()) continue;
+      out += m.meanAndex.front();
+      out += ". ";
+    }
+  }
+  return out;
+}
+
+void DictionaryPanl::speak() {
+  PlaySound::Psound.playsound(0);
+  ReadAloud::speak(spokenText(str, alist.empty()));
 }
 
 void DictionaryPanl::start() {
   finish = alist.empty();
   if (word) word->setText(DictionaryBuy::maskedTitle(str, alist));
+  if (speakButton) speakButton->view().setActive(ReadAloud::available());
   if (content) ReadText(str, *content, wordtran);
   if (scr) {
     scr->vertical = false;
@@ -246,7 +273,10 @@ void DictionaryPanl::tyback() {
   guan();
 }
 
-void DictionaryPanl::callback() { ShareEvent::MaskPanelset(false); }
+void DictionaryPanl::callback() {
+  ReadAloud::stop();
+  ShareEvent::MaskPanelset(false);
+}
 
 // ---------------------------------------------------------------- video offer
 
@@ -419,7 +449,8 @@ void registerDictionaryComponents(ComponentRegistry& registry) {
       .field("content", &DictionaryPanl::content)
       .field("wordtran", &DictionaryPanl::wordtran)
       .field("scr", &DictionaryPanl::scr)
-      .field("closeBtn", &DictionaryPanl::closeBtn);
+      .field("closeBtn", &DictionaryPanl::closeBtn)
+      .field("speakButton", &DictionaryPanl::speakButton);
   registry.add<VideoWatchGetJieShi>("VideoWatchGetJieShi")
       .field("content", &VideoWatchGetJieShi::content)
       .field("watchBtn", &VideoWatchGetJieShi::watchBtn)

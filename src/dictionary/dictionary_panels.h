@@ -87,6 +87,14 @@ class DictionaryPanl : public tanchuang {
   std::string wordtran = "Prefabs\\dictionary\\WordType";
   ScrollView* scr = nullptr;
   Button* closeBtn = nullptr;
+  // Reads the word (when none of its letters is hidden) and its meanings aloud; shown only where
+  // speech can be made.
+  Button* speakButton = nullptr;
+
+  // What the speaker button says for `s`: the word, unless letters of it are hidden, then each
+  // meaning in the panel's order.
+  static std::string spokenText(const std::string& s, bool wordShown);
+  void speak();
 
   static View* Open(const std::string& s, const std::vector<int>& l);
   // The parts of speech in showing order: most meanings first.

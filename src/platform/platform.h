@@ -13,6 +13,7 @@ class Resources;
 class BackgroundReader;
 class DeviceServices;
 class AudioService;
+class SpeechService;
 class HttpClient;
 class TemplateLibrary;
 class ScreenManager;
@@ -27,6 +28,8 @@ struct Platform {
   BackgroundReader* reader = nullptr;  // resource files read off the main thread
   DeviceServices* device = nullptr;
   AudioService* audio = nullptr;
+  // Reading aloud (null: not available in this run).
+  SpeechService* speech = nullptr;
   HttpClient* http = nullptr;
   // Panels are built from templates, screens switched and the back key read through these.
   TemplateLibrary* templates = nullptr;

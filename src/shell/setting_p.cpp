@@ -9,6 +9,7 @@
 #include "shell/changelange.h"
 #include "shell/help_parent.h"
 #include "shell/play_sound.h"
+#include "shell/read_aloud.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
 #include "state/state_prefs.h"
@@ -44,6 +45,9 @@ void SettingP::init() {
   showSwitch(3, tapType == 1);
   showSwitch(4, largeType == 1);
   showSwitch(5, contrastType == 1);
+  readType = prefs.getInt(ReadAloud::kKey);
+  showSwitch(6, readType == 1);
+  if (readAloudRow) readAloudRow->setActive(ReadAloud::available());
 }
 
 void SettingP::flip(int which, int& value, const char* key) {
@@ -53,7 +57,12 @@ void SettingP::flip(int which, int& value, const char* key) {
   PlaySound::Psound.playsound(0);
 }
 
-void SettingP::sound() { flip(0, soundType, kSoundKey); }
+void SettingP::sound() {
+  flip(0, soundType, kSoundKey);
+  ReadAloud::soundChanged();
+}
+
+void SettingP::ReadAloudSwitch() { flip(6, readType, ReadAloud::kKey); }
 
 void SettingP::music() {
   flip(1, musicType, kMusicKey);

@@ -44,6 +44,10 @@ class SettingP : public tanchuang {
   // Mirrors of "LargeLetters" and "HighContrast": the level screen's look (play/access_look.h).
   int largeType = 0;
   int contrastType = 0;
+  // Mirror of "ReadAloud": a completed page's verse is read aloud by itself.
+  int readType = 0;
+  // The read-aloud switch's row, hidden where speech cannot be made.
+  View* readAloudRow = nullptr;
   int backtype = kBackNothing;
 
   // The last opened instance.
@@ -63,6 +67,7 @@ class SettingP : public tanchuang {
   void TapSelect();
   void LargeLetters();
   void HighContrast();
+  void ReadAloudSwitch();
   // Close (guan), theme, language and help buttons: click, then close; after the closing
   // animation the help panel or the language picker opens as backtype says.
   void guan();

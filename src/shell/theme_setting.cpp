@@ -29,6 +29,7 @@ void theme_Setting::awake() {
   wire(TapButton, &SettingP::TapSelect);
   wire(LargeButton, &SettingP::LargeLetters);
   wire(ContrastButton, &SettingP::HighContrast);
+  wire(ReadAloudButton, &SettingP::ReadAloudSwitch);
   showLanguage();
   languageSub_ = ShareEvent::changeEvent.subscribe([this] { showLanguage(); });
 }
@@ -66,7 +67,9 @@ void theme_Setting::registerType(ComponentRegistry& registry) {
       .field("ConnectButton", &theme_Setting::ConnectButton)
       .field("TapButton", &theme_Setting::TapButton)
       .field("LargeButton", &theme_Setting::LargeButton)
-      .field("ContrastButton", &theme_Setting::ContrastButton);
+      .field("ContrastButton", &theme_Setting::ContrastButton)
+      .field("ReadAloudButton", &theme_Setting::ReadAloudButton)
+      .field("readAloudRow", &theme_Setting::readAloudRow);
 }
 
 }  // namespace lantern

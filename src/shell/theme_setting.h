@@ -8,7 +8,7 @@
 // reminders, tap to select, large letters, high contrast), "langueIm" (the picture of the current language),
 // "Contryspr" (the languages' pictures, by language index), "langueText" (its name), and the
 // buttons guanButton, soundButton, musicButton, NoticeButton, HelpButton, languageButton,
-// rateButton, PolicyButton, ConnectButton, TapButton, LargeButton, ContrastButton.
+// rateButton, PolicyButton, ConnectButton, TapButton, LargeButton, ContrastButton, ReadAloudButton, readAloudRow.
 #include <vector>
 
 #include "platform/core/event_list.h"
@@ -43,6 +43,7 @@ class theme_Setting : public SettingP {
   Button* TapButton = nullptr;
   Button* LargeButton = nullptr;
   Button* ContrastButton = nullptr;
+  Button* ReadAloudButton = nullptr;
 
   static View* Open() { return Opentn(kTemplateName); }
 

@@ -8,6 +8,7 @@
 //
 // Volumes are 0..1 and clamped. musicVolume() returns exactly what was set, so a tween that reads
 // and writes it sees its own values back.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -43,6 +44,14 @@ class AudioService : public Trackable {
   virtual void setMusicVolume(float volume) = 0;
   virtual float musicVolume() const = 0;
 
+  // Speech (see speech.h): 16-bit mono samples at `rate` Hz on a channel of their own, over the
+  // effects and the music; a new utterance stops the last. False when it could not start.
+  virtual bool playSpeech(const std::vector<std::int16_t>& /*samples*/, int /*rate*/,
+                          float /*volume*/ = 1.0f) {
+    return false;
+  }
+  virtual void stopSpeech() {}
+
   // Main thread, once per frame: a device that opens in the background (DeferredAudio) is taken
   // over here. True while it is still opening, so the loop looks again soon.
   virtual bool poll() { return false; }
@@ -72,6 +81,10 @@ class NullAudio : public AudioService {
   // The path a clip id was loaded from; empty for unknown ids.
   std::filesystem::path clipPath(AudioClipId clip) const;
 
+  bool playSpeech(const std::vector<std::int16_t>& samples, int rate,
+                  float volume = 1.0f) override;
+  void stopSpeech() override { ++speechStopped; }
+
   // When set, loading a clip or music that is not an existing file fails like the real device.
   bool requireFiles = false;
 
@@ -79,6 +92,9 @@ class NullAudio : public AudioService {
   RecentList<std::filesystem::path> musicStarted;  // the tracks started, oldest first
   std::filesystem::path currentMusic;              // the track playing, empty when none
   bool musicLoops = false;
+  // The utterances that would have been heard (their sample counts), and the stops asked for.
+  RecentList<std::size_t> speechPlayed;
+  int speechStopped = 0;
 
  private:
   std::map<std::filesystem::path, AudioClipId> ids_;

@@ -99,4 +99,13 @@ void DeferredAudio::setMusicVolume(float volume) {
   if (device_) device_->setMusicVolume(musicVolume_);
 }
 
+bool DeferredAudio::playSpeech(const std::vector<std::int16_t>& samples, int rate,
+                               float volume) {
+  return device_ ? device_->playSpeech(samples, rate, volume) : false;
+}
+
+void DeferredAudio::stopSpeech() {
+  if (device_) device_->stopSpeech();
+}
+
 }  // namespace lantern

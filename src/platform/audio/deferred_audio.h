@@ -40,6 +40,10 @@ class DeferredAudio : public AudioService {
   void setMusicVolume(float volume) override;
   float musicVolume() const override { return musicVolume_; }
   bool poll() override;
+  // Speech before the device has opened is not heard.
+  bool playSpeech(const std::vector<std::int16_t>& samples, int rate,
+                  float volume = 1.0f) override;
+  void stopSpeech() override;
 
   // The device, once poll() has taken it over; null before, and for good when none opened.
   AudioService* device() const { return device_.get(); }

@@ -37,6 +37,13 @@ bool NullAudio::playOnce(AudioClipId clip, float volume) {
   return true;
 }
 
+bool NullAudio::playSpeech(const std::vector<std::int16_t>& samples, int rate, float) {
+  if (samples.empty() || rate <= 0) return false;
+  ++speechStopped;  // a new utterance stops the last, as on a device
+  speechPlayed.push_back(samples.size());
+  return true;
+}
+
 bool NullAudio::playMusic(const std::filesystem::path& file, bool loop) {
   std::error_code ec;
   if (requireFiles && !std::filesystem::is_regular_file(file, ec)) {

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/audio/deferred_audio.h"
 
@@ -36,13 +37,16 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return fail(why);
   }
-  Mix_AllocateChannels(kChannels);
+  // The effects' channels are group 1; the speech channel stays out of it.
+  Mix_AllocateChannels(kChannels + 1);
+  Mix_GroupChannels(0, kChannels - 1, 1);
   return std::unique_ptr<SdlAudio>(new SdlAudio());
 }
 
 SdlAudio::~SdlAudio() {
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
+  if (speech_) Mix_FreeChunk(speech_);
   if (music_) Mix_FreeMusic(music_);
   for (Mix_Chunk* chunk : chunks_) {
     if (chunk) Mix_FreeChunk(chunk);
@@ -71,7 +75,7 @@ bool SdlAudio::playOnce(AudioClipId clip, float volume) {
   if (clip <= 0 || static_cast<size_t>(clip) > chunks_.size()) return false;
   // The volume goes on the channel before the effect starts, so no sample plays at the volume
   // of the effect that used the channel before.
-  int channel = Mix_GroupAvailable(-1);
+  int channel = Mix_GroupAvailable(1);
   if (channel < 0) {
     spdlog::debug("[audio] effect skipped: every channel is busy");
     return false;
@@ -128,6 +132,48 @@ std::unique_ptr<AudioService> createAudio(bool wantDevice) {
     if (device) spdlog::info("[audio] SDL_mixer on driver {}", SDL_GetCurrentAudioDriver());
     return device;
   });
+}
+
+void SdlAudio::stopSpeech() {
+  Mix_HaltChannel(kSpeechChannel);
+  if (speech_) Mix_FreeChunk(speech_);
+  speech_ = nullptr;
+}
+
+bool SdlAudio::playSpeech(const std::vector<std::int16_t>& samples, int rate, float volume) {
+  stopSpeech();
+  if (samples.empty() || rate <= 0) return false;
+  // A WAV image in memory: the mixer converts it to the device's format.
+  std::vector<std::uint8_t> wav(44 + samples.size() * 2);
+  auto put = [&wav](std::size_t at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) wav[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  const auto data = static_cast<std::uint32_t>(samples.size() * 2);
+  std::memcpy(wav.data(), "RIFF", 4);
+  put(4, 36 + data, 4);
+  std::memcpy(wav.data() + 8, "WAVEfmt ", 8);
+  put(16, 16, 4);
+  put(20, 1, 2);
+  put(22, 1, 2);
+  put(24, static_cast<std::uint32_t>(rate), 4);
+  put(28, static_cast<std::uint32_t>(rate) * 2, 4);
+  put(32, 2, 2);
+  put(34, 16, 2);
+  std::memcpy(wav.data() + 36, "data", 4);
+  put(40, data, 4);
+  for (std::size_t i = 0; i < samples.size(); ++i) put(44 + 2 * i, static_cast<std::uint16_t>(samples[i]), 2);
+  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+  speech_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!speech_) {
+    spdlog::warn("[audio] speech could not be loaded: {}", Mix_GetError());
+    return false;
+  }
+  Mix_Volume(kSpeechChannel, mixerVolume(volume));
+  if (Mix_PlayChannel(kSpeechChannel, speech_, 0) < 0) {
+    spdlog::warn("[audio] speech could not start: {}", Mix_GetError());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace lantern

@@ -29,9 +29,14 @@ class SdlAudio : public AudioService {
   bool isMusicPlaying() const override;
   void setMusicVolume(float volume) override;
   float musicVolume() const override { return musicVolume_; }
+  bool playSpeech(const std::vector<std::int16_t>& samples, int rate,
+                  float volume = 1.0f) override;
+  void stopSpeech() override;
 
   // Number of mixing channels, i.e. effects that can sound at once; a further one is skipped.
   static constexpr int kChannels = 16;
+  // The channel after them is the speech's alone.
+  static constexpr int kSpeechChannel = kChannels;
 
  private:
   SdlAudio() = default;
@@ -39,6 +44,7 @@ class SdlAudio : public AudioService {
   std::map<std::filesystem::path, AudioClipId> ids_;
   std::vector<Mix_Chunk*> chunks_;  // index = id - 1
   Mix_Music* music_ = nullptr;
+  Mix_Chunk* speech_ = nullptr;
   float musicVolume_ = 1.0f;
 };
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/store/log.h"
 
@@ -119,6 +120,21 @@ TEST_F(SdlAudioTest, MusicPlaysStopsAndTakesItsVolume) {
   EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
   audio_->stopMusic();
   EXPECT_FALSE(audio_->isMusicPlaying());
+}
+
+TEST_F(SdlAudioTest, SpeechHasAChannelOfItsOwnAndANewUtteranceStopsTheLast) {
+  AudioClipId click = audio_->loadClip(dir_ / "bgm.wav");
+  for (int i = 0; i < SdlAudio::kChannels; ++i) EXPECT_TRUE(audio_->playOnce(click));
+  std::vector<std::int16_t> speech(22050 * 2, 1000);
+  EXPECT_TRUE(audio_->playSpeech(speech, 22050, 0.5f)) << "every effect channel busy";
+  EXPECT_EQ(Mix_Playing(SdlAudio::kSpeechChannel), 1);
+  EXPECT_EQ(Mix_Volume(SdlAudio::kSpeechChannel, -1), 64);
+  EXPECT_FALSE(audio_->playOnce(click)) << "effects never take the speech channel";
+  EXPECT_TRUE(audio_->playSpeech(speech, 16000, 1.0f));
+  EXPECT_EQ(Mix_Playing(SdlAudio::kSpeechChannel), 1);
+  audio_->stopSpeech();
+  EXPECT_EQ(Mix_Playing(SdlAudio::kSpeechChannel), 0);
+  EXPECT_FALSE(audio_->playSpeech({}, 22050));
 }
 
 TEST_F(SdlAudioTest, AMissingTrackKeepsTheCurrentOne) {
