@@ -82,7 +82,12 @@ bool LocalNotifications::write(const std::vector<ScheduledNotification>& list) {
     out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     out.flush();
     if (!out) {
-      spdlog::warn("[notifications]: could not write {}", aside.string());
+      // Once per run: a folder that cannot be written fails every save the same way.
+      static bool logged = false;
+      if (!logged) {
+        logged = true;
+        spdlog::warn("[notifications]: could not write {}; reminders are not recorded", aside.string());
+      }
       fs::remove(aside, ec);
       return false;
     }

@@ -52,36 +52,70 @@ bool ensureDir(const fs::path& dir, std::string* error) {
   return true;
 }
 
+namespace {
+
+// The process id a holder wrote into the lock file, or "".
+std::string ownerOf(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  char owner[32] = {};
+  const ssize_t got = ::pread(fd, owner, sizeof owner - 1, 0);
+  ::close(fd);
+  std::string pid = got > 0 ? std::string(owner, static_cast<std::size_t>(got)) : "";
+  while (!pid.empty() && std::isspace(static_cast<unsigned char>(pid.back()))) pid.pop_back();
+  return pid;
+}
+
+std::string anotherCopy(const fs::path& dir, const std::string& pid) {
+  const std::string who = pid.empty() ? "" : " (process " + pid + ")";
+  return "another copy of Lantern Letters" + who + " is already playing with the data folder " +
+         dir.string() + "; close it first, or give this one its own folder with --data-dir";
+}
+
+}  // namespace
+
 std::unique_ptr<DataDirLock> DataDirLock::acquire(const fs::path& dir, std::string* error) {
-  const fs::path file = dir / kFileName;
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  // The hold is on the folder itself, which works whether or not the folder can be written (a
+  // read-only folder or mount still plays from what it holds); the lock file beside it only
+  // carries the holder's process id for the message, where it can be written.
+  int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) {
     *error = "cannot use the data folder " + dir.string() + " (" + std::strerror(errno) + ")";
     return nullptr;
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  const fs::path file = dir / kFileName;
+  if (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
     const int cause = errno;
-    char owner[32] = {};
-    const ssize_t got = ::pread(fd, owner, sizeof owner - 1, 0);
-    ::close(fd);
-    std::string pid = got > 0 ? std::string(owner, static_cast<std::size_t>(got)) : "";
-    while (!pid.empty() && std::isspace(static_cast<unsigned char>(pid.back()))) pid.pop_back();
-    const std::string who = pid.empty() ? "" : " (process " + pid + ")";
-    *error =
-        cause == EWOULDBLOCK
-            ? "another copy of Lantern Letters" + who +
-                  " is already playing with the data "
-                  "folder " +
-                  dir.string() + "; close it first, or give this one its own folder with --data-dir"
-            : "cannot lock the data folder " + dir.string() + " (" + std::strerror(cause) + ")";
+    ::close(folder);
+    *error = cause == EWOULDBLOCK ? anotherCopy(dir, ownerOf(file))
+                                  : "cannot lock the data folder " + dir.string() + " (" +
+                                        std::strerror(cause) + ")";
     return nullptr;
   }
-  const std::string pid = std::to_string(::getpid()) + "\n";
-  // Should this fail, only the message of a refused second copy misses the process id.
-  if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
-  return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    // Also held, for a copy of an earlier version that looks only at the file.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int cause = errno;
+      ::close(fd);
+      ::close(folder);
+      *error = cause == EWOULDBLOCK ? anotherCopy(dir, ownerOf(file))
+                                    : "cannot lock the data folder " + dir.string() + " (" +
+                                          std::strerror(cause) + ")";
+      return nullptr;
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    // Should this fail, only the message of a refused second copy misses the process id.
+    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+  }
+  return std::unique_ptr<DataDirLock>(new DataDirLock(folder, fd));
 }
 
-DataDirLock::~DataDirLock() { ::close(fd_); }
+bool DataDirLock::folderWritable() const { return file_ >= 0; }
+
+DataDirLock::~DataDirLock() {
+  if (file_ >= 0) ::close(file_);
+  ::close(fd_);
+}
 
 }  // namespace lantern

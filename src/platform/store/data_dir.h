@@ -21,22 +21,28 @@ namespace lantern {
 
 // This process's hold on a data folder. Two copies of the game on one folder would fight over the
 // store's write lock and each overwrite the other's progress, so the second is refused at start.
-// The hold is an advisory lock on "lantern-letters.lock" in the folder (holding the owner's process
-// id, for the message); it ends when the object goes or the process dies, however it dies.
+// The hold is an advisory lock on the folder itself, so a folder that cannot be written (no lock
+// file yet, a read-only mount) is held too and the game plays from what it can read; where the
+// folder can be written, "lantern-letters.lock" is locked as well and holds the owner's process id
+// for the message. The hold ends when the object goes or the process dies, however it dies.
 class DataDirLock {
  public:
   static constexpr const char* kFileName = "lantern-letters.lock";
 
   // Null, with a sentence for the player in *error, when another process holds the folder (or
-  // the lock file cannot be made).
+  // the folder cannot be opened at all).
   static std::unique_ptr<DataDirLock> acquire(const std::filesystem::path& dir, std::string* error);
   ~DataDirLock();
   DataDirLock(const DataDirLock&) = delete;
   DataDirLock& operator=(const DataDirLock&) = delete;
 
+  // The lock file could be made and written (false: a folder the game can only read).
+  bool folderWritable() const;
+
  private:
-  explicit DataDirLock(int fd) : fd_(fd) {}
+  DataDirLock(int folder, int file) : fd_(folder), file_(file) {}
   int fd_;
+  int file_;
 };
 
 }  // namespace lantern
