@@ -13,6 +13,7 @@
 #include "platform/gfx/sdl_renderer.h"
 #include "platform/gfx/text.h"
 #include "platform/ui/button.h"
+#include "platform/ui/layout_check.h"
 #include "play/controller_test_support.h"
 #include "shell/tanchuang.h"
 
@@ -42,6 +43,25 @@ std::string overflow(const Text& t, const std::string& what) {
 
 class LongestPageTest : public ControllerTest, public ::testing::WithParamInterface<Size> {
  protected:
+  // The layout check's faults of the page's texts under `subtree` (the panel, or one card), as
+  // drawn now: the verse and its source line in their boxes, on their card, not covered and
+  // readably large. Their contrast on the burnt-in page is the panel's look, checked by the
+  // layout check of every panel.
+  std::vector<LayoutFault> pageFaults(OffscreenRenderer& renderer, const View& subtree,
+                                      const Text& text, const Text& source) {
+    SceneRenderer scene(engine_, renderer);
+    scene.fitCanvas();
+    DrawList list;
+    recordScene(engine_.root(), list);
+    LayoutCheckOptions o;
+    o.mapping = renderer.mapping();
+    std::vector<LayoutFault> mine;
+    for (LayoutFault& f : checkLayout(subtree, engine_.root(), list, o)) {
+      if (f.path == text.view().path() || f.path == source.view().path()) mine.push_back(std::move(f));
+    }
+    return mine;
+  }
+
   // The page with the longest text; the first of them.
   static int longestPage() {
     int best = 0;
@@ -109,6 +129,8 @@ TEST_P(LongestPageTest, EveryPageFitsThePanelAndTheBrowserCards) {
   ASSERT_NE(panel->Source, nullptr);
   EXPECT_EQ(panel->contentText->text(), ReadBible::all[static_cast<std::size_t>(page)][4]);
   EXPECT_EQ(overflow(*panel->contentText, "the longest page"), "");
+  const auto panelFaults = pageFaults(renderer, panel->view(), *panel->contentText, *panel->Source);
+  EXPECT_TRUE(panelFaults.empty()) << describe(panelFaults);
   save("finish_longest_page_" + name + ".png");
 
   // Every page's text and source line in the panel's places, with the panel's line spacing.
@@ -143,6 +165,8 @@ TEST_P(LongestPageTest, EveryPageFitsThePanelAndTheBrowserCards) {
   Page& shown = *card->getComponent<Page>();
   ASSERT_NE(shown.content, nullptr);
   EXPECT_EQ(shown.content->text(), ReadBible::all[static_cast<std::size_t>(page)][4]);
+  const auto cardFaults = pageFaults(renderer, *card, *shown.content, *shown.source);
+  EXPECT_TRUE(cardFaults.empty()) << describe(cardFaults);
   save("bible_longest_page_" + name + ".png");
   Text& cardText = *shown.content;
   Text& cardSource = *shown.source;
