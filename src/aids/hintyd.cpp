@@ -73,8 +73,8 @@ void hintyd::start() {
     const Mulhint* m = Mulhint::single.get();
     if (Multext)
       Multext->setText(fillPlaceholders(
-          LanguageService::Instance().GetStringByKey("MulhintydContent",
-                                                     "Every {0} on the board is lit up for you!"),
+          LanguageService::Instance().GetStringByKey(
+              "MulhintydContent", "Press the button and every {0} on the board lights up!"),
           {std::string(1, m ? m->seletkey : ' ')}));
   } else {
     handX = -50;
@@ -112,6 +112,11 @@ void hintyd::guanbi() {
   // The hand and the badge come home to the guide, then the button and the board to the screen.
   giveBackAll();
   if (View* price = priceAlive_.get()) price->setActive(true);
+  // The letter hint is free only while its guide is open: closed without the press (the back
+  // key), the button's price is what a press costs again, as its label says.
+  if (type == 1) {
+    if (Mulhint* m = Mulhint::single.get()) m->isyd = false;
+  }
   ShareEvent::MaskPanelset(false);
 }
 

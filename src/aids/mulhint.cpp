@@ -141,10 +141,13 @@ void Mulhint::initOffer(bool flag) {
 
 void Mulhint::mulhintbtn() {
   if (!KeyParent::keys.empty() || !btncanUse) return;
+  // Pressed from its guide: closing the guide here keeps this use free.
+  const bool guided = isyd;
   if (tanchuang::ishaveNowPopup()) {
     if (tanchuang* top = tanchuang::nowPopup()) top->tyback();
-    if (coinText) coinText->setText("Free");
+    if (coinText && guided) coinText->setText("Free");
   }
+  isyd = guided;
   PlaySound::Psound.playsound(0);
   if (walletCoins() >= coinnum || isyd) {
     mulhints();

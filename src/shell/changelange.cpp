@@ -147,8 +147,10 @@ void Changelange::slect(int t) {
 void Changelange::guan() {
   PlaySound::Psound.playsound(0);
   if (type != static_cast<int>(ShareClass::languageNow())) {
-    statePrefs().setInt("Language", type);
     if (type >= 0 && type < END_Count) {
+      // Saved only once the game takes it: a refused one saved would be read, and warned of,
+      // at every start.
+      statePrefs().setInt("Language", type);
       ShareClass::languageNow(static_cast<E_Language>(type));
       ReadPuzzle::initLanguage(type);
     } else {

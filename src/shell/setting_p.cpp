@@ -21,7 +21,8 @@ View* SettingP::Opentn(const std::string& str) {
   if (SettingP* last = tran.get()) {
     if (TweenRunner* runner = TweenRunner::current()) runner->complete(last->view());
   }
-  PlaySound::Psound.playsound(0);
+  // No click of its own: the button that opens it has sounded it already (two clicks were heard
+  // for one press of the home screen's settings button).
   return CreatPrefabsForName(str, 0, true);
 }
 

@@ -126,6 +126,29 @@ TEST_F(HintGuideTest, AGuideWhoseButtonIsHiddenDoesNotOpenAndTheMissShakes) {
   EXPECT_EQ(guide(), nullptr);
 }
 
+// The letter hint's guide dismissed with the back key: the free use went with it, so the button
+// shows the price and a press costs that price. Before the press the guide invites; nothing is
+// lit yet.
+TEST_F(HintGuideTest, TheLetterHintGuideDismissedWithBackLeavesThePriceItShows) {
+  prefs().setInt("HintGuide1_0", 1);
+  openLevel(30, "TEAMS-MET;TEA;SET;AT", 1000);
+  ASSERT_NE(guide(), nullptr);
+  const std::string said =
+      screenView("MaskPanel/Theme_hintyd/content1/text")->getComponent<Text>()->text();
+  EXPECT_EQ(said.find("is lit up"), std::string::npos) << said;
+  EXPECT_NE(said.find('E'), std::string::npos) << said;
+  tanchuang::BackKey([] {});
+  run(1.0);
+  ASSERT_EQ(guide(), nullptr);
+  Mulhint* m = Mulhint::single.get();
+  ASSERT_NE(m, nullptr);
+  ASSERT_GT(m->coinnum, 0);
+  EXPECT_EQ(m->coinText->text(), std::to_string(m->coinnum));
+  screenView("buttons/multihint")->getComponent<Button>()->click();
+  run(1.0);
+  EXPECT_EQ(coins(), 1000 - m->coinnum) << "the label and the charge agree";
+}
+
 TEST_F(HintGuideTest, TheLetterHintGuideNamesItsLetterAndClosesWhenTheButtonIsPressed) {
   prefs().setInt("HintGuide1_0", 1);
   openLevel(30, "TEAMS-MET;TEA;SET;AT", 0);

@@ -3,6 +3,8 @@
 // banner lift and the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,9 @@
 #include "shell/pre_loading.h"
 #include "shell/quit_panl.h"
 #include "shell/tanchuang.h"
+#include "shell/play_sound.h"
+#include "shell/tanchuang.h"
+#include "shell/theme_setting.h"
 #include "state/share_class.h"
 #include "state/state_prefs.h"
 
@@ -113,6 +118,19 @@ TEST_F(HomeScreenTest, ASideButtonCallsItsPanelAndSetbtnOpensTheSettings) {
   click("main/settings");
   EXPECT_EQ(settings, 2);
   EXPECT_FALSE(screenView("main/bible")->activeSelf()) << "no chapter browser in this build";
+}
+
+// The settings button as the game wires it: one click sound for one press, and its panel open.
+TEST_F(HomeScreenTest, TheSettingsButtonClicksOnceAndOpensItsPanel) {
+  Theme_start::sideButtons["settings"] = [] { theme_Setting::Open(); };
+  home();
+  run(1.5);
+  PlaySound::Psound.played.clear();
+  click("main/settings");
+  run(0.5);
+  EXPECT_NE(dynamic_cast<theme_Setting*>(tanchuang::nowPopup()), nullptr);
+  const auto& played = PlaySound::Psound.played;
+  EXPECT_EQ(std::count(played.begin(), played.end(), 0), 1) << "clicks heard for one press";
 }
 
 TEST_F(HomeScreenTest, DayPanelsAreTriedInOrderUntilOneOpens) {
