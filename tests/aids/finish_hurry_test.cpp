@@ -93,8 +93,9 @@ TEST_F(FinishHurryTest, ATapWhileLettersFlyEndsThePageAtOnceAndNextWorks) {
   EXPECT_NEAR(panel.jinduim->fillAmount(), 1.0f, 1e-6);
   EXPECT_FALSE(panel.chapterPanl->find("box")->activeSelf()) << "the gift box is open";
   EXPECT_TRUE(panel.Newcoin->activeSelf());
+  // Appended, not `"+" + string`: GCC 12's -O3 misreads that form as an overlapping copy.
   EXPECT_EQ(panel.Newcoin->find("Text")->getComponent<Text>()->text(),
-            "+" + std::to_string(coins));
+            std::string("+").append(std::to_string(coins)));
   ASSERT_NE(scjinbi::single.get(), nullptr);
   EXPECT_EQ(scjinbi::single->coin, coins) << "the counter shows the gift paid";
   ASSERT_NE(panel.shownGroup(), nullptr);

@@ -29,11 +29,19 @@ class MeaningHintTest : public ControllerTest {
  protected:
   // DOGS has no meaning unless asked for: the hint then takes a three-letter word.
   void definitions(bool dogs) {
-    std::string json = "[" + entry("DOG", "n.", "a dog is a domestic animal; dogs bark") + "," +
-                       entry("GOD", "n.", "a being worshipped") + "," +
-                       entry("SUN", "n.", "the star at the centre") + "," +
-                       entry("CAT", "n.", "a small feline");
-    if (dogs) json += "," + entry("DOGS", "v.", "follows closely");
+    // Appended piece by piece: GCC 12's -O3 misreads `"[" + string` as an overlapping copy.
+    std::string json = "[";
+    json += entry("DOG", "n.", "a dog is a domestic animal; dogs bark");
+    json += ",";
+    json += entry("GOD", "n.", "a being worshipped");
+    json += ",";
+    json += entry("SUN", "n.", "the star at the centre");
+    json += ",";
+    json += entry("CAT", "n.", "a small feline");
+    if (dogs) {
+      json += ",";
+      json += entry("DOGS", "v.", "follows closely");
+    }
     ASSERT_TRUE(DictionaryValue::load(json + "]"));
   }
   Game2Control& play(int level, int coins) {

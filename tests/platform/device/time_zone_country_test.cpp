@@ -87,7 +87,9 @@ TEST_F(TimeZoneCountry, TheZoneComesFromTzElseFromTheLocaltimeLink) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(timeZoneName(c.tz, berlin, zoneinfo_), c.name) << (c.tz ? c.tz : "(unset)");
-  const std::string tokyoFile = ":" + (zoneinfo_ / "Asia/Tokyo").string();
+  // Appended rather than `":" + path`: GCC 12's -O3 misreads that form as an overlapping copy.
+  std::string tokyoFile = ":";
+  tokyoFile += (zoneinfo_ / "Asia/Tokyo").string();
   EXPECT_EQ(timeZoneName(tokyoFile.c_str(), berlin, zoneinfo_), "Asia/Tokyo");
   EXPECT_EQ(countryFromTimeZone(nullptr, berlin, zoneinfo_), "de");
   EXPECT_EQ(countryFromTimeZone("Europe/Paris", berlin, zoneinfo_), "fr");
