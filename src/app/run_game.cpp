@@ -173,13 +173,20 @@ class StatsSignal {
 
 }  // namespace
 
+namespace {
+constexpr const char* kNoDisplayMessage =
+    "no display found: run under a desktop session or use --headless";
+}  // namespace
+
 bool isDisplayDriver(const char* driver) {
   if (!driver || !*driver) return false;
   const std::string name(driver);
   return name != "offscreen" && name != "dummy";
 }
 
-std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* error) {
+std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* error,
+                                       int* exitCode) {
+  if (exitCode) *exitCode = kExitCannotStart;
   std::unique_ptr<GameRun> run(new GameRun());
   run->headless_ = options.headless;
 
@@ -199,7 +206,10 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   spdlog::info("[App]: assets from {}", assets.string());
   run->prefs_ = Preferences::open(options.dataDir / kPreferencesFile);
   run->resources_ = std::make_unique<Resources>(assets);
-  if (!run->chooseBackends(options, error)) return nullptr;
+  if (!run->chooseBackends(options, error)) {
+    if (exitCode && run->noDisplay_) *exitCode = kExitNoDisplay;
+    return nullptr;
+  }
 
   if (run->headless_) {
     auto fake = std::make_unique<FakeClock>();
@@ -410,6 +420,11 @@ bool GameRun::chooseBackends(const Options& options, std::string* error) {
                    saved);
     }
     auto window = std::make_unique<SdlWindowRenderer>(look);
+    if (window->noDisplay()) {
+      noDisplay_ = true;
+      *error = kNoDisplayMessage;
+      return false;
+    }
     if (!window->ok()) {
       // A player without a screen gets a clear message rather than an invisible game.
       *error =
@@ -420,7 +435,8 @@ bool GameRun::chooseBackends(const Options& options, std::string* error) {
     // run unseen at full speed. Only --headless runs without a screen, and says so.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!isDisplayDriver(driver)) {
-      *error = "no display found: run under a desktop session or use --headless";
+      noDisplay_ = true;
+      *error = kNoDisplayMessage;
       spdlog::info("[App]: the video driver that opened is \"{}\"", driver ? driver : "");
       return false;
     }
@@ -826,11 +842,13 @@ int runGame(const Options& options) {
     std::fprintf(stderr, "lantern-letters: %s\n", error.c_str());
     return kExitCannotStart;
   }
-  auto run = GameRun::open(options, &error);
+  int failure = kExitCannotStart;
+  auto run = GameRun::open(options, &error, &failure);
   if (!run) {
+    // One line for the player on stderr; the log file keeps it too.
     std::fprintf(stderr, "lantern-letters: %s\n", error.c_str());
-    spdlog::error("[App]: {}", error);
-    return kExitCannotStart;
+    logToFileOnly(spdlog::level::err, "[App]: " + error);
+    return failure;
   }
   if (!options.script.empty()) {
     EngineScenarioHost host(*run);

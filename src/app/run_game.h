@@ -45,8 +45,11 @@ class TemplateLibrary;
 class TweenRunner;
 class View;
 
+// The program's exit codes besides 0 (and the scenario runner's 1 and 2, the command line's 2).
 inline constexpr int kExitCannotStart = 3;
 inline constexpr int kExitUnexpectedError = 4;
+// A window was asked for and there is no display to show it on.
+inline constexpr int kExitNoDisplay = 5;
 
 // SDL's video drivers that show nothing to anybody (offscreen, dummy) are no display.
 bool isDisplayDriver(const char* driver);
@@ -55,7 +58,9 @@ class GameRun {
  public:
   // Opens the data folder, the log and the store, picks the backends and fills platform().
   // Null, with the reason in *error, when the run cannot start.
-  static std::unique_ptr<GameRun> open(const Options& options, std::string* error);
+  // *exitCode (when given) says which failure it was: kExitNoDisplay or kExitCannotStart.
+  static std::unique_ptr<GameRun> open(const Options& options, std::string* error,
+                                       int* exitCode = nullptr);
   // Tears down the screens first (their components may still save or play), then the services,
   // and empties platform().
   ~GameRun();
@@ -97,6 +102,7 @@ class GameRun {
  private:
   GameRun() = default;
   bool chooseBackends(const Options& options, std::string* error);
+  bool noDisplay_ = false;
   bool startAds(const Options& options, std::string* error);
   void pollWindowEvents();
   void windowLoop();

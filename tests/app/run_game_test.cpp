@@ -19,6 +19,7 @@
 #include "platform/store/log.h"
 #include "platform/store/preferences.h"
 #include "state/share_class.h"
+#include "fixtures/scoped_env.h"
 
 namespace lantern {
 namespace {
@@ -176,32 +177,50 @@ TEST_F(RunGameTest, UnusableDataFolderCannotStart) {
             std::string::npos);
 }
 
-TEST_F(RunGameTest, AWindowOnAVideoDriverThatShowsNothingCannotStart) {
+// Without a desktop session the game says so once, in its own words, and stops with the exit
+// code that means exactly that: whether SDL found only a driver that shows nothing, or the
+// environment names no display at all (then SDL is not asked, and the Wayland library's complaint
+// about XDG_RUNTIME_DIR never reaches the player).
+TEST_F(RunGameTest, WithoutADisplayTheGameSaysSoOnceAndStopsWithItsOwnCode) {
   EXPECT_FALSE(isDisplayDriver(nullptr));
   EXPECT_FALSE(isDisplayDriver("offscreen"));
   EXPECT_FALSE(isDisplayDriver("dummy"));
   EXPECT_TRUE(isDisplayDriver("x11"));
   EXPECT_TRUE(isDisplayDriver("wayland"));
 
-  // No desktop session: SDL opens its offscreen driver, and the game says so instead of running
-  // a game nobody sees.
-  const char* old = std::getenv("SDL_VIDEODRIVER");
-  const std::string saved = old ? old : "";
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const std::string message = "no display found: run under a desktop session or use --headless";
+  struct Case {
+    const char* what;
+    const char* videoDriver;
+    const char* display;
+  } cases[] = {
+      {"SDL's offscreen driver", "offscreen", nullptr},
+      {"no DISPLAY, WAYLAND_DISPLAY or XDG_RUNTIME_DIR", nullptr, nullptr},
+      {"a DISPLAY no server answers", nullptr, ":97"},
+  };
   options_.headless = false;
-  std::string error;
-  EXPECT_FALSE(GameRun::open(options_, &error));
-  EXPECT_EQ(error, "no display found: run under a desktop session or use --headless");
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(runGame(options_), kExitCannotStart);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find(
-                "no display found: run under a desktop session or use --headless"),
-            std::string::npos);
-  if (old) {
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-  } else {
-    unsetenv("SDL_VIDEODRIVER");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedEnv driver("SDL_VIDEODRIVER", c.videoDriver);
+    ScopedEnv display("DISPLAY", c.display);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    std::string error;
+    int code = 0;
+    EXPECT_FALSE(GameRun::open(options_, &error, &code));
+    EXPECT_EQ(error, message);
+    EXPECT_EQ(code, kExitNoDisplay);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runGame(options_), kExitNoDisplay);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    std::size_t count = 0;
+    for (std::size_t at = err.find(message); at != std::string::npos; at = err.find(message, at + 1))
+      ++count;
+    EXPECT_EQ(count, 1u) << err;
+    EXPECT_EQ(err.find("XDG_RUNTIME_DIR"), std::string::npos) << err;
+    EXPECT_EQ(err.find("error:"), std::string::npos) << err;
   }
+  EXPECT_NE(kExitNoDisplay, kExitCannotStart);
 }
 
 TEST_F(RunGameTest, WithoutItsAssetsTheGameSaysWhereItLookedAndCannotStart) {

@@ -10,35 +10,12 @@
 #include <string>
 
 #include "e2e/e2e_support.h"
+#include "fixtures/scoped_env.h"
 
 namespace lantern::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets the variables for the game's run and puts back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(DesktopCountryE2e, ALocaleWithoutTerritoryTakesTheTimeZonesCountry) {
   ASSERT_TRUE(fs::exists("/usr/share/zoneinfo/zone.tab")) << "tzdata is missing (scripts/setup installs it)";

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 
@@ -840,10 +841,40 @@ bool gpuReachable() {
   return access("/dev/nvidia0", R_OK | W_OK) == 0;
 }
 
+DisplayReach displayReach(const char* display, const char* waylandDisplay, const char* runtimeDir) {
+  auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
+  bool wayland = set(waylandDisplay);
+  if (!wayland && set(runtimeDir)) {
+    std::error_code ec;
+    wayland = std::filesystem::exists(std::filesystem::path(runtimeDir) / "wayland-0", ec);
+  }
+  if (wayland) return DisplayReach::Any;
+  return set(display) ? DisplayReach::X11Only : DisplayReach::None;
+}
+
 SdlWindowRenderer::SdlWindowRenderer(const Options& options) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    // A driver the player names (SDL_VIDEODRIVER) is theirs to choose; otherwise SDL is only
+    // started where a display can be reached, and never asked to try Wayland without one.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen == nullptr || *chosen == '\0') {
+      switch (displayReach(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                           std::getenv("XDG_RUNTIME_DIR"))) {
+        case DisplayReach::None:
+          spdlog::info("[Renderer] no DISPLAY, no WAYLAND_DISPLAY and no Wayland socket: no display");
+          noDisplay_ = true;
+          return;
+        case DisplayReach::X11Only:
+          SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
+          break;
+        case DisplayReach::Any:
+          break;
+      }
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      spdlog::error("[Renderer] no video: {}", SDL_GetError());
+      // No driver could reach its display (a DISPLAY that names no running server).
+      spdlog::info("[Renderer] no video: {}", SDL_GetError());
+      noDisplay_ = true;
       return;
     }
     startedVideo_ = true;

@@ -170,6 +170,14 @@ bool gpuReachable();
 // presents nothing. invalidate() makes the next frame present anyway (the window was uncovered and
 // its pixels may be gone); while hidden, nothing is drawn at all. With SDL's software renderer,
 // whose window surface keeps its pixels, only the box around what changed is drawn again.
+// Which of SDL's window drivers can reach a display, told from the environment before SDL starts:
+// X11 needs DISPLAY; Wayland needs WAYLAND_DISPLAY, or its default socket wayland-0 in
+// XDG_RUNTIME_DIR. Looking first keeps the Wayland library's own complaint about a missing
+// XDG_RUNTIME_DIR off stderr, where a player without a desktop session would read it before the
+// game's one clear line.
+enum class DisplayReach { None, X11Only, Any };
+DisplayReach displayReach(const char* display, const char* waylandDisplay, const char* runtimeDir);
+
 class SdlWindowRenderer : public SdlRendererBase {
  public:
   struct Options {
@@ -189,6 +197,8 @@ class SdlWindowRenderer : public SdlRendererBase {
   ~SdlWindowRenderer() override;
 
   bool ok() const { return window_ != nullptr && sdlRenderer() != nullptr; }
+  // No window because there is no display to show it on (no desktop session).
+  bool noDisplay() const { return noDisplay_; }
   SDL_Window* window() const { return window_; }
 
   void beginFrame(Color clear) override;
@@ -225,6 +235,7 @@ class SdlWindowRenderer : public SdlRendererBase {
  private:
   SDL_Window* window_ = nullptr;
   bool startedVideo_ = false;
+  bool noDisplay_ = false;
   bool visible_ = true;
   bool fullscreen_ = false;
   WindowPlacement windowed_{};

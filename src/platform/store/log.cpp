@@ -31,6 +31,21 @@ const bool kHubOnDefaultLogger = (attachHub(*spdlog::default_logger()), true);
 
 }  // namespace
 
+void logToFileOnly(spdlog::level::level_enum level, std::string_view text) {
+  const std::shared_ptr<spdlog::logger> logger = spdlog::default_logger();
+  if (!logger->should_log(level)) return;
+  const spdlog::details::log_msg msg(logger->name(), level,
+                                     spdlog::string_view_t(text.data(), text.size()));
+  for (const spdlog::sink_ptr& sink : logger->sinks()) {
+    // The terminal's sinks: ours on stderr, and spdlog's own on stdout before initLogging ran.
+    if (std::dynamic_pointer_cast<spdlog::sinks::stderr_color_sink_mt>(sink) ||
+        std::dynamic_pointer_cast<spdlog::sinks::stdout_color_sink_mt>(sink))
+      continue;
+    if (sink->should_log(level)) sink->log(msg);
+  }
+  logger->flush();
+}
+
 bool initLogging(const std::filesystem::path& dataDir) {
   auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
   console->set_pattern("%^%l%$: %v");

@@ -24,6 +24,10 @@ inline constexpr std::size_t kLogFileCount = 3;  // rotated copies kept besides 
 // keeps logging to stderr alone, saying why) when the file cannot be opened.
 bool initLogging(const std::filesystem::path& dataDir);
 
+// Writes a line to the log file (and the test captures) but not to stderr: for what the program has
+// already told the player on stderr in its own words.
+void logToFileOnly(spdlog::level::level_enum level, std::string_view text);
+
 // Test helper: collects every line logged through the default logger while it lives, also after
 // initLogging replaced that logger. Lines below the logger's level (info unless changed) are not
 // logged, so they are not collected either. Lines logged from other threads are collected too.
