@@ -14,6 +14,7 @@
 #include "bible/read_bible.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
+#include "platform/platform.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/line_drawer.h"
 #include "platform/gfx/text.h"
@@ -136,6 +137,11 @@ std::string HouseAdCards::verse(std::size_t maxChars) {
   const auto& pages = ReadBible::all;
   VerseMemory& m = memory();
   if (m.lastShown.size() < count) m.lastShown.resize(count, 0);
+  // A run's first card starts anywhere in what has been read, so a player who plays a little
+  // every day does not meet the same verse first each time.
+  if (m.cards == 0 && count > 1) {
+    if (Engine* e = platform().engine) m.cursor = e->random()() % count;
+  }
   // The read verse quoted longest ago (one never quoted first), searched from where the last
   // search ended, so cards walk through what the player has read instead of repeating it.
   std::size_t best = count;
