@@ -208,8 +208,10 @@ void SdlRendererBase::submit(const DrawList& list) {
     if (fresh) {
       if (layer.texture) SDL_DestroyTexture(layer.texture);
       layer = Layer{};
-      layer.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, std::max(1, w), std::max(1, h));
+      // In the output's own format: drawing into it blends as drawing onto the output does, and
+      // copying it back is a plain copy of rows.
+      layer.texture = SDL_CreateTexture(renderer_, layerFormat(), SDL_TEXTUREACCESS_TARGET,
+                                        std::max(1, w), std::max(1, h));
       if (!layer.texture) {
         if (!warnedLayer_) spdlog::warn("[Renderer] no texture for a cached layer: {}", SDL_GetError());
         warnedLayer_ = true;
@@ -226,7 +228,7 @@ void SdlRendererBase::submit(const DrawList& list) {
     // Only where its own commands or the picture under it changed.
     std::optional<ClipRect> box = std::nullopt;
     if (!fresh) {
-      box = changedBox(layer.commands, std::vector<DrawCommand>(begin, end), m);
+      box = changedBox(layer.commands, std::span<const DrawCommand>(begin, end), m);
       if (box && below) box = unite(*box, *below);
       if (!below) box = std::nullopt;
     }
@@ -265,6 +267,14 @@ void SdlRendererBase::submit(const DrawList& list) {
   drawRun(all.data() + rest, all.data() + all.size(), m, damage_);
 }
 
+std::uint32_t SdlRendererBase::layerFormat() const { return SDL_PIXELFORMAT_ARGB8888; }
+
+std::uint32_t SdlWindowRenderer::layerFormat() const {
+  const Uint32 unknown = SDL_PIXELFORMAT_UNKNOWN;
+  const Uint32 f = window_ ? SDL_GetWindowPixelFormat(window_) : unknown;
+  return f == unknown ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888) : f;
+}
+
 void SdlRendererBase::dropLayers() {
   for (Layer& layer : layers_) {
     if (layer.texture) SDL_DestroyTexture(layer.texture);
@@ -281,8 +291,7 @@ SdlRendererBase::ClipRect SdlRendererBase::unite(const ClipRect& a, const ClipRe
 }
 
 std::optional<SdlRendererBase::ClipRect> SdlRendererBase::changedBox(
-    const std::vector<DrawCommand>& before, const std::vector<DrawCommand>& now,
-    const CanvasMapping& m) {
+    std::span<const DrawCommand> before, std::span<const DrawCommand> now, const CanvasMapping& m) {
   // Walks both runs in step: a command in both, in the same order, draws the same pixels; what
   // was added, removed or changed is damage. Outside the box around the damage every pixel comes
   // from the same commands in the same order, so it keeps what it showed.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -65,8 +66,10 @@ class SdlRendererBase : public Renderer {
   bool softwareRaster() const { return softwareRaster_; }
   // The box around what differs between two runs of commands (empty when nothing does); none
   // when a clip moved, so that all of it must be drawn again.
-  std::optional<ClipRect> changedBox(const std::vector<DrawCommand>& before,
-                                     const std::vector<DrawCommand>& now, const CanvasMapping& m);
+  std::optional<ClipRect> changedBox(std::span<const DrawCommand> before,
+                                     std::span<const DrawCommand> now, const CanvasMapping& m);
+  // The pixel format cached layers are kept in: the output's (SDL_PIXELFORMAT_*).
+  virtual std::uint32_t layerFormat() const;
   static ClipRect unite(const ClipRect& a, const ClipRect& b);
 
  private:
@@ -207,6 +210,7 @@ class SdlWindowRenderer : public SdlRendererBase {
   // Replays the last finished frame and reads it back (a presented back buffer is undefined).
   PixelBuffer readPixels() override;
   Vec2 outputSize() const override;
+  std::uint32_t layerFormat() const override;
 
   // Mouse and touch positions come in window points; this maps them to canvas units.
   Vec2 windowPointToCanvas(Vec2 point) const;
