@@ -43,8 +43,9 @@ struct PanelRig {
   std::unique_ptr<SceneRenderer> scene;
   bool ready = false;
 
-  // `level` -1: the first level of seven letters.
-  explicit PanelRig(int level = -1) {
+  // `level` -1: the first level of seven letters. `returning`: a player who has seen every
+  // first-time guide (none opens over the level).
+  explicit PanelRig(int level = -1, bool returning = false) {
     Engine::resetStatics();
     resetGraphicsAssets(&resources);
     registerGameComponents(registry);
@@ -63,6 +64,11 @@ struct PanelRig {
     NewCelue::single.readShipped();
     ShareClass::MaxEnglishLevel = static_cast<int>(ReadPuzzle::levelword.size());
     prefs->setInt("PlayGuide", 1);
+    if (returning) {
+      prefs->setInt("HintGuide1_0", 1);
+      prefs->setInt("KeyGuide1_0", -1);
+      prefs->setInt("MulHintLevel1_0", -1);
+    }
     ShareClass::level = level;
     for (std::size_t i = 0; level < 0 && i < ReadPuzzle::levelword.size(); ++i) {
       if (ReadPuzzle::lettersOf(ReadPuzzle::levelword[i]).size() == 7) {
