@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -761,10 +762,15 @@ void GameRun::windowLoop() {
     if (quit_) break;
     // A signal ends a wait early, so this is seen at once even at rest.
     if (gStatsSignal.exchange(false)) {
+      // The process's own CPU time, for the measurement scripts to hold against /proc.
+      rusage use{};
+      getrusage(RUSAGE_SELF, &use);
+      const long cpuMs = (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000L +
+                         (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000L;
       spdlog::info("[App]: frames so far: {} run, {} presented, {} pixels redrawn; cached layers "
-                   "{} redrawn, {} kept",
+                   "{} redrawn, {} kept; cpu {} ms",
                    engine_->frameCount(), window_->framesPresented(), window_->pixelsRedrawnTotal(),
-                   window_->layerRedraws(), window_->layerReuses());
+                   window_->layerRedraws(), window_->layerReuses(), cpuMs);
       spdlog::default_logger()->flush();
     }
     if (engine_->appPaused()) {

@@ -15,6 +15,7 @@ Needs Xvfb and xdotool (`scripts/setup --perf` installs them). SDL_RENDER_DRIVER
 environment picks the renderer (for example opengl, to compare with the default).
 """
 import argparse
+import math
 import os
 import re
 import shutil
@@ -25,14 +26,13 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import player  # noqa: E402
+
 SCREEN = "1080x1920x24"
 WINDOW_TITLE = "Lantern Letters"
 TICKS = os.sysconf("SC_CLK_TCK")
 
-# Wheel keys of the first level in a 540 x 960 window (window coordinates): the drag goes round
-# them without letting go.
-WHEEL_CENTRE = (270, 760)
-WHEEL_RADIUS = 112
 # The home screen's play button in a 540 x 960 window.
 PLAY_BUTTON = (270, 625)
 
@@ -98,6 +98,19 @@ class Xvfb:
         self.proc.wait()
 
 
+class ExistingDisplay:
+    """An X display that is already running (--display), e.g. one's own Xvfb of SCREEN's size."""
+
+    def __init__(self, display):
+        self.display = display
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        pass
+
+
 class Game:
     """One window run of the game with its own data folder."""
 
@@ -126,12 +139,8 @@ class Game:
 
 
 def returning_player(binary, data_dir):
-    """Makes data_dir a returning player's: the starting gift taken (its panel would cover Play)."""
-    script = os.path.join(data_dir, "gift.txt")
-    with open(script, "w") as f:
-        f.write("wait screen Start_0\nwait 1.5\ntap MaskPanel/Theme_GiftPanl/get\nwait 3\n")
-    subprocess.run([binary, "--headless", "--data-dir", data_dir, "--script", script],
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    """Makes data_dir a returning player's (player.py): guides seen, gifts taken."""
+    player.make_returning_player(binary, data_dir)
 
 
 def startup_window(binary, display, runs):
@@ -195,58 +204,122 @@ def startup_headless(binary, runs, draw=False):
     return figures
 
 
-def drag_commands(window, seconds):
-    """One xdotool command line: press on the top key, circle the wheel for `seconds`, release."""
-    import math
-    steps = int(seconds * 100)  # a move every 10 ms, faster than the display refreshes
-    cx, cy = WHEEL_CENTRE
-    cmd = ["xdotool", "mousemove", "--window", window, str(cx), str(cy - WHEEL_RADIUS), "mousedown", "1"]
-    for i in range(steps):
-        a = -math.pi / 2 + 2 * math.pi * i / 150  # a turn every 1.5 s
-        x = cx + WHEEL_RADIUS * math.cos(a)
-        y = cy + WHEEL_RADIUS * math.sin(a)
-        cmd += ["mousemove", "--window", window, str(int(x)), str(int(y)), "sleep", "0.01"]
+STATS = re.compile(r"frames so far: (\d+) run, (\d+) presented, (\d+) pixels redrawn; cached "
+                   r"layers (\d+) redrawn, (\d+) kept; cpu (\d+) ms")
+
+
+def wheel_in_window(binary, data_dir, window=(540, 960)):
+    """The saved level's wheel keys in window points: (centre, radius, angle of the first key)."""
+    (cw, ch), keys = player.wheel_keys(binary, data_dir)
+    points = [((x + cw / 2) * window[0] / cw, (ch / 2 - y) * window[1] / ch) for _, x, y in keys]
+    cx = sum(p[0] for p in points) / len(points)
+    cy = sum(p[1] for p in points) / len(points)
+    radius = sum(math.hypot(p[0] - cx, p[1] - cy) for p in points) / len(points)
+    start = math.atan2(points[0][1] - cy, points[0][0] - cx)
+    return (cx, cy), radius, start
+
+
+def drag_commands(window, wheel, seconds):
+    """One xdotool command line: press on the first key, go round the keys' circle (through every
+    key) for `seconds` without letting go, a turn every 1.5 s, a move every 10 ms."""
+    (cx, cy), radius, start = wheel
+    steps = int(seconds * 100)
+    first = (cx + radius * math.cos(start), cy + radius * math.sin(start))
+    cmd = ["xdotool", "mousemove", "--window", window, str(round(first[0])), str(round(first[1])),
+           "mousedown", "1"]
+    for i in range(1, steps + 1):
+        a = start + 2 * math.pi * i / 150
+        cmd += ["mousemove", "--window", window, str(round(cx + radius * math.cos(a))),
+                str(round(cy + radius * math.sin(a))), "sleep", "0.01"]
     return cmd
 
 
-def rest_and_drag(binary, display, seconds=10):
+class Sampler:
+    """Frames and CPU of a window run over a stretch of time, from the game (SIGUSR1: its frame
+    counts and its own CPU time) and from outside (/proc: the process's and the main thread's
+    ticks)."""
+
+    def __init__(self, game):
+        self.game = game
+
+    def sample(self):
+        offset = len(read_log(self.game.data_dir))
+        self.game.proc.send_signal(signal.SIGUSR1)
+        m = wait_for(self.game.data_dir, STATS.pattern, 5, offset)
+        pid = self.game.proc.pid
+        return {"t": time.monotonic(), "run": int(m.group(1)), "shown": int(m.group(2)),
+                "pixels": int(m.group(3)), "layers redrawn": int(m.group(4)),
+                "own cpu": int(m.group(6)) / 1000.0, "ticks": cpu_ticks(pid),
+                "main ticks": cpu_ticks(pid, pid)}
+
+    @staticmethod
+    def figures(a, b):
+        wall = b["t"] - a["t"]
+        shown = b["shown"] - a["shown"]
+        proc_cpu = 100.0 * (b["ticks"] - a["ticks"]) / TICKS / wall
+        own_cpu = 100.0 * (b["own cpu"] - a["own cpu"]) / wall
+        return {"wall": wall, "frames run": b["run"] - a["run"], "presented": shown,
+                "fps": shown / wall, "cpu %": proc_cpu, "own cpu %": own_cpu,
+                "main cpu %": 100.0 * (b["main ticks"] - a["main ticks"]) / TICKS / wall,
+                "pixels/frame": (b["pixels"] - a["pixels"]) / shown if shown else 0,
+                "layer redraws": b["layers redrawn"] - a["layers redrawn"]}
+
+    def over(self, seconds, during=None):
+        a = self.sample()
+        if during:
+            during()
+        else:
+            time.sleep(seconds)
+        b = self.sample()
+        return self.figures(a, b)
+
+
+def window_id(env):
+    return subprocess.run(["xdotool", "search", "--sync", "--name", WINDOW_TITLE], env=env,
+                          capture_output=True, text=True, check=True).stdout.split()[0]
+
+
+def rest_and_drag(binary, display, seconds=10, settle=3):
+    """A returning player at rest on the home screen, at rest on the level screen, and swiping
+    round the level's keys: one set of figures each."""
     data_dir = tempfile.mkdtemp(prefix="ll-perf-")
     env = dict(os.environ, DISPLAY=display)
-    game = Game(binary, display, data_dir, ["--start", "Game_0"])
     out = {}
     try:
-        wait_for(data_dir, r"level ready after", 30)
-        time.sleep(3)  # the level's opening animations end
-        window = subprocess.run(["xdotool", "search", "--sync", "--name", WINDOW_TITLE], env=env,
-                                capture_output=True, text=True, check=True).stdout.split()[0]
-        pid = game.proc.pid
-        out["memory"] = memory(pid)
+        player.make_returning_player(binary, data_dir)
+        wheel = wheel_in_window(binary, data_dir)
+        out["wheel"] = wheel
+        game = Game(binary, display, data_dir, ["--ads", "off", "--start", "Start_0"])
+        try:
+            wait_for(data_dir, r"home screen ready after", 30)
+            time.sleep(settle)
+            out["home"] = Sampler(game).over(seconds)
+        finally:
+            game.close()
+        game = Game(binary, display, data_dir, ["--ads", "off", "--start", "Game_0"])
+        try:
+            wait_for(data_dir, r"level ready after", 30)
+            time.sleep(settle)  # the level's opening animations end
+            window = window_id(env)
+            out["memory"] = memory(game.proc.pid)
+            sampler = Sampler(game)
+            out["level"] = sampler.over(seconds)
 
-        def sample():
-            run, shown = game.stats()
-            return time.monotonic(), run, shown, cpu_ticks(pid), cpu_ticks(pid, pid)
+            def drag():
+                subprocess.run(drag_commands(window, wheel, seconds), env=env, check=True)
 
-        def figures(a, b):
-            wall = b[0] - a[0]
-            frames = b[1] - a[1]
-            return {"frames run": frames, "presented": b[2] - a[2],
-                    "cpu %": 100.0 * (b[3] - a[3]) / TICKS / wall,
-                    "main ms/frame": 1000.0 * (b[4] - a[4]) / TICKS / frames if frames else 0.0}
-
-        s0 = sample()
-        time.sleep(seconds)
-        s1 = sample()
-        out["rest"] = figures(s0, s1)
-        drag = subprocess.Popen(drag_commands(window, seconds), env=env)
-        s2 = sample()
-        drag.wait()
-        s3 = sample()
-        out["drag"] = figures(s2, s3)
-        subprocess.run(["xdotool", "mouseup", "1"], env=env, check=False)
+            out["drag"] = sampler.over(seconds, drag)
+            subprocess.run(["xdotool", "mouseup", "1"], env=env, check=False)
+        finally:
+            game.close()
     finally:
-        game.close()
         shutil.rmtree(data_dir, ignore_errors=True)
     return out
+
+
+def agree(a, b):
+    """Two CPU figures in % of a core agree within a tick's worth or a fifth."""
+    return abs(a - b) <= max(0.25, 0.2 * max(a, b))
 
 
 def describe(values):
@@ -260,6 +333,9 @@ def main():
     parser.add_argument("--binary", default="build/lantern-letters")
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--only", choices=["startup", "rest", "memory"])
+    parser.add_argument("--display", help="use this running X display instead of a new Xvfb")
+    parser.add_argument("--rest-runs", type=int, default=3,
+                        help="repetitions of the rest and drag measurements")
     args = parser.parse_args()
     binary = os.path.abspath(args.binary)
     for tool in ("Xvfb", "xdotool"):
@@ -267,7 +343,7 @@ def main():
             sys.exit(f"window_perf: {tool} is missing (scripts/setup --perf installs it)")
     renderer = os.environ.get("SDL_RENDER_DRIVER", "the game's choice")
     print(f"renderer: {renderer}; screen {SCREEN}; {os.cpu_count()} cores")
-    with Xvfb() as x:
+    with (ExistingDisplay(args.display) if args.display else Xvfb()) as x:
         if args.only in (None, "startup"):
             w = startup_window(binary, x.display, args.runs)
             h = startup_headless(binary, args.runs)
@@ -277,13 +353,31 @@ def main():
                 print(f"{name:9} home screen: {describe(f['home'])} (goal 150 ms)")
                 print(f"{name:9} Play to level: {describe(f['play'])}")
         if args.only in (None, "rest", "memory"):
-            r = rest_and_drag(binary, x.display)
-            m = r["memory"]
-            print(f"level screen memory: RSS {m['Rss']:.1f} MiB, PSS {m['Pss']:.1f} MiB")
-            for phase in ("rest", "drag"):
-                f = r[phase]
-                print(f"10 s {phase:4}: {f['frames run']} frames run, {f['presented']} presented, "
-                      f"CPU {f['cpu %']:.1f} % of a core, main thread {f['main ms/frame']:.2f} ms/frame")
+            runs = [rest_and_drag(binary, x.display) for _ in range(args.rest_runs)]
+            (cx, cy), radius, _ = runs[0]["wheel"]
+            print(f"wheel in the window: centre ({cx:.0f}, {cy:.0f}), radius {radius:.0f} points "
+                  f"(the keys' circle)")
+            pss = [r["memory"]["Pss"] for r in runs]
+            print(f"level screen memory: PSS {statistics.median(pss):.1f} MiB "
+                  f"(min {min(pss):.1f}, max {max(pss):.1f}; goal 64)")
+            goals = {"home": 1.0, "level": 0.5, "drag": 4.0}
+            names = {"home": "at rest, home screen", "level": "at rest, level screen",
+                     "drag": "dragging across the wheel"}
+            for phase in ("home", "level", "drag"):
+                cpu = [r[phase]["cpu %"] for r in runs]
+                own = [r[phase]["own cpu %"] for r in runs]
+                fps = [r[phase]["fps"] for r in runs]
+                px = [r[phase]["pixels/frame"] for r in runs]
+                layers = [r[phase]["layer redraws"] for r in runs]
+                checks = all(agree(r[phase]["cpu %"], r[phase]["own cpu %"]) for r in runs)
+                print(f"CPU {names[phase]}: {statistics.median(cpu):.2f} % of a core "
+                      f"(runs {', '.join(f'{c:.2f}' for c in cpu)}; goal {goals[phase]} %), "
+                      f"{statistics.median(fps):.1f} frames/s presented, "
+                      f"{statistics.median(px):.0f} pixels a frame, "
+                      f"{statistics.median(layers):.0f} cached-layer redraws; the game's own "
+                      f"count {statistics.median(own):.2f} % "
+                      f"({'agrees' if checks else 'DISAGREES'} with /proc)")
+            print(f"load average: {open('/proc/loadavg').read().split()[0]}")
 
 
 if __name__ == "__main__":
