@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Plays every shipped level headless and reports memory and speed.
+"""Plays the shipped levels headless (200 by default, --levels 2360 for all) and reports memory
+and speed.
 
 Each level: every board word swiped, the level-complete panel's Next tapped. Every 100 levels the game prints its
 resident set; at the end this prints the table, the growth per level and the game seconds run per
 wall-clock second. A second run leaves the level screen at rest for --idle game seconds: the frame
 loop's own speed, without the saves of play (each one waits for the disk). Run by hand or through
-`make perf`; it takes about a minute.
+`make perf`; it takes seconds (a minute for every level).
 
   tests/perf/headless_levels.py [--binary build/lantern-letters] [--levels 2360] [--every 100]
                                 [--idle 10000]
@@ -19,35 +20,14 @@ import sys
 import tempfile
 import time
 
-# Game seconds from the last word to the Next button working, and for the next level to come up.
-# A level that completes a long page burns it in and pays the chapter gift before Next answers,
-# which takes longer than the 13 s of an ordinary level (level 726 is the first such in the run).
-COMPLETION_WAIT = 20
-NEXT_WAIT = 1.0
-
-
-# The first-time guides (key tool, swipe, hint, letter hint) marked as seen: they wait for the
-# player, and this run measures play, not the guides.
-GUIDES_SEEN = [
-    "setpref KeyGuide1_0 int -1",
-    "setpref PlayGuide int 1",
-    "setpref HintGuide1_0 int 1",
-    "setpref MulHintLevel1_0 int -1",
-]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import player  # noqa: E402
 
 
 def scenario(levels, every):
-    lines = GUIDES_SEEN + ["level", "memory"]
-    for i in range(levels):
-        lines += [
-            "solve",
-            f"wait {COMPLETION_WAIT}",
-            "expect view MaskPanel/Theme_finishpanl active",
-            "tap MaskPanel/Theme_finishpanl/buttons/nextbtn/next",
-            f"wait {NEXT_WAIT}",
-        ]
-        if (i + 1) % every == 0 or i + 1 == levels:
-            lines += [f"expect pref EnglishFinishLevel == {i + 1}", "memory"]
+    """A returning player's run (player.py): guides seen, rating answered, the sign-in taken
+    when it comes; every level solved and left by the level-complete panel's Next."""
+    lines = player.RETURNING + ["level", "memory"] + player.play_levels(0, levels, every)
     return "\n".join(lines) + "\n"
 
 
@@ -74,7 +54,7 @@ def main():
     root = os.path.dirname(os.path.dirname(here))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--binary", default=os.path.join(root, "build", "lantern-letters"))
-    ap.add_argument("--levels", type=int, default=2360)
+    ap.add_argument("--levels", type=int, default=200)
     ap.add_argument("--every", type=int, default=100)
     ap.add_argument("--idle", type=float, default=10000)
     args = ap.parse_args()

@@ -189,7 +189,9 @@ void HouseAdSdk::pump(double now) {
   ui_.drain();
   std::unique_lock lock(mutex_);
   if (now > now_) now_ = now;
-  cv_.notify_all();
+  // The delivery thread is woken only for a callback that has come due: waking it on every frame
+  // for nothing costs two thread switches a frame, most of a headless run's time.
+  if (!due_.empty() && due_.begin()->first <= now_) cv_.notify_all();
   cv_.wait(lock, [this] { return stop_ || (!delivering_ && (due_.empty() || due_.begin()->first > now_)); });
 }
 
