@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 #include <spdlog/spdlog.h>
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/audio/deferred_audio.h"
@@ -12,6 +15,19 @@
 namespace lantern {
 
 namespace {
+
+// ALSA writes every step of a failed device search to stderr ("ALSA lib confmisc.c:855:
+// (parse_card) cannot find card '0'", eight lines on a machine without a sound card) before SDL
+// reports the failure that we log in one line. Its lines go to the log's debug level instead.
+void quietAlsa(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  spdlog::debug("[audio] ALSA {}:{} ({}): {}{}{}", file ? file : "", line, function ? function : "",
+                text, err ? ": " : "", err ? snd_strerror(err) : "");
+}
 
 int mixerVolume(float volume) {
   return static_cast<int>(std::lround(clampVolume(volume) * MIX_MAX_VOLUME));
@@ -24,6 +40,8 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string* error) {
     if (error) *error = std::move(why);
     return nullptr;
   };
+  // The same libasound SDL loads for its ALSA driver: one handler serves both.
+  snd_lib_error_set_handler(&quietAlsa);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return fail(std::string("no audio subsystem: ") + SDL_GetError());
   }
