@@ -75,8 +75,9 @@ bool startConfigStep(Engine& engine, const ConfigSource& source, std::function<v
 void finishLevelStart() { Splash::afterConfig(); }
 
 bool configStepDone() {
-  Splash* splash = gSplash.get();
-  return Splash::lastStepDone || !splash;
+  // Either kind of Splash: the step started here, or the one the splash screen runs when its
+  // first frame comes (not begun yet is not done).
+  return Splash::lastStepDone;
 }
 
 std::string configAcceptedFrom() { return Splash::lastAcceptedFrom; }

@@ -139,5 +139,42 @@ TEST_F(StrategyRun, ADownloadIsUsedAndCachedThenTheCacheWhenTheServerIsGone) {
   EXPECT_NE(plain.err.find("plain http"), std::string::npos) << plain.err;
 }
 
+// A start on the splash, headless, with a server that takes its time: the splash's wait for the
+// download is paced in real time (as a start straight into the level is), so a configuration
+// that arrives after a second of real time is still the one the game takes, and the home screen
+// follows.
+TEST_F(StrategyRun, TheSplashWaitsForASlowDownloadInRealTime) {
+  const fs::path www = work_ / "www";
+  fs::create_directories(www / "WordServer");
+  std::ofstream(www / "WordServer" / "lanternhub_config.json", std::ios::binary)
+      << R"({"Update": {}, "Strategies": {"User_type": {"NoPay_User": {"Hint_Price": 43}}}})";
+  const fs::path cert = work_ / "cert.pem", key = work_ / "key.pem";
+  if (!succeeds({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                 "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key.string(),
+                 "-out", cert.string()})) {
+    GTEST_SKIP() << "the openssl program is not available";
+  }
+  const int port = nettest::closedPort();
+  const std::string server = std::string(LANTERN_SOURCE_DIR) + "/tests/e2e/slow_https_server.py";
+  server_ = spawnQuiet({}, {"python3", server, std::to_string(port), cert.string(), key.string(),
+                            www.string(), "1.0"});
+  ASSERT_GT(server_, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string base = "https://127.0.0.1:" + std::to_string(port) + "/";
+
+  const auto began = std::chrono::steady_clock::now();
+  GameRunResult run = runGameScript(work_, "splash", "wait screen Start_0\nstrategy\nscreen\n",
+                                    {"--start", "Splash", "--config-url", base, "--config-ca",
+                                     cert.string()});
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_TRUE(has(run.out, "config=download")) << run.out << run.err;
+  EXPECT_TRUE(has(run.out, "hintPrice=43")) << run.out;
+  EXPECT_TRUE(has(run.out, "Start_0")) << "the home screen after the splash";
+  EXPECT_GE(seconds, 1.0) << "the run waited for the server's answer";
+  EXPECT_TRUE(fs::exists(work_ / "data" / "lanternhub_config"));
+}
+
 }  // namespace
 }  // namespace lantern::testing
