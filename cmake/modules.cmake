@@ -60,7 +60,9 @@ function(lantern_module name dir)
     lantern_warnings(tests_${name})
     gtest_discover_tests(tests_${name} NO_PRETTY_VALUES
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-      PROPERTIES ENVIRONMENT "LANTERN_BUILD_DIR=${CMAKE_BINARY_DIR}"
+      # A test that hangs fails after five minutes instead of holding the whole run for CTest's
+      # default 25.
+      PROPERTIES ENVIRONMENT "LANTERN_BUILD_DIR=${CMAKE_BINARY_DIR}" TIMEOUT 300
       DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
