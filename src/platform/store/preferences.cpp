@@ -3,6 +3,9 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -68,6 +71,38 @@ fs::path moveAside(const fs::path& file, std::string* error) {
   return target;
 }
 
+// SQLite makes the WAL and its index with the main file's mode, so a run on a read-only file leaves
+// read-only companions behind, and once the file may be written again every write fails on them.
+// When the main file can be written, a companion that cannot is given the file's mode; the index,
+// which holds nothing the WAL does not, is removed when that fails. No other connection is open:
+// the data folder's lock keeps other copies of the game away.
+void mendCompanions(const fs::path& file) {
+  struct stat st {};
+  if (::access(file.c_str(), W_OK) != 0 || ::stat(file.c_str(), &st) != 0) return;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const fs::path companion = file.string() + suffix;
+    if (::access(companion.c_str(), F_OK) != 0 || ::access(companion.c_str(), W_OK) == 0) continue;
+    if (::chmod(companion.c_str(), st.st_mode & 07777) == 0 &&
+        ::access(companion.c_str(), W_OK) == 0) {
+      spdlog::info("[Preferences]: {} could not be written; it has the store's mode now",
+                   companion.string());
+      continue;
+    }
+    if (std::string_view(suffix) == "-shm" && ::unlink(companion.c_str()) == 0) {
+      spdlog::info("[Preferences]: removed {}, which could not be written", companion.string());
+    }
+  }
+}
+
+// The companions a read-only look at the file made and left empty: gone again, so that nothing
+// of this run is in the way once the file may be written (or of a run after a kill).
+void removeMadeCompanions(const fs::path& file, bool hadWal, bool hadShm) {
+  std::error_code ec;
+  const fs::path wal = file.string() + "-wal";
+  if (!hadWal && fs::exists(wal, ec) && fs::file_size(wal, ec) == 0) fs::remove(wal, ec);
+  if (!hadShm) fs::remove(file.string() + "-shm", ec);
+}
+
 std::string stepError(sqlite3* db, int rc, std::string_view step) {
   return std::string(step) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
 }
@@ -121,10 +156,15 @@ std::unique_ptr<Preferences> Preferences::open(fs::path file, SyncLevel sync) {
   std::unique_ptr<Preferences> prefs(new Preferences());
   prefs->sync_ = sync;
   std::string error;
+  mendCompanions(file);
+  std::error_code exists;
+  const bool hadWal = fs::exists(file.string() + "-wal", exists);
+  const bool hadShm = fs::exists(file.string() + "-shm", exists);
   int rc = prefs->connect(file, &error);
   if (rc == SQLITE_OK && sqlite3_db_readonly(prefs->db_, "main") == 1) {
     // SQLite opened a file it may not write for reading: the values are there, saving is not.
     prefs->disconnect();
+    removeMadeCompanions(file, hadWal, hadShm);
     std::lock_guard lock(prefs->mutex_);
     prefs->startFailing(SQLITE_READONLY, file.string() + " is read-only");
     return prefs;
@@ -149,6 +189,7 @@ std::unique_ptr<Preferences> Preferences::open(fs::path file, SyncLevel sync) {
   if (regular && !damaged && !prefs->readOnlyLoad(file, &readError)) {
     spdlog::error("[Preferences.open]: {} cannot be read either ({})", file.string(), readError);
   }
+  if (regular && !damaged) removeMadeCompanions(file, hadWal, hadShm);
   std::lock_guard lock(prefs->mutex_);
   prefs->startFailing(rc, "open " + file.string() + ": " + error);
   return prefs;
@@ -444,6 +485,10 @@ bool Preferences::flushOwed() {
   if (file_.empty()) return false;
   std::string error;
   if (!db_) {
+    mendCompanions(file_);
+    std::error_code exists;
+    const bool hadWal = fs::exists(file_.string() + "-wal", exists);
+    const bool hadShm = fs::exists(file_.string() + "-shm", exists);
     int rc =
         sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     bool ready = rc == SQLITE_OK;
@@ -461,6 +506,7 @@ bool Preferences::flushOwed() {
     if (!ready) {
       lastFailure_ = db_ ? sqlite3_extended_errcode(db_) : rc;
       disconnect();
+      removeMadeCompanions(file_, hadWal, hadShm);
       return false;
     }
   }

@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+
 #include <chrono>
+#include <functional>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -509,6 +513,86 @@ TEST_F(PreferencesFaultTest, AFileWithNothingReadableSaysProgressIsLost) {
   EXPECT_EQ(prefs->takeNotice(), StoreNotice::Lost);
   EXPECT_EQ(prefs->takeNotice(), std::nullopt);
   EXPECT_TRUE(prefs->setInt("TotalCoin", 5));
+}
+
+}  // namespace
+}  // namespace lantern
+
+namespace lantern {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// Runs `body` in a child process as a user for whom file modes count (root ignores them), and
+// returns its exit status; `whileRunning` runs in this process meanwhile.
+int asUnprivileged(const std::function<int()>& body, const std::function<void()>& whileRunning) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+      ::_exit(126);
+    }
+    ::_exit(body());
+  }
+  whileRunning();
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+// A preferences.db that may only be read at start and becomes writable during the run: the store
+// gets through to it, and every change of the run is on disk when the run ends. A run killed while
+// the file was read-only leaves nothing behind that stops the next one.
+TEST_F(PreferencesFaultTest, AReadOnlyFileThatBecomesWritableGetsEveryChangeOfTheRun) {
+  ::chmod(dir_.c_str(), 0777);
+  playerStore();
+  ASSERT_EQ(::chown(file_.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
+
+  const int status = asUnprivileged(
+      [&] {
+        auto prefs = Preferences::open(file_);
+        if (!prefs->failing()) return 2;  // it should not be able to write yet
+        for (int i = 0; i < 30; ++i) {
+          prefs->setInt("TotalCoin", 1000 + i);
+          prefs->setInt("step" + std::to_string(i), i);
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        prefs.reset();
+        return 0;
+      },
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ::chmod(file_.c_str(), 0644);
+      });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(queryOne(file_, "SELECT value FROM prefs WHERE key = 'TotalCoin'"), "1029");
+  EXPECT_EQ(queryOne(file_, "SELECT count(*) FROM prefs WHERE key LIKE 'step%'"), "30");
+
+  // Killed while read-only; the file is writable at the next start.
+  ::chmod(file_.c_str(), 0444);
+  const int killed = asUnprivileged(
+      [&] {
+        auto prefs = Preferences::open(file_);
+        prefs->setInt("TotalCoin", 1);
+        ::raise(SIGKILL);
+        return 0;
+      },
+      [] {});
+  ASSERT_TRUE(WIFSIGNALED(killed));
+  ::chmod(file_.c_str(), 0644);
+  const int next = asUnprivileged(
+      [&] {
+        auto prefs = Preferences::open(file_);
+        if (prefs->failing()) return 3;
+        if (prefs->getInt("TotalCoin") != 1029) return 4;
+        return prefs->setInt("TotalCoin", 7) ? 0 : 5;
+      },
+      [] {});
+  ASSERT_TRUE(WIFEXITED(next)) << next;
+  EXPECT_EQ(WEXITSTATUS(next), 0) << "3: cannot save, 4: wrong value, 5: the set failed";
+  EXPECT_EQ(queryOne(file_, "SELECT value FROM prefs WHERE key = 'TotalCoin'"), "7");
 }
 
 }  // namespace
