@@ -48,11 +48,19 @@ void logNoConfigOnce(const char* what) {
   spdlog::warn("[NewCelue]: no configuration accepted; {} uses the built-in profile", what);
 }
 
-// A price or a number of coins from outside: a negative one would pay the player for buying (or
-// take coins for a gift), so it gives `fallback`, with a log line once per kind.
+// A price, a number of coins or a count from outside: a negative one would pay the player for
+// buying (or take coins for a gift), so it gives `fallback`; one past kMaxConfiguredAmount (a
+// configured 2147483647 would wrap every sum it meets) is held there. A log line once per kind.
 int amount(int value, int fallback, const char* what) {
-  if (value >= 0) return value;
   static std::set<std::string> logged;
+  if (value > NewCelue::kMaxConfiguredAmount) {
+    if (logged.insert(what).second) {
+      spdlog::warn("[NewCelue]: {} of {} is past {}; {} is used", what, value,
+                   NewCelue::kMaxConfiguredAmount, NewCelue::kMaxConfiguredAmount);
+    }
+    return NewCelue::kMaxConfiguredAmount;
+  }
+  if (value >= 0) return value;
   if (logged.insert(what).second) {
     spdlog::warn("[NewCelue]: {} of {} is negative; {} is used", what, value, fallback);
   }

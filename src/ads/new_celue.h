@@ -33,6 +33,9 @@ class NewCelue {
   static constexpr int kBaseEnglishLevels = 1915;
   // Coins of a special word when no entry of the list matches.
   static constexpr int kDefaultSpewCoin = 2;
+  // Every configured price, coin amount and count is read within 0..kMaxConfiguredAmount: far
+  // above any real one, and far enough below the int range that no sum of them wraps.
+  static constexpr int kMaxConfiguredAmount = 100000;
   // Coins of a letter hint on a three-letter word.
   static constexpr int kThreeLetterHintCoins = 150;
   // The gap rule when no full-screen test is stored: always 10 s past it.

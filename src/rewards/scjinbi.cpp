@@ -79,8 +79,20 @@ void scjinbi::onDestroy() {
   if (single.get() == this) single.reset();
 }
 
+std::string coinLabel(int value) {
+  const std::int64_t v = value;
+  if (v < 10000) return std::to_string(value);
+  // Three figures at most, truncated: a label never claims coins the player does not have.
+  const char* unit = v >= 1000000000 ? "B" : v >= 1000000 ? "M" : "K";
+  const std::int64_t per = v >= 1000000000 ? 100000000 : v >= 1000000 ? 100000 : 100;
+  const std::int64_t tenths = v / per;
+  std::string label = std::to_string(tenths / 10);
+  if (tenths < 1000 && tenths % 10 != 0) label += "." + std::to_string(tenths % 10);
+  return label + unit;
+}
+
 void scjinbi::show(int value) {
-  if (jinbitext) jinbitext->setText(std::to_string(value));
+  if (jinbitext) jinbitext->setText(coinLabel(value));
 }
 
 void scjinbi::addcoin(int n) {

@@ -139,6 +139,10 @@ class CoinArc : public Component {
 
 // `a + b` stopped at the ends of the int range instead of wrapping.
 int saturatingAdd(int a, int b);
+// The counter's text for a balance: the number up to 9999, then thousands, millions and billions
+// in three figures at most, truncated ("12.3K", "999K", "12.3M", "2.1B"), so any balance fits the
+// pill on one line.
+std::string coinLabel(int value);
 
 // The wallet's component types ("scjinbi", "CoinArc").
 void registerWalletComponents(ComponentRegistry& registry);

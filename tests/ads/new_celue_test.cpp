@@ -1,4 +1,6 @@
 #include "ads/new_celue.h"
+#include "ads/chelue.h"
+#include "rewards/scjinbi.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,45 @@ TEST_F(NewCelueTest, FirstRunWithoutAReleaseCountKeepsTheBaseCount) {
   NewCelue::initEnableEnglishLevels(0);
   EXPECT_EQ(prefs_->getInt("MaxEnglishLevels"), 1915);
   EXPECT_EQ(prefs_->getInt("BeforeExtandMaxEnglishLevels"), 1915);
+}
+
+}  // namespace
+}  // namespace lantern
+
+namespace lantern {
+namespace {
+
+// Configured amounts from the far ends of what JSON can carry: a configuration that is no number
+// is refused whole, a negative amount falls back, a huge one is held at kMaxConfiguredAmount, and
+// the coins a video then pays never take the balance round the int range.
+TEST_F(NewCelueTest, ExtremeConfiguredCoinsAreHeldInRangeAndTheBalanceNeverWraps) {
+  const struct {
+    const char* value;
+    bool accepted;
+    int freecoin;
+  } cases[] = {
+      {"0", true, 0},
+      {"-1", true, 20},
+      {"2147483647", true, NewCelue::kMaxConfiguredAmount},
+      {"1e300", false, 20},
+      {"\"a string\"", false, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    Engine::resetStatics();
+    const bool accepted =
+        celue.SetUpdateConfig(config(std::string(R"("Video": {"NoPaycoin": )") + c.value + "}"));
+    EXPECT_EQ(accepted, c.accepted);
+    if (!accepted) celue.readShipped();
+    EXPECT_EQ(chelue::freecoin, c.freecoin);
+    EXPECT_GE(chelue::freecoin + 5, 5) << "the panel's \"+\" label stays a gain";
+    for (int start : {0, INT_MAX - 3}) {
+      prefs_->setInt("TotalCoin", start);
+      const int after = scjinbi::deposit(chelue::freecoin + 5);
+      EXPECT_GE(after, start) << "the video's coins never take the balance down";
+      EXPECT_EQ(after, saturatingAdd(start, chelue::freecoin + 5));
+    }
+  }
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST_F(WalletTest, DirectChangesShowSaveAndSoundOnlyForGrants) {
     sounds().clear();
     counter_->addcoin(c.n);
     EXPECT_EQ(counter_->coin, c.after) << c.start << " " << c.n;
-    EXPECT_EQ(shown(), std::to_string(c.after)) << c.start << " " << c.n;
+    EXPECT_EQ(shown(), coinLabel(c.after)) << c.start << " " << c.n;
     EXPECT_EQ(prefs_->getInt("TotalCoin"), c.after) << c.start << " " << c.n;
     EXPECT_EQ(sounds(), c.sound ? std::vector<int>{2} : std::vector<int>{}) << c.n;
     engine_.root().find("screen")->destroy();
@@ -269,12 +269,12 @@ TEST_F(WalletTest, GrantPastTheRangeStopsAtItsEnd) {
   EXPECT_EQ(prefs_->getInt("TotalCoin"), INT_MAX);
   EXPECT_EQ(counter_->coin, INT_MAX);
   record(engine_.time() + 2);
-  EXPECT_EQ(shown(), std::to_string(INT_MAX));
+  EXPECT_EQ(shown(), coinLabel(INT_MAX));
   // A second one changes nothing and wraps nothing.
   counter_->addcoin(INT_MAX, panel_, 0, false);
   record(engine_.time() + 2);
   EXPECT_EQ(prefs_->getInt("TotalCoin"), INT_MAX);
-  EXPECT_EQ(shown(), std::to_string(INT_MAX));
+  EXPECT_EQ(shown(), coinLabel(INT_MAX));
 }
 
 TEST_F(WalletTest, AddFastMidGrantShowsTheTotalAtOnceAndLetsLaunchedCoinsLand) {
@@ -451,6 +451,24 @@ TEST(SaturatingAdd, StopsAtTheEndsOfTheRange) {
                {INT_MIN, INT_MAX, -1},
                {-5, 3, -2}};
   for (const auto& c : cases) EXPECT_EQ(saturatingAdd(c.a, c.b), c.sum) << c.a << " " << c.b;
+}
+
+}  // namespace
+}  // namespace lantern
+
+namespace lantern {
+namespace {
+
+TEST(CoinLabel, AnyBalanceFitsThePillOnOneLine) {
+  const struct {
+    int balance;
+    const char* label;
+  } cases[] = {
+      {0, "0"},          {9999, "9999"},        {10000, "10K"},     {12345, "12.3K"},
+      {999999, "999K"}, {1000000, "1M"},       {12345678, "12.3M"}, {999999999, "999M"}, {99999, "99.9K"},
+      {1000000000, "1B"}, {INT_MAX, "2.1B"},     {-5, "-5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(coinLabel(c.balance), c.label) << c.balance;
 }
 
 }  // namespace
