@@ -23,9 +23,10 @@ namespace {
 
 class EspeakSynth : public SpeechSynth {
  public:
+  // The library stays loaded: espeak-ng keeps a little state past espeak_Terminate, and a leak
+  // report must still be able to name the library it belongs to.
   ~EspeakSynth() override {
     if (terminate_) terminate_();
-    if (lib_) dlclose(lib_);
   }
 
   bool open(std::string* why) override {
