@@ -1,10 +1,9 @@
 // espeak-ng through its library, loaded at run time (dlopen) so that the game runs, silent, where
-// the library is not installed. The header gives the types; the functions come from dlsym. The
-// synthesiser is used on the speech worker only: espeak-ng keeps global state and is not made for
-// several threads.
+// the library is not installed. The header gives the types; the functions come from dlsym.
 #include <dlfcn.h>
 
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,45 +20,32 @@ namespace lantern {
 
 namespace {
 
-class EspeakSynth : public SpeechSynth {
+// espeak-ng keeps process-wide state, and espeak_Terminate can wait forever on its internal
+// thread when called from another thread than the one that initialised it. So the library is
+// loaded and initialised once per process, on the first speech worker that asks, and never shut
+// down; every service after that shares it, one synthesis at a time.
+class EspeakLibrary {
  public:
-  // The library stays loaded: espeak-ng keeps a little state past espeak_Terminate, and a leak
-  // report must still be able to name the library it belongs to.
-  ~EspeakSynth() override {
-    if (terminate_) terminate_();
+  static EspeakLibrary& instance() {
+    static EspeakLibrary* library = new EspeakLibrary();  // lives as long as the process
+    return *library;
   }
 
-  bool open(std::string* why) override {
-    for (const char* name : {"libespeak-ng.so.1", "libespeak-ng.so"}) {
-      lib_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-      if (lib_) break;
+  bool open(std::string* why) {
+    std::lock_guard lock(mutex_);
+    if (!tried_) {
+      tried_ = true;
+      opened_ = load(&reason_);
     }
-    if (!lib_) return fail(why, std::string("the espeak-ng library is not installed (") +
-                                    dlerror() + ")");
-    if (!load(initialize_, "espeak_Initialize") || !load(setCallback_, "espeak_SetSynthCallback") ||
-        !load(setVoice_, "espeak_SetVoiceByName") || !load(synth_, "espeak_Synth") ||
-        !load(synchronize_, "espeak_Synchronize") || !load(terminate_, "espeak_Terminate") ||
-        !load(setParameter_, "espeak_SetParameter")) {
-      return fail(why, "the espeak-ng library lacks " + missing_);
-    }
-    rate_ = initialize_(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (rate_ <= 0) {
-      terminate_ = nullptr;
-      return fail(why, "espeak-ng did not start (its data folder espeak-ng-data is missing?)");
-    }
-    if (setVoice_("en") != EE_OK) {
-      return fail(why, "espeak-ng has no English voice (install espeak-ng-data)");
-    }
-    setParameter_(espeakRATE, 160, 0);
-    setCallback_(&EspeakSynth::collect);
-    return true;
+    if (!opened_ && why) *why = reason_;
+    return opened_;
   }
 
-  int sampleRate() const override { return rate_; }
+  int rate() const { return rate_; }
 
-  bool synthesize(const std::string& text, std::vector<std::int16_t>* out,
-                  std::string* why) override {
-    if (!synth_) return fail(why, "espeak-ng is not open");
+  bool synthesize(const std::string& text, std::vector<std::int16_t>* out, std::string* why) {
+    std::lock_guard lock(mutex_);
+    if (!opened_) return fail(why, "espeak-ng is not open");
     std::vector<std::int16_t>* target = out;
     const espeak_ERROR e = synth_(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
                                   espeakCHARS_UTF8, nullptr, &target);
@@ -69,6 +55,33 @@ class EspeakSynth : public SpeechSynth {
   }
 
  private:
+  bool load(std::string* why) {
+    for (const char* name : {"libespeak-ng.so.1", "libespeak-ng.so"}) {
+      lib_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+      if (lib_) break;
+    }
+    if (!lib_) {
+      const char* error = dlerror();
+      return fail(why, std::string("the espeak-ng library is not installed (") +
+                           (error ? error : "not found") + ")");
+    }
+    if (!sym(initialize_, "espeak_Initialize") || !sym(setCallback_, "espeak_SetSynthCallback") ||
+        !sym(setVoice_, "espeak_SetVoiceByName") || !sym(synth_, "espeak_Synth") ||
+        !sym(synchronize_, "espeak_Synchronize") || !sym(setParameter_, "espeak_SetParameter")) {
+      return fail(why, "the espeak-ng library lacks " + missing_);
+    }
+    rate_ = initialize_(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (rate_ <= 0) {
+      return fail(why, "espeak-ng did not start (its data folder espeak-ng-data is missing?)");
+    }
+    if (setVoice_("en") != EE_OK) {
+      return fail(why, "espeak-ng has no English voice (install espeak-ng-data)");
+    }
+    setParameter_(espeakRATE, 160, 0);
+    setCallback_(&EspeakLibrary::collect);
+    return true;
+  }
+
   static int collect(short* wav, int samples, espeak_EVENT* events) {
     if (!wav || samples <= 0 || !events) return 0;
     auto* target = static_cast<std::vector<std::int16_t>**>(events->user_data);
@@ -77,7 +90,7 @@ class EspeakSynth : public SpeechSynth {
   }
 
   template <class F>
-  bool load(F& fn, const char* name) {
+  bool sym(F& fn, const char* name) {
     fn = reinterpret_cast<F>(dlsym(lib_, name));
     if (!fn) missing_ = name;
     return fn != nullptr;
@@ -88,6 +101,10 @@ class EspeakSynth : public SpeechSynth {
     return false;
   }
 
+  std::mutex mutex_;
+  bool tried_ = false;
+  bool opened_ = false;
+  std::string reason_;
   void* lib_ = nullptr;
   int rate_ = 0;
   std::string missing_;
@@ -97,8 +114,17 @@ class EspeakSynth : public SpeechSynth {
   espeak_ERROR (*synth_)(const void*, size_t, unsigned int, espeak_POSITION_TYPE, unsigned int,
                          unsigned int, unsigned int*, void*) = nullptr;
   espeak_ERROR (*synchronize_)() = nullptr;
-  espeak_ERROR (*terminate_)() = nullptr;
   espeak_ERROR (*setParameter_)(espeak_PARAMETER, int, int) = nullptr;
+};
+
+class EspeakSynth : public SpeechSynth {
+ public:
+  bool open(std::string* why) override { return EspeakLibrary::instance().open(why); }
+  int sampleRate() const override { return EspeakLibrary::instance().rate(); }
+  bool synthesize(const std::string& text, std::vector<std::int16_t>* out,
+                  std::string* why) override {
+    return EspeakLibrary::instance().synthesize(text, out, why);
+  }
 };
 
 }  // namespace
