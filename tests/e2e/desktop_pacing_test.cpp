@@ -7,18 +7,17 @@
 // than two minutes a level (14, 17 and 20 have one). The picture of the third card (a tip) goes
 // to $LANTERN_SCREENSHOT_DIR when set.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "fixtures/scoped_env.h"
 
 namespace lantern::testing {
 namespace {
@@ -37,19 +36,6 @@ std::vector<std::string> linesStartingWith(const std::string& out, const std::st
   }
   return found;
 }
-
-class EnvFor {
- public:
-  EnvFor(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~EnvFor() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(DesktopPacingE2e, TwentyLevelsInAPayCountrysTimeZoneShowInterstitialsOnlyOnThePacing) {
   ASSERT_TRUE(fs::exists("/usr/share/zoneinfo/zone.tab")) << "tzdata is missing (scripts/setup installs it)";
@@ -72,10 +58,10 @@ TEST(DesktopPacingE2e, TwentyLevelsInAPayCountrysTimeZoneShowInterstitialsOnlyOn
     }
     script += "wait 7\nback\nwait 1.5\nlevel\n";
   }
-  EnvFor all("LC_ALL", nullptr);
-  EnvFor messages("LC_MESSAGES", nullptr);
-  EnvFor lang("LANG", "C.UTF-8");
-  EnvFor tz("TZ", "Europe/Berlin");
+  ScopedEnv all("LC_ALL", nullptr);
+  ScopedEnv messages("LC_MESSAGES", nullptr);
+  ScopedEnv lang("LANG", "C.UTF-8");
+  ScopedEnv tz("TZ", "Europe/Berlin");
   GameRunResult r = runGameScript(work, "pacing", script,
                                   {"--ads", "test", "--ads-script", (work / "fills.txt").string()});
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
