@@ -10,6 +10,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/templates.h"
 #include "play/game_ctro_p.h"
+#include "state/play_record.h"
 #include "state/level_mode.h"
 #include "state/share_class.h"
 #include "state/state_prefs.h"
@@ -89,6 +90,7 @@ int Epanl::containtype(const std::string& str) {
   std::string joined;
   for (std::size_t i = 0; i < EwF.size(); ++i) joined += (i ? "," : "") + EwF[i];
   statePrefs().setString(levelBonusWordsKey(), joined);
+  PlayRecord::bonusWordFound.fire();
   return 1;
 }
 

@@ -23,6 +23,7 @@
 #include "shell/my_sprite.h"
 #include "shell/play_sound.h"
 #include "shell/tanchuang.h"
+#include "state/play_record.h"
 #include "state/read_puzzle.h"
 #include "state/level_mode.h"
 #include "state/share_class.h"
@@ -169,6 +170,7 @@ void Mulhint::mulhints() {
     testPoint("purchase-saves");
   }
   statePrefs().setInt(levelLetterHintKey(), ShareClass::level);
+  PlayRecord::letterHintUsed.fire();
 
   hintV.clear();
   std::vector<WordParent*> shownBefore;

@@ -4,6 +4,7 @@
 #include "analytics/record_activetime.h"
 #include "bible/bible_panels.h"
 #include "daily/daily_components.h"
+#include "stats/stats_components.h"
 #include "dictionary/dictionary_panels.h"
 #include "platform/ui/component_registry.h"
 #include "play/key_parent.h"
@@ -26,6 +27,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerPlayComponents(registry);
   registerHomeComponents(registry);
   registerDailyComponents(registry);
+  registerStatsComponents(registry);
   // The free-coin button ignores taps while a swipe is under way.
   Adbtn::swipeInProgress = [] { return !KeyParent::keys.empty(); };
 }

@@ -23,12 +23,15 @@
 
 #include "app/game_components.h"
 #include "daily/daily_components.h"
+#include "stats/player_stats.h"
+#include "stats/stats_components.h"
 #include "dictionary/dictionary_panels.h"
 #include "dictionary/dictionary_value.h"
 #include "state/read_puzzle.h"
 #include "state/wall_clock.h"
 #include "shell/splash.h"
 #include "app/daily_commands.h"
+#include "app/stats_commands.h"
 #include "app/level_start.h"
 #include "app/play_commands.h"
 #include "app/scenario.h"
@@ -363,6 +366,7 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   Theme_start::sideButtons["bible"] = [] { Bible::Open(); };
   Theme_start::sideButtons["settings"] = [] { theme_Setting::Open(); };
   wireDaily();
+  wireStats(engine_->root());
   AD::pingUrl = LANTERN_PING_URL;
   // A button that could not open its page or the mail program says so.
   installShortNotices();
@@ -536,6 +540,8 @@ GameRun::~GameRun() {
 }
 
 bool GameRun::startGame() {
+  // The player's counters run from the start of play (the scenario's set-up comes before).
+  PlayerStats::start();
   const bool splash = startScreen_.empty() || startScreen_ == kStartScreen;
   if (splash && resources_->resolve(ScreenManager::templatePath(kStartScreen))) {
     if (screens_->load(kStartScreen)) {
@@ -865,6 +871,7 @@ int runGame(const Options& options) {
     addClockScenarioCommands(runner.commands());
     addAnalyticsScenarioCommands(runner.commands());
     addDailyScenarioCommands(runner.commands());
+    addStatsScenarioCommands(runner.commands());
     int code = runner.run(script);
     spdlog::info("[App]: scenario {} ended with {}", options.script, code);
     return code;

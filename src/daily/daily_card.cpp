@@ -97,7 +97,7 @@ void dailyCard::start() {
     counter->addcoin(owed, coinIcon ? coinIcon : &view(), 0.3, false);
   } else {
     // No counter on this screen: the coins go straight into the wallet.
-    prefs.setInt("TotalCoin", countUp(prefs.getInt("TotalCoin"), owed));
+    scjinbi::deposit(owed);
     spdlog::warn("[dailyCard]: no coin counter on screen; {} coins stored directly", owed);
   }
   prefs.deleteKey(kOwedKey);

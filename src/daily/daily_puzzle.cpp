@@ -14,6 +14,7 @@
 #include "platform/ui/screens.h"
 #include "shell/home/theme_start.h"
 #include "shell/language_service.h"
+#include "state/play_record.h"
 #include "state/letters.h"
 #include "state/level_mode.h"
 #include "state/read_puzzle.h"
@@ -188,6 +189,7 @@ int DailyPuzzle::recordSolved(long day, int coins) {
   const int paid = std::max(0, coins);
   prefs.setInt(kOwedKey, countUp(rewardOwed(), paid));
   spdlog::info("[DailyPuzzle]: {} solved, streak {}, {} coins", isoDate(day), streak, paid);
+  PlayRecord::dailySolved.fire();
   return paid;
 }
 

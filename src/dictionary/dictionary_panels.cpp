@@ -24,6 +24,7 @@
 #include "rewards/scjinbi.h"
 #include "shell/play_sound.h"
 #include "shell/read_aloud.h"
+#include "state/play_record.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
 #include "state/state_prefs.h"
@@ -187,7 +188,9 @@ void DictionaryBuy::reset() {
 View* DictionaryPanl::Open(const std::string& s, const std::vector<int>& l) {
   str = s;
   alist = l;
-  return CreatPrefabsForName("DictionaryPanl", 0, true);
+  View* panel = CreatPrefabsForName("DictionaryPanl", 0, true);
+  if (panel) PlayRecord::meaningRead.fire();
+  return panel;
 }
 
 std::vector<const meanP*> DictionaryPanl::ordered(const std::vector<meanP>& parts) {

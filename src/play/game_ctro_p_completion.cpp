@@ -13,6 +13,7 @@
 #include "aids/finish_parent.h"
 #include "bible/read_bible.h"
 #include "rewards/scjinbi.h"
+#include "state/play_record.h"
 #include "state/read_puzzle.h"
 #include "state/level_mode.h"
 #include "state/share_class.h"
@@ -51,7 +52,10 @@ void gameCtroP::saveCompletion() {
   if (prefs.hasKey(ShareClass::EWKEY())) prefs.deleteKey(ShareClass::EWKEY());
   if (prefs.hasKey("HintState")) prefs.deleteKey("HintState");
   finishparent::levelCflag = level == ShareClass::frontierLevel();
-  if (finishparent::levelCflag) prefs.setInt(ShareClass::FINISHNUM(), level + 1);
+  if (finishparent::levelCflag) {
+    prefs.setInt(ShareClass::FINISHNUM(), level + 1);
+    PlayRecord::levelSolved.fire(level);
+  }
   finishparent::pageFflag = ReadBible::FinishBible();
   finishparent::levelReveal = ReadBible::RecordLevel(ReadPuzzle::lettersOf(ReadPuzzle::puzzleW));
   finishparent::savedChapterGift = 0;

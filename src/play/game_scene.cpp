@@ -25,6 +25,7 @@
 #include "play/xs_text_p.h"
 #include "shell/play_sound.h"
 #include "shell/tanchuang.h"
+#include "state/play_record.h"
 #include "state/generalfunction.h"
 #include "state/letters.h"
 #include "state/share_class.h"
@@ -231,6 +232,7 @@ void GameScene::havewords(const std::string& w) {
 }
 
 void GameScene::zhengque(int n) {
+  PlayRecord::wordFound.fire();
   PlaySound::Psound.playsound(5);
   if (gulisrc) gulisrc->guliAction();
   std::vector<Vec3> positions;

@@ -11,6 +11,7 @@
 #include "rewards/scjinbi.h"
 #include "shell/play_sound.h"
 #include "shell/tanchuang.h"
+#include "state/play_record.h"
 #include "state/state_prefs.h"
 
 namespace lantern {
@@ -44,6 +45,7 @@ void GameScene::hintbtn() {
     testPoint("purchase-saves");
   }
   aids->hint(Point(cell->y, cell->x));
+  PlayRecord::hintUsed.fire();
 }
 
 }  // namespace lantern

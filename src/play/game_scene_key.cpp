@@ -15,6 +15,7 @@
 #include "play/key_parent.h"
 #include "rewards/scjinbi.h"
 #include "shell/play_sound.h"
+#include "state/play_record.h"
 #include "state/letters.h"
 #include "state/state_prefs.h"
 
@@ -64,6 +65,7 @@ void GameScene::buykeybtn() {
   testPoint("purchase-saves");
   buykeyAction();
   buykeySuccess();
+  PlayRecord::keyToolBought.fire();
 }
 
 void GameScene::buykeyAction() {

@@ -20,6 +20,7 @@
 #include "rewards/free_coins.h"
 #include "shell/play_sound.h"
 #include "shell/short_notice.h"
+#include "state/play_record.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
 #include "state/state_prefs.h"
@@ -107,6 +108,7 @@ void scjinbi::addcoin(int n) {
   jb = cappedSum(savedBalance(), n, "a change of");
   show(jb);
   prefs.setInt(kCoinKey, jb);
+  PlayRecord::coinsChanged.fire(n);
   if (n > 0) PlaySound::Psound.playsound(kCoinSound);
 }
 
@@ -124,6 +126,7 @@ int scjinbi::savedBalance() {
 int scjinbi::deposit(int n) {
   const int balance = cappedSum(savedBalance(), n, "a grant of");
   statePrefs().setInt(kCoinKey, balance);
+  if (n != 0) PlayRecord::coinsChanged.fire(n);
   return balance;
 }
 

@@ -99,6 +99,7 @@ void SettingP::guan() { closeThen(kBackNothing); }
 void SettingP::Themebtn() { closeThen(kBackTheme); }
 void SettingP::languebtn() { closeThen(kBackLanguage); }
 void SettingP::Help() { closeThen(kBackHelp); }
+void SettingP::Stats() { closeThen(kBackStats); }
 
 void SettingP::rate() {
   PlaySound::Psound.playsound(0);
@@ -127,6 +128,8 @@ void SettingP::callback() {
     Changelange::openbtn();
   } else if (backtype == kBackHelp) {
     helpParent::Helpbtn();
+  } else if (backtype == kBackStats && openStats) {
+    openStats();
   }
 }
 

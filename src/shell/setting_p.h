@@ -10,6 +10,7 @@
 // effect while "SoundState" is 0, and a level starts no music while "MusicState" is 0. The pause
 // panel also starts and stops the music at once; the settings panel only changes the key (the
 // home screen is quiet).
+#include <functional>
 #include <string>
 
 #include "platform/core/handle.h"
@@ -34,6 +35,9 @@ class SettingP : public tanchuang {
   static constexpr int kBackHelp = 1;
   static constexpr int kBackTheme = 3;
   static constexpr int kBackLanguage = 4;
+  // The player's statistics (openStats, when the game has them).
+  static constexpr int kBackStats = 5;
+  static inline std::function<void()> openStats;
 
   // Mirrors of the three keys: 1 on, 0 off.
   int soundType = 0;
@@ -74,6 +78,7 @@ class SettingP : public tanchuang {
   void Themebtn();
   void languebtn();
   void Help();
+  void Stats();
   // Rate, privacy and contact. Contact takes the panel and the mask away at once, so the mail's
   // screenshot shows the game.
   void rate();

@@ -31,6 +31,8 @@ void theme_Pause::awake() {
   wire(TapButton, &PauseParent::TapSelect);
   wire(LargeButton, &PauseParent::LargeLetters);
   wire(ContrastButton, &PauseParent::HighContrast);
+  wire(StatsButton, &PauseParent::Stats);
+  if (StatsButton && !openStats) StatsButton->view().setActive(false);
   // Without a home screen Home would lead to a title with no way back: the button goes, and
   // Resume takes the middle of the two places.
   if (!HomeScreen::built && HomeButton) {
@@ -69,7 +71,8 @@ void theme_Pause::registerType(ComponentRegistry& registry) {
       .field("languageButton", &theme_Pause::languageButton)
       .field("TapButton", &theme_Pause::TapButton)
       .field("LargeButton", &theme_Pause::LargeButton)
-      .field("ContrastButton", &theme_Pause::ContrastButton);
+      .field("ContrastButton", &theme_Pause::ContrastButton)
+      .field("StatsButton", &theme_Pause::StatsButton);
 }
 
 }  // namespace lantern

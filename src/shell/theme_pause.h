@@ -34,6 +34,8 @@ class theme_Pause : public PauseParent {
   Button* TapButton = nullptr;
   Button* LargeButton = nullptr;
   Button* ContrastButton = nullptr;
+  // The statistics (hidden while the game has none to open).
+  Button* StatsButton = nullptr;
 
   void awake() override;
 

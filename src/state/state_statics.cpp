@@ -1,6 +1,7 @@
 #include "state/state_statics.h"
 
 #include "state/level_mode.h"
+#include "state/play_record.h"
 #include "state/read_puzzle.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
@@ -14,6 +15,7 @@ void resetStateStatics() {
   ReadPuzzle::reset();
   WallClock::reset();
   levelMode().reset();
+  PlayRecord::reset();
 }
 
 }  // namespace lantern

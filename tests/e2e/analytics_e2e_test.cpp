@@ -89,9 +89,14 @@ TEST_F(AnalyticsE2e, EachActionAddsItsEventsAndTheFileHoldsThemInOrder) {
     return l;
   };
   const Lines next = {R"(analytics "zTest_V1.2_TestVideo" "LevelPass"="LP_NEXT")"};
+  // The first level earns the achievements of a first word, a level without hints and a first
+  // page (its page is one level long): the word's as it is found, the other two with the level.
+  Lines first = {R"(analytics "Achievement" "id"="first_word")", R"(analytics "Achievement" "id"="no_hint")",
+                 R"(analytics "Achievement" "id"="first_page")"};
+  for (const std::string& e : levelDone(1, "win001")) first.push_back(e);
   std::vector<Step> steps = {
       {"the level screen opens", "", {}},
-      {"level 1 finished", "solve\nwait 13\n", levelDone(1, "win001")},
+      {"level 1 finished", "solve\nwait 13\n", first},
       {"Next", kNext, next},
       {"level 2 finished", "solve\nwait 13\n", levelDone(2, "win002")},
       {"Next", kNext, next},

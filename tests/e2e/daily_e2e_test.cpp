@@ -123,9 +123,12 @@ TEST(DailyE2e, ADailyPuzzleLeavesEveryKeyOfTheNormalProgressAsItWas) {
   EXPECT_NE(r.out.find("state=done streak=1 best=1"), std::string::npos) << r.out;
   const std::map<std::string, std::string> after = savedValues(work);
 
-  // What a daily puzzle may change: its own keys, the wallet, and what every start changes.
+  // What a daily puzzle may change: its own keys, the wallet, the player's statistics and
+  // achievements (which count all play), and what every start changes.
   const std::set<std::string> shared = {"TotalCoin", "LaunchCount", "ActiveTime1_0"};
-  auto normalKey = [&](const std::string& k) { return k.rfind("Daily", 0) != 0 && !shared.count(k); };
+  auto normalKey = [&](const std::string& k) {
+    return k.rfind("Daily", 0) != 0 && k.rfind("Stats", 0) != 0 && k.rfind("Achieved_", 0) != 0 && !shared.count(k);
+  };
   for (const auto& [key, value] : before) {
     if (!normalKey(key)) continue;
     auto it = after.find(key);

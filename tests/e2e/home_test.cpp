@@ -97,6 +97,9 @@ TEST_F(HomeE2e, FreshFolderSplashHomePlayLevelOneNextHomeAndPlayResumesLevelTwo)
             (std::vector<std::string>{
                 R"(analytics "NetworkConnect" {"state":"on"})",
                 R"(analytics "NetworkUseable" {"state":"off"})",
+                R"(analytics "Achievement" {"id":"first_word"})",
+                R"(analytics "Achievement" {"id":"no_hint"})",
+                R"(analytics "Achievement" {"id":"first_page"})",
                 R"(analytics "English" {"1_500":"1"})",
                 R"(analytics "zTest_V1.2_Video_Levels:Test" {"1_500":"1"})",
                 R"(attribution "wincnt" {})",

@@ -100,8 +100,9 @@ void Theme_start::awake() {
     if (auto* b = playbtn->getComponent<Button>()) b->onClick.subscribe([this] { play(); });
   }
   if (newLevelsButton) newLevelsButton->onClick.subscribe([this] { playNewLevel(); });
-  for (std::size_t i = 0; i < UIBtn.size() && i < 3; ++i) {
-    View* button = UIBtn[i];
+  std::vector<View*> buttons(UIBtn.begin(), UIBtn.begin() + std::min<std::size_t>(UIBtn.size(), 3));
+  buttons.insert(buttons.end(), extraButtons.begin(), extraButtons.end());
+  for (View* button : buttons) {
     if (!button) continue;
     const std::string name = button->name();
     if (auto* b = button->getComponent<Button>()) {
@@ -302,6 +303,7 @@ void Theme_start::registerType(ComponentRegistry& registry) {
       .field("playbtn", &Theme_start::playbtn)
       .field("PlayBtnText", &Theme_start::PlayBtnText)
       .field("UIBtn", &Theme_start::UIBtn)
+      .field("extraButtons", &Theme_start::extraButtons)
       .field("loadingImg", &Theme_start::loadingImg)
       .field("panel", &Theme_start::panel)
       .field("newLevels", &Theme_start::newLevels)

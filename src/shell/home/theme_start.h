@@ -53,6 +53,9 @@ class Theme_start : public Component {
   View* playbtn = nullptr;
   Text* PlayBtnText = nullptr;
   std::vector<View*> UIBtn;
+  // Buttons that stay where the template puts them (the statistics), each calling the side-button
+  // action of its name and shown only while there is one.
+  std::vector<View*> extraButtons;
   View* loadingImg = nullptr;
   View* panel = nullptr;
   // The notice of newly released levels and its button (playNewLevel).
