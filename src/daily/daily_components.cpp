@@ -5,6 +5,7 @@
 #include "daily/daily_puzzle.h"
 #include "platform/ui/component_registry.h"
 #include "shell/home/theme_start.h"
+#include "shell/tuisong.h"
 
 namespace lantern {
 
@@ -25,6 +26,7 @@ void wireDaily() {
     return !DailyPuzzle::solvedOn(DailyPuzzle::today()) && DailyPuzzle::todayLevel() >= 0;
   };
   DailyPuzzle::openCard = [] { dailyCard::Open(); };
+  tuisong::moreReminders = [] { DailyPuzzle::remind(); };
 }
 
 }  // namespace lantern

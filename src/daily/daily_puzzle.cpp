@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <numeric>
 
 #include "ads/new_celue.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/screens.h"
 #include "shell/home/theme_start.h"
 #include "shell/language_service.h"
+#include "shell/tuisong.h"
 #include "state/play_record.h"
 #include "state/letters.h"
 #include "state/level_mode.h"
@@ -258,6 +260,21 @@ bool DailyPuzzle::play() {
   ScreenManager* screens = platform().screens;
   if (!screens) return false;
   return screens->load("Game_0");
+}
+
+bool DailyPuzzle::remind() {
+  const long day = today();
+  if (solvedOn(day) || levelForDay(day, pool()) < 0) return false;
+  const std::time_t now = std::chrono::system_clock::to_time_t(WallClock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  // Only the real today: a clock set back has no evening of the day it shows.
+  if (WallClock::dayNumber(WallClock::now()) != day) return false;
+  const long seconds = kReminderHour * 3600L - (local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec);
+  if (seconds <= 0) return false;
+  tuisong::notice(-1, static_cast<double>(seconds),
+                  LanguageService::Instance().GetStringByKey("DailyReminder", "Today's daily puzzle is waiting for you."));
+  return true;
 }
 
 void DailyPuzzle::reset() { modeDay_ = -1; }

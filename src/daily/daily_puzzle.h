@@ -77,6 +77,10 @@ class DailyPuzzle {
   // Opens today's puzzle on the level screen (from the home screen through its Play, from
   // anywhere else by loading the level screen).
   static bool play();
+  // When the player leaves with today's puzzle unsolved before kReminderHour: one reminder at
+  // that hour today, through the local reminders (tuisong). Returns whether it was scheduled.
+  static bool remind();
+  static constexpr int kReminderHour = 20;
   // The day the puzzle in force belongs to (set by enterMode).
   static long modeDay() { return modeDay_; }
 

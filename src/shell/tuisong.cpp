@@ -104,6 +104,7 @@ void tuisong::sentNotice() {
   if (prefs.getInt(kNoticeKey, 1) == 0) return;
   if (service) service->cancelAll();
   NewCelue::single.sentNotice();
+  if (moreReminders) moreReminders();
   genxingGiftday();
 }
 

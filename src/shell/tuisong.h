@@ -12,6 +12,7 @@
 //
 // One instance lives on a persistent view for the whole run (installTuisong).
 #include <optional>
+#include <functional>
 #include <string>
 
 #include "platform/core/component.h"
@@ -43,6 +44,9 @@ class tuisong : public Component {
 
   // Schedules one reminder `dt` seconds from now with `value` as its text (the id is not used).
   static void notice(int id, double dt, const std::string& value);
+  // Reminders other parts of the game add when the player leaves, after the configured ones and
+  // under the same rules (the reminder switch, the last levels): the daily puzzle's.
+  static inline std::function<void()> moreReminders;
   // Moves "GiftDay1_0" to today + NewCelue::giftday days unless it is already that far ahead. A
   // missing one stays missing: the starting gift is still owed (the gift panel writes the date).
   static void genxingGiftday();

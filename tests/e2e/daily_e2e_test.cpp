@@ -190,5 +190,48 @@ TEST(DailyE2e, AKillInTheMiddleOfAPuzzleResumesItTheSameDayAndNotTheNext) {
   fs::remove_all(work);
 }
 
+// The reminders a data folder holds, as --notifications lists them.
+std::string reminders(const fs::path& work) {
+  const fs::path out = work / "reminders.out";
+  std::vector<std::string> args = {LANTERN_GAME_BINARY, "--data-dir", (work / "data").string(), "--notifications"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return "";
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return readWhole(out);
+}
+
+TEST(DailyE2e, LeavingWithTodaysPuzzleUnsolvedAddsItsReminderUnderTheRemindersSwitch) {
+  const std::string daily = "20:00:00  Lantern Letters: Today's daily puzzle is waiting for you.";
+  struct Case {
+    const char* name;
+    std::string script;
+    bool reminded;
+  } cases[] = {
+      {"unsolved in the morning", "clock at 2027-03-10 09:00:00\nframes 10\npause\nframes 5\n", true},
+      {"unsolved after eight", "clock at 2027-03-10 21:00:00\nframes 10\npause\nframes 5\n", false},
+      {"reminders switched off", "clock at 2027-03-10 09:00:00\nsetpref NoticeState int 0\nframes 10\npause\nframes 5\n", false},
+      {"solved", std::string(kGuidesSeen) + "setpref NoticeState int 1\ndaily play\nframes 60\nsolve\nwait 10\npause\nframes 5\n", false},
+  };
+  for (const Case& c : cases) {
+    const fs::path work = workDir("remind");
+    const GameRunResult r = runGameScript(work, "leave", c.script);
+    ASSERT_EQ(r.exitCode, 0) << c.name << r.err;
+    const std::string listed = reminders(work);
+    EXPECT_EQ(listed.find("2027-03-10 " + daily) != std::string::npos, c.reminded) << c.name << "\n" << listed;
+    if (c.name != std::string("reminders switched off")) {
+      EXPECT_NE(listed.find("2027-03-11 20:00:00"), std::string::npos) << c.name << ": the configured reminders stay";
+    }
+    fs::remove_all(work);
+  }
+}
+
 }  // namespace
 }  // namespace lantern::testing
