@@ -192,6 +192,8 @@ TEST(DailyAndStatsScreens, TheCardTheCalendarAndTheStatisticsFitAtBothSizes) {
 }
 
 TEST_F(Screens, TheAchievementNoticeWaitsWhileAGuideIsOpenThenShowsOnce) {
+  // Below ten levels: the first word's is the only achievement to earn.
+  prefs().setInt(ShareClass::FINISHNUM(), 3);
   screen(kSizes[0]);
   View& host = engine_.root().createChild("AchievementNotices");
   host.setPersistent(true);
