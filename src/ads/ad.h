@@ -79,6 +79,12 @@ class AD {
   std::function<void()> finishPanelNext;   // finishparent.Instance.nextfunc()
   std::function<void()> freeCoinPanelOpen; // unset: jilijiangli.Open()
   std::function<void()> dictionaryFreeBuy; // DictionaryBuy.FreeBuy() and AfterVideoWatchGetJieShi.Open()
+  // The coins and the gift panel live above the ad policy; the composition root connects them
+  // (app/game_components.cpp), and a reset leaves them connected. coinGrant: an animated grant of
+  // n coins through the screen's counter, false when no counter is on screen (the coins are then
+  // saved directly). rewardPanelOpen: the free-coin gift panel, jilijiangli.Open().
+  static inline std::function<bool(int)> coinGrant;
+  static inline std::function<void()> rewardPanelOpen;
   // Puts the ad cover on top of everything and returns it (the start-up gives the template).
   std::function<View*()> makeCover;
 

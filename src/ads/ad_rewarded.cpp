@@ -8,8 +8,6 @@
 #include "analytics/flurry_manager.h"
 #include "platform/core/view.h"
 #include "platform/store/preferences.h"
-#include "rewards/free_coins.h"
-#include "rewards/scjinbi.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
 #include "state/state_prefs.h"
@@ -79,10 +77,7 @@ void AD::showRewardedInterstitial() {
 }
 
 void AD::payCoins(int n) {
-  if (scjinbi* counter = scjinbi::single.get()) {
-    counter->addcoin(n, ShareClass::coinTrans.get(), 0, false);
-    return;
-  }
+  if (coinGrant && coinGrant(n)) return;
   // The panel and its counter are gone: the coins are saved all the same.
   Preferences& prefs = statePrefs();
   prefs.setInt(kCoinKey, countUp(prefs.getInt(kCoinKey), n));
@@ -124,7 +119,7 @@ void AD::jiangli() {
     if (freeCoinPanelOpen) {
       freeCoinPanelOpen();
     } else {
-      jilijiangli::Open();
+      if (rewardPanelOpen) rewardPanelOpen();
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "app/game_components.h"
 
+#include "ads/ad.h"
 #include "aids/aids_components.h"
 #include "analytics/record_activetime.h"
 #include "bible/bible_panels.h"
@@ -10,9 +11,12 @@
 #include "play/key_parent.h"
 #include "play/play_components.h"
 #include "rewards/adbtn.h"
+#include "rewards/free_coins.h"
 #include "rewards/rewards_components.h"
+#include "rewards/scjinbi.h"
 #include "shell/home/home_components.h"
 #include "shell/shell_components.h"
+#include "state/share_class.h"
 
 namespace lantern {
 
@@ -30,6 +34,14 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerStatsComponents(registry);
   // The free-coin button ignores taps while a swipe is under way.
   Adbtn::swipeInProgress = [] { return !KeyParent::keys.empty(); };
+  // The ad policy pays its videos' coins through the counter and opens the gift panel.
+  AD::coinGrant = [](int n) {
+    scjinbi* counter = scjinbi::single.get();
+    if (!counter) return false;
+    counter->addcoin(n, ShareClass::coinTrans.get(), 0, false);
+    return true;
+  };
+  AD::rewardPanelOpen = [] { jilijiangli::Open(); };
 }
 
 }  // namespace lantern

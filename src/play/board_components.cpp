@@ -1,27 +1,16 @@
 #include "play/board_components.h"
 
-#include "aids/aids_components.h"
-#include "aids/completion_components.h"
 #include "aids/encourage.h"
 #include "aids/epanl.h"
-#include "analytics/record_activetime.h"
-#include "bible/bible_panels.h"
-#include "dictionary/dictionary_panels.h"
-#include "platform/gfx/graphic.h"
 #include "platform/gfx/particle_effect.h"
 #include "platform/gfx/text.h"
 #include "platform/ui/component_registry.h"
-#include "play/controller_components.h"
 #include "play/game_scene.h"
-#include "play/key_parent.h"
 #include "play/tishi.h"
 #include "play/value_keyarry.h"
 #include "play/vthemes.h"
-#include "play/wheel_components.h"
 #include "play/word_parent.h"
 #include "play/xs_text_p.h"
-#include "rewards/adbtn.h"
-#include "rewards/scjinbi.h"
 
 namespace lantern {
 
