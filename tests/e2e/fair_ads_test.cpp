@@ -43,9 +43,9 @@ class FairAdsE2e : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(work_); }
 
-  // Each run plays on a data folder of its own, named after it.
-  GameRunResult run(const std::string& name, const std::string& script) {
-    return runGameScript(work_ / name, name, kSetUp + script,
+  // Each run plays on a data folder of its own, named after it (or the folder `in`).
+  GameRunResult run(const std::string& name, const std::string& script, const std::string& in = "") {
+    return runGameScript(work_ / (in.empty() ? name : in), name, kSetUp + script,
                          {"--ads", "test", "--ads-script", (work_ / "fills.txt").string(),
                           "--country", ""});
   }
@@ -84,6 +84,29 @@ TEST_F(FairAdsE2e, ComingBackFromAPageOrTheMailProgramShowsNoAd) {
   }
   EXPECT_NE(states[3].find("showing=interstitial"), std::string::npos) << states[3];
   // Headless runs open nothing: the page is only logged, the mail program never started.
+  EXPECT_NE(r.err.find("headless, not opening mailto:"), std::string::npos) << r.err;
+}
+
+// The rating request's Suggestion button writes the support mail: coming back from it shows no ad
+// either, and the game is not counted as rated.
+TEST_F(FairAdsE2e, ComingBackFromTheRatingRequestsSuggestionShowsNoAd) {
+  // The request opens as the level shown as 25 starts (the review list's second level).
+  GameRunResult saved = run("save", "setpref EnglishFinishLevel int 24\nsetpref EnglishNowLevel int 24\n"
+                                    "setpref MulHintLevel1_0 int -1\n", "rating");
+  ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+  const std::string back = "pause\nresume\nwait 3\nad\n";
+  GameRunResult r = run("suggest",
+                        "wait 2\npause\nresume\n"
+                        "expect view MaskPanel/Theme_Rate active\n"
+                        "tap MaskPanel/Theme_Rate/suggestion\n" + back +
+                        "pref rted\nwait 1\n" + back,
+                        "rating");
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  const std::vector<std::string> states = linesStartingWith(r.out, "ad showing=");
+  ASSERT_EQ(states.size(), 2u) << r.out;
+  EXPECT_NE(states[0].find("showing=none"), std::string::npos) << states[0];
+  EXPECT_NE(states[1].find("showing=interstitial"), std::string::npos) << "an ordinary return: " << states[1];
+  EXPECT_NE(r.out.find("rted=<absent>"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("headless, not opening mailto:"), std::string::npos) << r.err;
 }
 
