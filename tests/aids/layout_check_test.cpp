@@ -15,7 +15,10 @@
 
 #include "ads/ad.h"
 #include "ads/house_cards.h"
+#include "aids/meaning_hint.h"
 #include "aids/theme_finishpanl.h"
+#include "dictionary/dictionary_value.h"
+#include "platform/audio/speech.h"
 #include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/sdl_renderer.h"
 #include "platform/sdk/house_sdk.h"
@@ -182,6 +185,23 @@ View* panelOverLevel(LayoutCheck& t, const char* name) {
   return t.topPanel();
 }
 
+// Speech made by the test synthesiser, so the speaker buttons and the read-aloud switch show.
+void withSpeech() {
+  static SpeechService speech(std::make_unique<NullSynth>(), nullptr, nullptr);
+  speech.waitIdle();
+  platform().speech = &speech;
+}
+
+// Meanings for the seven-letter fixture's words, so the meaning hint is offered.
+void withMeanings() {
+  std::string json = "[";
+  for (const char* w : {"ANTLERS", "RENTALS", "ANTLER", "RENTAL", "LEARNT"}) {
+    if (json.size() > 1) json += ",";
+    json += fmt::format(R"({{"word": "{}", "meanPart": [{{"type": "n.", "mean": [{{"meanAndex": ["the branched horns of a deer, shed and grown again every year by the males of most kinds"]}}]}}]}})", w);
+  }
+  EXPECT_TRUE(DictionaryValue::load(json + "]"));
+}
+
 const Scene kScenes[] = {
     {"Home", [](LayoutCheck& t) -> View* {
        EXPECT_TRUE(t.screens().load("Start_0"));
@@ -253,6 +273,39 @@ const Scene kScenes[] = {
     {"AfterVideoWatchGetJieShi",
      [](LayoutCheck& t) { return panelOverLevel(t, "AfterVideoWatchGetJieShi"); }},
     {"LevelDictionary", [](LayoutCheck& t) { return panelOverLevel(t, "LevelDictionaryPanel"); }},
+    {"LevelMeaningHint", [](LayoutCheck& t) -> View* {
+       withMeanings();
+       t.level(12, kSevenLetters);
+       return t.screens().currentRoot();
+     }},
+    {"MeaningHintCard", [](LayoutCheck& t) -> View* {
+       withMeanings();
+       t.level(12, kSevenLetters);
+       MeaningHint* hint = MeaningHint::single.get();
+       if (!hint) return nullptr;
+       hint->press();
+       t.settle(1.0);
+       return t.topPanel();
+     }},
+    {"LevelCompleteReadAloud", [](LayoutCheck& t) -> View* {
+       withSpeech();
+       t.bible(pageLine());
+       t.level(5, kThreeLetters);
+       for (const char* w : {"TEA", "ATE", "EAT", "TA"}) {
+         t.release(w);
+         t.settle(0.6);
+       }
+       t.settle(6.0);
+       return t.topPanel();
+     }},
+    {"SettingReadAloud", [](LayoutCheck& t) {
+       withSpeech();
+       return panelOverLevel(t, "Setting");
+     }},
+    {"DictionaryPanlReadAloud", [](LayoutCheck& t) {
+       withSpeech();
+       return panelOverLevel(t, "DictionaryPanl");
+     }},
 };
 
 // Faults the check finds today, each with what it is; an entry whose fault is gone fails the
@@ -283,6 +336,8 @@ const Known kKnown[] = {
     {"VideoWatchGetJieShi", "watch/label", "reads at"},
     {"AfterVideoWatchGetJieShi", "read/label", "reads at"},
     {"Setting", "Theme_Setting/", "reads at"},
+    {"SettingReadAloud", "Theme_Setting/", "reads at"},
+    {"LevelMeaningHint", "KeyItem/face/letter", "spills off"},
     {"Pause", "Theme_Pause/", "reads at"},
     {"Rate", "Theme_Rate/suggestion/label", "reads at"},
 };
