@@ -104,24 +104,77 @@ void quadTriangles(const QuadCommand& quad, std::vector<GeometryVertex>& out) {
   }
 }
 
+std::vector<Vec2> simplifyPolyline(const std::vector<Vec2>& points, float tolerance) {
+  if (points.size() <= 2 || !(tolerance > 0)) return points;
+  std::vector<Vec2> out{points.front()};
+  std::size_t anchor = 0;
+  // Greedy: the run from the last kept point grows while every point inside it stays within
+  // `tolerance` of the chord; the point before the first that strays is kept.
+  for (std::size_t end = 2; end < points.size(); ++end) {
+    const Vec2 a = points[anchor], b = points[end];
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    bool straight = true;
+    for (std::size_t k = anchor + 1; k < end && straight; ++k) {
+      const Vec2 p = points[k];
+      // Distance from the chord's line; past its ends, from the nearer end.
+      const float t = len > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / (len * len) : 0;
+      float d;
+      if (len <= 0 || t < 0 || t > 1) {
+        const Vec2 e = len <= 0 || t < 0 ? a : b;
+        d = std::sqrt((p.x - e.x) * (p.x - e.x) + (p.y - e.y) * (p.y - e.y));
+      } else {
+        d = std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / len;
+      }
+      straight = d <= tolerance;
+    }
+    if (!straight) {
+      anchor = end - 1;
+      out.push_back(points[anchor]);
+    }
+  }
+  out.push_back(points.back());
+  return out;
+}
+
 void polylineTriangles(const PolylineCommand& line, std::vector<Vec2>& out) {
   const float half = line.width * 0.5f;
   if (half <= 0 || line.points.size() < 2) return;
-  const auto& p = line.points;
+  // Repeated points draw nothing and have no direction.
+  thread_local std::vector<Vec2> p;
+  p.clear();
+  for (Vec2 q : line.points) {
+    if (p.empty() || q.x != p.back().x || q.y != p.back().y) p.push_back(q);
+  }
   for (std::size_t i = 0; i + 1 < p.size(); ++i) {
     const Vec2 a = p[i], b = p[i + 1];
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::sqrt(dx * dx + dy * dy);
-    if (len <= 0) continue;
     const Vec2 n{-dy / len * half, dx / len * half};
     const Vec2 a1{a.x + n.x, a.y + n.y}, a2{a.x - n.x, a.y - n.y};
     const Vec2 b1{b.x + n.x, b.y + n.y}, b2{b.x - n.x, b.y - n.y};
     out.insert(out.end(), {a1, b1, b2, a1, b2, a2});
   }
-  // Round joints so a bent path has no notches.
+  // Joints so a bent path has no notches: a gentle bend (a curve drawn as many short segments)
+  // gets the one triangle that fills the gap on its outer side, whose difference from a round
+  // joint is a sliver far below a pixel; a sharp one gets a round joint.
   constexpr int kJointSegments = 10;
+  const float kGentle = std::cos(25.0f * std::numbers::pi_v<float> / 180.0f);
   for (std::size_t i = 1; i + 1 < p.size(); ++i) {
     const Vec2 c = p[i];
+    Vec2 d0{c.x - p[i - 1].x, c.y - p[i - 1].y}, d1{p[i + 1].x - c.x, p[i + 1].y - c.y};
+    const float l0 = std::sqrt(d0.x * d0.x + d0.y * d0.y), l1 = std::sqrt(d1.x * d1.x + d1.y * d1.y);
+    d0 = Vec2{d0.x / l0, d0.y / l0};
+    d1 = Vec2{d1.x / l1, d1.y / l1};
+    const float cross = d0.x * d1.y - d0.y * d1.x;
+    if (d0.x * d1.x + d0.y * d1.y >= kGentle) {
+      if (cross == 0) continue;  // straight on: no gap
+      // The outer side is to the right of a left turn; normals point left.
+      const float s = cross > 0 ? -half : half;
+      out.insert(out.end(), {c, Vec2{c.x - d0.y * s, c.y + d0.x * s},
+                             Vec2{c.x - d1.y * s, c.y + d1.x * s}});
+      continue;
+    }
     for (int k = 0; k < kJointSegments; ++k) {
       const float a0 = 2.0f * std::numbers::pi_v<float> * k / kJointSegments;
       const float a1 = 2.0f * std::numbers::pi_v<float> * (k + 1) / kJointSegments;

@@ -139,7 +139,12 @@ void quadTriangles(const QuadCommand& quad, std::vector<GeometryVertex>& out);
 // fan from its first point covers exactly (a radial fill starts at the centre).
 std::vector<Vec2> fillPolygon(const QuadFill& fill);
 
-// A polyline as triangles (segments as quads, round-ish joints), canvas units.
+// A polyline as triangles (segments as quads, joints filled: round where the line turns sharply),
+// canvas units.
 void polylineTriangles(const PolylineCommand& line, std::vector<Vec2>& out);
+// The points of a polyline without those within `tolerance` of the straight line the kept ones
+// make (the first and last always stay): a curve of many short segments drawn at a size where
+// the difference is under a pixel needs far fewer triangles.
+std::vector<Vec2> simplifyPolyline(const std::vector<Vec2>& points, float tolerance);
 
 }  // namespace lantern

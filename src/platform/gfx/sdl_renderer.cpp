@@ -687,7 +687,14 @@ void SdlRendererBase::drawPolyline(const PolylineCommand& p, const CanvasMapping
   thread_local std::vector<Vec2> tris;
   thread_local std::vector<SDL_Vertex> verts;
   tris.clear();
-  polylineTriangles(p, tris);
+  // A swipe's curve comes as many short segments, and SDL's software rasteriser pays for every
+  // triangle: points within a quarter of a pixel of the straight line are left out.
+  if (m.scale > 0 && p.points.size() > 2) {
+    PolylineCommand simple{simplifyPolyline(p.points, 0.25f / m.scale), p.width, p.color};
+    polylineTriangles(simple, tris);
+  } else {
+    polylineTriangles(p, tris);
+  }
   if (tris.empty()) return;
   const SDL_Color color = sdlColor(p.color);
   verts.clear();

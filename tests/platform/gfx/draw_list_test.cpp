@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <functional>
 
 namespace lantern {
@@ -102,6 +104,75 @@ TEST(PolylineTriangles, HasWidthAndSkipsRepeatedPoints) {
   std::vector<Vec2> none;
   polylineTriangles(PolylineCommand{{Vec2{0, 0}}, 4, Color::white()}, none);
   EXPECT_TRUE(none.empty());
+}
+
+// Whether point q lies inside one of the triangles (three points each).
+bool covered(const std::vector<Vec2>& tris, Vec2 q) {
+  for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+    auto side = [&](Vec2 a, Vec2 b) { return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x); };
+    const float s0 = side(tris[i], tris[i + 1]), s1 = side(tris[i + 1], tris[i + 2]),
+                s2 = side(tris[i + 2], tris[i]);
+    if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
+  }
+  return false;
+}
+
+TEST(PolylineTriangles, ABendIsFilledOnItsOuterSideGentlyWithOneTriangleSharplyRound) {
+  struct Case {
+    const char* what;
+    Vec2 end;           // the second segment runs from (10, 0) to here
+    std::size_t count;  // triangles
+  };
+  const Case cases[] = {{"a gentle left bend", Vec2{20, 2}, 5},
+                        {"a gentle right bend", Vec2{20, -2}, 5},
+                        {"straight on", Vec2{20, 0}, 4},
+                        {"a sharp turn", Vec2{10, 10}, 14}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<Vec2> tris;
+    polylineTriangles(PolylineCommand{{Vec2{0, 0}, Vec2{10, 0}, k.end}, 4, Color::white()}, tris);
+    EXPECT_EQ(tris.size() / 3, k.count);
+    // Just outside the corner on the outer side, where the two segments' ends leave a gap.
+    const float dy = k.end.y - 0, dx = k.end.x - 10;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    const Vec2 outer0 = k.end.y >= 0 ? Vec2{10, -1.9f} : Vec2{10, 1.9f};
+    const Vec2 outer1{10 + (k.end.y >= 0 ? dy : -dy) / len * 1.9f,
+                      (k.end.y >= 0 ? -dx : dx) / len * 1.9f};
+    const Vec2 mid{(outer0.x + outer1.x) / 2, (outer0.y + outer1.y) / 2};
+    EXPECT_TRUE(covered(tris, mid)) << "no notch at the bend";
+  }
+}
+
+TEST(SimplifyPolyline, DropsOnlyPointsWithinTheToleranceOfTheKeptLine) {
+  // A quarter circle of radius 100 in 200 steps, and a sharp corner after it.
+  std::vector<Vec2> curve;
+  for (int i = 0; i <= 200; ++i) {
+    const float a = std::numbers::pi_v<float> / 2 * static_cast<float>(i) / 200;
+    curve.push_back(Vec2{100 * std::cos(a), 100 * std::sin(a)});
+  }
+  curve.push_back(Vec2{-50, 100});
+  const std::vector<Vec2> simple = simplifyPolyline(curve, 0.5f);
+  EXPECT_LT(simple.size(), 30u);
+  EXPECT_GT(simple.size(), 5u);
+  EXPECT_EQ(simple.front(), curve.front());
+  EXPECT_EQ(simple.back(), curve.back());
+  EXPECT_NE(std::find(simple.begin(), simple.end(), curve[200]), simple.end())
+      << "the corner stays";
+  // Every dropped point is within the tolerance of the simplified line.
+  for (Vec2 p : curve) {
+    float best = 1e9f;
+    for (std::size_t i = 0; i + 1 < simple.size(); ++i) {
+      const Vec2 a = simple[i], b = simple[i + 1];
+      const float dx = b.x - a.x, dy = b.y - a.y;
+      const float t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+      best = std::min(best, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+    }
+    EXPECT_LE(best, 0.5f + 1e-3f);
+  }
+  // Straight runs keep their ends only; nothing to simplify keeps everything.
+  EXPECT_EQ(simplifyPolyline({Vec2{0, 0}, Vec2{1, 0}, Vec2{2, 0}, Vec2{3, 0}}, 0.1f).size(), 2u);
+  EXPECT_EQ(simplifyPolyline({Vec2{0, 0}, Vec2{1, 5}}, 0.1f).size(), 2u);
+  EXPECT_EQ(simplifyPolyline(curve, 0).size(), curve.size());
 }
 
 TEST(SamePicture, AnyChangeOfAnyCommandCountsButNotWhoRecordedIt) {
