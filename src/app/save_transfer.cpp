@@ -10,7 +10,9 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "app/options.h"
 #include "platform/core/sha256.h"
@@ -81,9 +83,8 @@ bool fromHex(std::string_view hex, std::string* out) {
 json encode(const Preferences::Value& v) {
   if (const int* i = std::get_if<int>(&v)) return {{"type", "int"}, {"value", *i}};
   if (const float* f = std::get_if<float>(&v)) {
-    // JSON has no infinities; they travel as text.
-    if (std::isinf(*f)) return {{"type", "float"}, {"value", *f > 0 ? "inf" : "-inf"}};
-    return {{"type", "float"}, {"value", static_cast<double>(*f)}};
+    // The store holds finite floats only; anything else would be refused by the import.
+    return {{"type", "float"}, {"value", std::isfinite(*f) ? static_cast<double>(*f) : 0.0}};
   }
   const std::string& s = std::get<std::string>(v);
   if (validUtf8(s)) return {{"type", "string"}, {"value", s}};
@@ -119,10 +120,11 @@ bool decode(const std::string& key, const json& entry, Preferences::Value* out, 
                 std::to_string(INT32_MAX) + ": " + value.dump());
   }
   if (type == "float") {
-    if (value.is_string() && (value == "inf" || value == "-inf")) {
-      *out = value == "inf" ? std::numeric_limits<float>::infinity()
-                            : -std::numeric_limits<float>::infinity();
-      return true;
+    // The store keeps finite numbers only (an infinity would read back as damage), so an
+    // infinity or "not a number", whatever its spelling, is refused with the reason.
+    if (value.is_string()) {
+      return fail("is not a finite number: " + value.dump() +
+                  " (the game saves no infinity or NaN)");
     }
     if (value.is_number()) {
       const double d = value.get<double>();
@@ -131,7 +133,7 @@ bool decode(const std::string& key, const json& entry, Preferences::Value* out, 
         return true;
       }
     }
-    return fail("is not a float: " + value.dump());
+    return fail("is not a finite float within the float range: " + value.dump());
   }
   if (type == "string") {
     if (!value.is_string()) return fail("is not text: " + value.dump());
@@ -195,9 +197,10 @@ struct OpenStore {
   std::unique_ptr<DataDirLock> lock;
   std::unique_ptr<Preferences> prefs;
 };
-bool openStore(const Options& options, OpenStore* store, std::string* error) {
+bool openStore(const Options& options, OpenStore* store, std::string* error,
+               bool markLock = true) {
   if (!ensureDir(options.dataDir, error)) return false;
-  store->lock = DataDirLock::acquire(options.dataDir, error);
+  store->lock = DataDirLock::acquire(options.dataDir, error, markLock);
   if (!store->lock) return false;
   store->prefs = Preferences::open(options.dataDir / kPreferencesFile);
   return true;
@@ -309,11 +312,51 @@ int importSaves(const Options& options, const fs::path& file, std::ostream& out,
   std::string error;
   if (!readSaveDocument(text, &incoming, &error)) return refuse(error);
 
+  // A failed import leaves the data folder as it found it: what the attempt made there (the
+  // backup, the store's WAL and index, a store file that was not there) goes again.
+  const bool folderExisted = fs::is_directory(options.dataDir, ec);
+  std::set<std::string> before;
+  if (folderExisted) {
+    for (const auto& entry : fs::directory_iterator(options.dataDir, ec)) {
+      before.insert(entry.path().filename().string());
+    }
+  }
   OpenStore store;
-  if (!openStore(options, &store, &error)) return refuse(error);
+  auto undo = [&] {
+    fs::path aside;
+    if (store.prefs) {
+      aside = store.prefs->movedAside();
+      store.prefs->abandonUnsaved();
+    }
+    store.prefs.reset();
+    std::error_code e;
+    if (!aside.empty()) {
+      // The store was found damaged and replaced by a fresh one: the damaged file goes back
+      // under its own name, for the game to recover at its next start.
+      const fs::path file = options.dataDir / kPreferencesFile;
+      for (const char* companion : {"", "-wal", "-shm"}) {
+        fs::remove(file.string() + companion, e);
+        if (fs::exists(aside.string() + companion, e)) {
+          fs::rename(aside.string() + companion, file.string() + companion, e);
+        }
+      }
+    }
+    std::vector<fs::path> made;
+    for (const auto& entry : fs::directory_iterator(options.dataDir, e)) {
+      if (!before.count(entry.path().filename().string())) made.push_back(entry.path());
+    }
+    for (const fs::path& p : made) fs::remove(p, e);
+    store.lock.reset();
+    if (!folderExisted) fs::remove(options.dataDir, e);  // only when empty again
+  };
+  auto fail = [&](const std::string& why) {
+    undo();
+    return refuse(why);
+  };
+  if (!openStore(options, &store, &error, false)) return fail(error);
   Preferences& prefs = *store.prefs;
-  if (prefs.failing() || prefs.inMemoryOnly()) {
-    return refuse("the store in " + options.dataDir.string() + " cannot be written now (see the log)");
+  if (prefs.failing() || prefs.inMemoryOnly() || !prefs.movedAside().empty()) {
+    return fail("the store in " + options.dataDir.string() + " cannot be written now (see the log)");
   }
   const SaveValues current = prefs.all();
 
@@ -344,7 +387,7 @@ int importSaves(const Options& options, const fs::path& file, std::ostream& out,
     backup = options.dataDir / ("saves-backup-" + stamp + "-" + std::to_string(n) + ".json");
   }
   if (!writeWhole(backup, saveDocument(current, utcNow("%Y-%m-%dT%H:%M:%SZ")), &error)) {
-    return refuse("the current saves could not be backed up first: " + error);
+    return fail("the current saves could not be backed up first: " + error);
   }
   {
     Preferences::Batch together(prefs);
@@ -362,10 +405,8 @@ int importSaves(const Options& options, const fs::path& file, std::ostream& out,
     }
   }
   if (prefs.failing()) {
-    err << "lantern-letters: the store in " << options.dataDir.string()
-        << " could not be written (see the log); the saves before the import are in "
-        << backup.string() << "\n";
-    return kCannotUse;
+    return fail("the store in " + options.dataDir.string() +
+                " could not be written (see the log); it holds the saves it held before");
   }
   out << "The saves before the import are kept in " << backup.string()
       << " (import it to go back).\nImported.\n";

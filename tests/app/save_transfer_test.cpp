@@ -3,6 +3,7 @@
 #include "app/save_transfer.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cfloat>
@@ -11,12 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/options.h"
 #include "platform/core/sha256.h"
 #include "platform/store/data_dir.h"
+#include "platform/store/faulty_disk.h"
 
 namespace lantern {
 namespace {
@@ -33,7 +36,6 @@ SaveValues sample() {
       {"NegZero", -0.0f},
       {"Huge", FLT_MAX},
       {"Tiny", std::numeric_limits<float>::denorm_min()},
-      {"Inf", std::numeric_limits<float>::infinity()},
       {"EnglishFinishWord", std::string("IS;,000,")},
       {"Empty", std::string()},
       {"Quoted", std::string("\"héllo\"\n\\ ÉTS")},
@@ -104,8 +106,12 @@ TEST(SaveTransfer, AnythingMalformedIsRefusedWithItsReason) {
       {one("int", 2147483648LL), "whole number"},
       {one("int", -2147483649LL), "whole number"},
       {one("int", "7"), "whole number"},
-      {one("float", "x"), "not a float"},
-      {one("float", 1e39), "not a float"},
+      {one("float", "x"), "not a finite number"},
+      {one("float", "inf"), "not a finite number"},
+      {one("float", "-inf"), "not a finite number"},
+      {one("float", "Inf"), "not a finite number"},
+      {one("float", "NaN"), "not a finite number"},
+      {one("float", 1e39), "not a finite float"},
       {one("string", 5), "not text"},
       {one("bytes", "abc"), "not hex"},
       {one("bytes", "zz"), "not hex"},
@@ -212,6 +218,67 @@ TEST_F(SaveTransferStore, ARefusedImportChangesNothingAndWritesNoBackup) {
   held.reset();
   EXPECT_TRUE(stored() == (SaveValues{{"TotalCoin", 5}}));
   EXPECT_TRUE(backups().empty());
+}
+
+}  // namespace
+}  // namespace lantern
+
+namespace lantern {
+namespace {
+
+// Every file of the folder with its size and SHA-256: two listings are equal when nothing in the
+// folder changed.
+std::string folderListing(const fs::path& dir) {
+  std::string out;
+  std::map<std::string, std::string> lines;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    lines[entry.path().filename().string()] =
+        std::to_string(entry.file_size()) + " " + Sha256::hex(bytes.str());
+  }
+  for (const auto& [name, line] : lines) out += name + " " + line + "\n";
+  return out;
+}
+
+// An import that fails for any reason leaves the data folder byte for byte as it was: no backup,
+// no WAL or index left over, no lock file made or rewritten.
+TEST_F(SaveTransferStore, AFailedImportLeavesTheFolderByteForByteUnchanged) {
+  store({{"TotalCoin", 5}, {"EnglishFinishLevel", 12}});
+  const std::string good = saveDocument({{"TotalCoin", 350}}, "x");
+  const std::string infinite = withHash(ojson{{"Gap", {{"type", "float"}, {"value", "inf"}}}});
+  const std::string before = folderListing(options_.dataDir);
+  std::string printed;
+
+  EXPECT_EQ(import(infinite, &printed), 3);
+  EXPECT_NE(printed.find("not a finite number"), std::string::npos) << printed;
+  EXPECT_EQ(folderListing(options_.dataDir), before);
+
+  {
+    // The store's write lock held by another program.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((options_.dataDir / "preferences.db").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string held = folderListing(options_.dataDir);
+    EXPECT_EQ(import(good, &printed), 3);
+    EXPECT_NE(printed.find("nothing changed"), std::string::npos) << printed;
+    EXPECT_EQ(folderListing(options_.dataDir), held);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+  }
+  EXPECT_EQ(folderListing(options_.dataDir), before);
+  {
+    testing::FaultyDisk disk;
+    disk.fail(testing::DiskFault::Full);
+    EXPECT_EQ(import(good, &printed), 3);
+    EXPECT_NE(printed.find("nothing changed"), std::string::npos) << printed;
+  }
+  EXPECT_EQ(folderListing(options_.dataDir), before);
+  EXPECT_TRUE(stored() == (SaveValues{{"TotalCoin", 5}, {"EnglishFinishLevel", 12}}));
+  // And one that works still does.
+  EXPECT_EQ(import(good, &printed), 0) << printed;
+  EXPECT_TRUE(stored() == (SaveValues{{"TotalCoin", 350}}));
 }
 
 }  // namespace

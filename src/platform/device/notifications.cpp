@@ -56,6 +56,20 @@ std::vector<ScheduledNotification> LocalNotifications::pending() const {
                    file_.string());
       continue;
     }
+    // The clock counts nanoseconds in 64 bits, which end in April 2262: a later date (or one
+    // before 1970) cannot be a time here, and converting it would overflow.
+    constexpr long long kLatest =
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::time_point::max().time_since_epoch())
+            .count() -
+        1;
+    const bool tooLate = e["at"].is_number_unsigned()
+                             ? e["at"].get<unsigned long long>() > static_cast<unsigned long long>(kLatest)
+                             : e["at"].get<long long>() > kLatest;
+    if (tooLate || (!e["at"].is_number_unsigned() && e["at"].get<long long>() < 0)) {
+      spdlog::warn("[notifications]: an entry of {} is dated {} s, outside 1970 to 2262; left out",
+                   file_.string(), e["at"].dump());
+      continue;
+    }
     ScheduledNotification n;
     n.at = Clock::time_point(std::chrono::seconds(e["at"].get<long long>()));
     n.title = e["title"].get<std::string>();

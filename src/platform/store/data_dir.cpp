@@ -74,7 +74,8 @@ std::string anotherCopy(const fs::path& dir, const std::string& pid) {
 
 }  // namespace
 
-std::unique_ptr<DataDirLock> DataDirLock::acquire(const fs::path& dir, std::string* error) {
+std::unique_ptr<DataDirLock> DataDirLock::acquire(const fs::path& dir, std::string* error,
+                                                  bool markFile) {
   // The hold is on the folder itself, which works whether or not the folder can be written (a
   // read-only folder or mount still plays from what it holds); the lock file beside it only
   // carries the holder's process id for the message, where it can be written.
@@ -92,7 +93,7 @@ std::unique_ptr<DataDirLock> DataDirLock::acquire(const fs::path& dir, std::stri
                                         std::strerror(cause) + ")";
     return nullptr;
   }
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = markFile ? ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
   if (fd >= 0) {
     // Also held, for a copy of an earlier version that looks only at the file.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -31,7 +31,10 @@ class DataDirLock {
 
   // Null, with a sentence for the player in *error, when another process holds the folder (or
   // the folder cannot be opened at all).
-  static std::unique_ptr<DataDirLock> acquire(const std::filesystem::path& dir, std::string* error);
+  // With markFile false the folder is held without making or writing the lock file (an import,
+  // which must leave the folder as it was unless it succeeds).
+  static std::unique_ptr<DataDirLock> acquire(const std::filesystem::path& dir, std::string* error,
+                                              bool markFile = true);
   ~DataDirLock();
   DataDirLock(const DataDirLock&) = delete;
   DataDirLock& operator=(const DataDirLock&) = delete;

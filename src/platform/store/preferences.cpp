@@ -543,6 +543,19 @@ bool Preferences::flushOwed() {
   return true;
 }
 
+void Preferences::abandonUnsaved() {
+  stopRetrying();
+  std::lock_guard lock(mutex_);
+  if (!owed_.empty() || owedDeleteAll_) {
+    spdlog::info("[Preferences]: {} changes that could not be saved to {} are given up",
+                 owed_.size(), file_.string());
+  }
+  owed_.clear();
+  owedDeleteAll_ = false;
+  failing_ = false;
+  disconnect();
+}
+
 bool Preferences::retryNow() {
   std::lock_guard lock(mutex_);
   return flushOwed();

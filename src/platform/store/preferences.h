@@ -146,6 +146,10 @@ class Preferences {
 
   // Writes what is owed to the file now, as the retry thread does; true when nothing is owed.
   bool retryNow();
+  // Gives up the changes not yet in the file: no retry writes them later, and closing does not
+  // try either. For a caller that tells the player a change failed (an import that changes all or
+  // nothing). The values in memory stay as they were set.
+  void abandonUnsaved();
 
  private:
   Preferences() = default;
