@@ -42,25 +42,10 @@ std::optional<AD::TimePoint> AD::parseEnUsDateTime(const std::string& text) {
   if (text.size() > 40 || !std::regex_match(text, m, pattern)) return std::nullopt;
   const int month = std::stoi(m[1]), day = std::stoi(m[2]), year = std::stoi(m[3]);
   int hour = std::stoi(m[4]);
-  const int minute = std::stoi(m[5]), second = std::stoi(m[6]);
-  if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1970 || year > 9999 || hour < 1 || hour > 12 ||
-      minute > 59 || second > 59)
-    return std::nullopt;
+  if (hour < 1 || hour > 12) return std::nullopt;
   if (m[7] == "AM" && hour == 12) hour = 0;
   if (m[7] == "PM" && hour != 12) hour += 12;
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  tm.tm_isdst = -1;
-  std::tm check = tm;
-  const std::time_t t = std::mktime(&tm);
-  if (t == static_cast<std::time_t>(-1) || tm.tm_mday != check.tm_mday || tm.tm_mon != check.tm_mon)
-    return std::nullopt;  // 2/31 and the like
-  return std::chrono::system_clock::from_time_t(t);
+  return WallClock::localTime(year, month, day, hour, std::stoi(m[5]), std::stoi(m[6]));
 }
 
 AD::TimePoint AD::LastShowInterstitalTime() {

@@ -72,16 +72,6 @@ VerseMemory& memory() {
 }
 [[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] { memory() = VerseMemory(); });
 
-// "Genesis Chapter 1" and "Verse 3" read "Genesis 1:3"; other titles stay as the text has them.
-std::string verseReference(const std::string& title, const std::string& label) {
-  static constexpr std::string_view kChapter = " Chapter ";
-  static constexpr std::string_view kVerse = "Verse ";
-  const std::size_t at = title.rfind(kChapter);
-  if (at != std::string::npos && label.rfind(kVerse, 0) == 0)
-    return title.substr(0, at) + " " + title.substr(at + kChapter.size()) + ":" + label.substr(kVerse.size());
-  return label.empty() ? title : title + " " + label;
-}
-
 View& stretch(View& v) {
   v.rect().setAnchors({0, 0}, {1, 1});
   v.rect().setOffsetMin({0, 0});

@@ -251,4 +251,13 @@ BibleReveal ReadBible::RecordLevel(std::string_view wheelLetters) {
   return reveal;
 }
 
+std::string verseReference(const std::string& title, const std::string& label) {
+  static constexpr std::string_view kChapter = " Chapter ";
+  static constexpr std::string_view kVerse = "Verse ";
+  const std::size_t at = title.rfind(kChapter);
+  if (at != std::string::npos && label.rfind(kVerse, 0) == 0)
+    return title.substr(0, at) + " " + title.substr(at + kChapter.size()) + ":" + label.substr(kVerse.size());
+  return label.empty() ? title : title + " " + label;
+}
+
 }  // namespace lantern

@@ -108,4 +108,8 @@ class ReadBible {
   static std::vector<ContentProblem> problems_;
 };
 
+// How a page's title and verse label are quoted under a verse: "Genesis Chapter 1" and "Verse 3"
+// read "Genesis 1:3"; other titles stay as the text has them.
+std::string verseReference(const std::string& title, const std::string& label);
+
 }  // namespace lantern

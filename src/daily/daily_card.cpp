@@ -34,15 +34,6 @@ std::string text(const char* key, const char* fallback) {
   return LanguageService::Instance().GetStringByKey(key, fallback);
 }
 
-std::string reference(const std::string& title, const std::string& label) {
-  static constexpr std::string_view kChapter = " Chapter ";
-  static constexpr std::string_view kVerse = "Verse ";
-  const std::size_t at = title.rfind(kChapter);
-  if (at != std::string::npos && label.rfind(kVerse, 0) == 0)
-    return title.substr(0, at) + " " + title.substr(at + kChapter.size()) + ":" + label.substr(kVerse.size());
-  return label.empty() ? title : title + " " + label;
-}
-
 }  // namespace
 
 View* dailyCard::Open() { return CreatPrefabsForName(kTemplateName, 0, true); }
@@ -61,7 +52,7 @@ std::string dailyCard::verseOfDay(long day) {
   for (std::size_t k = 0; k < read; ++k) {
     const auto& page = pages[(start + k) % read];
     if (page.size() < ReadBible::kFields || page[4].empty() || page[4].size() > 240) continue;
-    return page[4] + "\n" + reference(page[0], page[1]);
+    return page[4] + "\n" + verseReference(page[0], page[1]);
   }
   return "";
 }

@@ -112,9 +112,13 @@ std::optional<long> WallClock::parseShortDate(std::string_view text) {
 std::optional<WallClock::TimePoint> WallClock::parseDateTime(std::string_view text) {
   int part[6] = {0, 0, 0, 0, 0, 0};
   if (text.size() != 19 || !readNumbers(text, "-- ::", part, 6)) return std::nullopt;
-  const int y = part[0], m = part[1], d = part[2], hh = part[3], mm = part[4], ss = part[5];
-  if (m < 1 || m > 12 || y < 1970 || y > 9999 || d < 1 || d > daysInMonth(y, m) || hh > 23 ||
-      mm > 59 || ss > 59)
+  return localTime(part[0], part[1], part[2], part[3], part[4], part[5]);
+}
+
+std::optional<WallClock::TimePoint> WallClock::localTime(int y, int m, int d, int hh, int mm,
+                                                         int ss) {
+  if (m < 1 || m > 12 || y < 1970 || y > 9999 || d < 1 || d > daysInMonth(y, m) || hh < 0 ||
+      hh > 23 || mm < 0 || mm > 59 || ss < 0 || ss > 59)
     return std::nullopt;
   std::tm tm{};
   tm.tm_year = y - 1900;

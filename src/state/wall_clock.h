@@ -43,6 +43,10 @@ class WallClock {
   static std::optional<long> parseShortDate(std::string_view text);
   // "yyyy-MM-dd HH:mm:ss" (local time) back to a time; none when malformed or no real time.
   static std::optional<TimePoint> parseDateTime(std::string_view text);
+  // The local time of these fields (month 1-12, hour 0-23); none when they name no real time
+  // (2/31, hour 24, a year before 1970 or past 9999). Times past 2200 read as its start.
+  static std::optional<TimePoint> localTime(int year, int month, int day, int hour, int minute,
+                                            int second);
 
   static void reset();
 
