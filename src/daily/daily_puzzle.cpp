@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "ads/new_celue.h"
+#include "analytics/flurry_manager.h"
 #include "platform/core/engine.h"
 #include "platform/platform.h"
 #include "platform/store/preferences.h"
@@ -191,6 +192,7 @@ int DailyPuzzle::recordSolved(long day, int coins) {
   const int paid = std::max(0, coins);
   prefs.setInt(kOwedKey, countUp(rewardOwed(), paid));
   spdlog::info("[DailyPuzzle]: {} solved, streak {}, {} coins", isoDate(day), streak, paid);
+  FlurryManager::LogEvent("DailyPuzzle", FlurryManager::GetDictionary("streak", streak));
   PlayRecord::dailySolved.fire();
   return paid;
 }

@@ -62,7 +62,8 @@ class DailyPuzzle {
   // The first day played, or none.
   static std::optional<long> firstDay();
   // Records the puzzle of `day` solved and returns the coins it earns (0 when that day was
-  // solved already). One write: the month's bit, the streak, the best and the owed reward.
+  // solved already). One write: the month's bit, the streak, the best and the owed reward; the
+  // analytics event "DailyPuzzle" with the streak.
   static int recordSolved(long day, int coins);
   // The coins a solve earned that the wallet has not counted yet.
   static int rewardOwed();

@@ -118,9 +118,10 @@ TEST(DailyE2e, ADailyPuzzleLeavesEveryKeyOfTheNormalProgressAsItWas) {
                     "frames 30\ndaily play\nframes 60\nswipe " + daily[0] +
                         "\nwait 2\ntap buttons/shuffle\nwait 2\ntap buttons/hint\nwait 2\ntap buttons/keytool\nwait 2\nsolve\nwait 10\n"
                         "expect view MaskPanel/Theme_DailyCard active\ntap MaskPanel/Theme_DailyCard/ok\nwait 3\n"
-                        "expect screen Start_0\ndaily\n");
+                        "expect screen Start_0\ndaily\nevents DailyPuzzle\n");
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("state=done streak=1 best=1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"(event analytics "DailyPuzzle" "streak"="1")"), std::string::npos) << r.out;
   const std::map<std::string, std::string> after = savedValues(work);
 
   // What a daily puzzle may change: its own keys, the wallet, the player's statistics and
