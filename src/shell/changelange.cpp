@@ -155,7 +155,9 @@ void Changelange::guan() {
       ReadPuzzle::initLanguage(type);
     } else {
       spdlog::warn("[Changelange]: {} has texts but no level content in this build; kept {}",
-                   type < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(type)] : "?",
+                   type >= 0 && type < static_cast<int>(names.size())
+                       ? names[static_cast<std::size_t>(type)]
+                       : "?",
                    ShareClass::LanguageStr());
     }
   }
