@@ -436,7 +436,7 @@ int revealedLetters(const std::map<std::string, std::string>& keys) {
   return n;
 }
 
-enum class Moment { LevelEnd, Hint, KeyTool };
+enum class Moment { LevelEnd, Hint, KeyTool, DictionaryWord };
 
 struct Trial {
   Moment moment;
@@ -469,7 +469,7 @@ TEST(KillTest, ALevelEndOrAPurchaseIsSavedWhollyOrNotAtAll) {
   auto moment = [&](double most) { return std::uniform_int_distribution(0, 120)(random) * most / 120; };
   for (int i = 0; i < 14; ++i) trials.push_back({Moment::LevelEnd, false, moment(2.0)});
   for (int i = 0; i < 3; ++i) trials.push_back({Moment::LevelEnd, true, 0});
-  for (Moment m : {Moment::Hint, Moment::KeyTool}) {
+  for (Moment m : {Moment::Hint, Moment::KeyTool, Moment::DictionaryWord}) {
     for (int i = 0; i < 6; ++i) trials.push_back({m, false, moment(1.0)});
     for (int i = 0; i < 2; ++i) trials.push_back({m, true, 0});
   }
@@ -489,6 +489,12 @@ TEST(KillTest, ALevelEndOrAPurchaseIsSavedWhollyOrNotAtAll) {
       case Moment::LevelEnd: action = "solve\n"; break;
       case Moment::Hint: action = "tap buttons/hint\n"; break;
       case Moment::KeyTool: action = "tap buttons/keytool/buykey\n"; break;
+      case Moment::DictionaryWord:
+        // The level's word list on its completion panel: a word's meanings for 20 coins.
+        action =
+            "solve\nwait 13\ntap MaskPanel/Theme_finishpanl/dictionary\nwait 1\n"
+            "tap MaskPanel/Theme_LevelDictionaryPanel/body/viewport/context/DictionaryItem/buy\n";
+        break;
     }
     const std::string killAt =
         !t.aimed ? "" : t.moment == Moment::LevelEnd ? "last-word-saves" : "purchase-saves";
@@ -502,7 +508,8 @@ TEST(KillTest, ALevelEndOrAPurchaseIsSavedWhollyOrNotAtAll) {
     std::string what = "trial " + std::to_string(n) + " (" +
                        (t.moment == Moment::LevelEnd ? "level end"
                         : t.moment == Moment::Hint   ? "hint"
-                                                     : "key tool") +
+                        : t.moment == Moment::KeyTool ? "key tool"
+                                                      : "dictionary word") +
                        (t.aimed ? ", aimed" : ", after " + std::to_string(t.after) + " s") + "): ";
     auto fail = [&](const std::string& why) {
       std::lock_guard lock(failuresMutex);
@@ -538,6 +545,20 @@ TEST(KillTest, ALevelEndOrAPurchaseIsSavedWhollyOrNotAtAll) {
         if ((!untouched && !bought) || now != level) {
           return fail("coins " + std::to_string(coins) + " with " + std::to_string(letters) +
                       " letters revealed (price " + std::to_string(hintPrice) + ")");
+        }
+        break;
+      }
+      case Moment::DictionaryWord: {
+        // After the level's end (its gift of 20 to 29 paid): the word bought with 20 of them, or
+        // not at all.
+        auto it = keys.find("PurchasedWord1_0");
+        const bool word = it != keys.end() && !it->second.empty();
+        const bool untouched = coins >= kStart + 20 && coins <= kStart + 29 && !word;
+        const bool bought = coins >= kStart && coins <= kStart + 9 && word;
+        done += bought;
+        if ((!untouched && !bought) || now != level + 1) {
+          return fail("coins " + std::to_string(coins) + ", a word " + (word ? "" : "not ") +
+                      "bought, NowLevel " + std::to_string(now));
         }
         break;
       }
