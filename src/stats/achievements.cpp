@@ -77,6 +77,7 @@ std::optional<long> Achievements::unlockedOn(const std::string& id) {
 std::vector<std::string> Achievements::check() {
   std::vector<std::string> fresh;
   const long today = WallClock::dayNumber(WallClock::now());
+  const PlayerStats::Snapshot now;
   for (const Achievement& a : all()) {
     if (unlockedOn(a.id) || !a.earned()) continue;
     statePrefs().setInt(keyOf(a.id), static_cast<int>(today));

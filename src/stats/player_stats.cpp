@@ -117,7 +117,17 @@ std::vector<PlayerStats::Figure> PlayerStats::figures() {
   };
 }
 
+PlayerStats::Snapshot::Snapshot() : figures_(figures()), outer_(snapshot_) { snapshot_ = &figures_; }
+
+PlayerStats::Snapshot::~Snapshot() { snapshot_ = outer_; }
+
 long long PlayerStats::figure(const std::string& key) {
+  if (snapshot_) {
+    for (const Figure& f : *snapshot_) {
+      if (f.key == key) return f.value;
+    }
+    return 0;
+  }
   for (const Figure& f : figures()) {
     if (f.key == key) return f.value;
   }

@@ -30,8 +30,21 @@ class PlayerStats {
     long long value = 0;
   };
   static std::vector<Figure> figures();
-  // One figure by its key (0 for an unknown key).
+  // One figure by its key (0 for an unknown key); from the snapshot while one is held.
   static long long figure(const std::string& key);
+  // Holds the figures as they are now for the scope's lifetime: a look at every achievement
+  // reads the saved state once, not once per achievement.
+  class Snapshot {
+   public:
+    Snapshot();
+    ~Snapshot();
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+   private:
+    std::vector<Figure> figures_;
+    const std::vector<Figure>* outer_;
+  };
 
   // Figures read from the saved progress.
   static int levelsSolved();
@@ -60,6 +73,7 @@ class PlayerStats {
     subscriptions_.push_back([&list, id] { list.unsubscribe(id); });
   }
   static inline bool listening_ = false;
+  static inline const std::vector<Figure>* snapshot_ = nullptr;
   // How to leave each list listened to.
   static inline std::vector<std::function<void()>> subscriptions_;
 };
