@@ -61,8 +61,10 @@ class Component : public Trackable {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void fixedUpdate() {}
+  // The defaults note that the component has no such step, and the engine calls it no more: a
+  // screen of a few hundred components, most of them without one, costs nothing per frame.
+  virtual void update() { noUpdate_ = true; }
+  virtual void fixedUpdate() { noFixedUpdate_ = true; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onApplicationPause(bool /*paused*/) {}
@@ -125,6 +127,8 @@ class Component : public Trackable {
   bool startPending_ = false;
   bool destroyed_ = false;
   bool finalized_ = false;
+  bool noUpdate_ = false;       // update() is the default, which does nothing
+  bool noFixedUpdate_ = false;  // the same for fixedUpdate()
   ComponentRole role_ = ComponentRole::Plain;
 };
 

@@ -38,6 +38,8 @@ Engine::~Engine() {
     if (root_->childCount() == 0 && root_->components_.empty()) break;
   }
   registry_.clear();
+  updaters_.clear();
+  fixedUpdaters_.clear();
   pendingStart_.clear();
   routines_.stopAll();
 }
@@ -125,6 +127,8 @@ void Engine::setWaker(std::function<void()> waker) {
 void Engine::registerComponent(Component& c) {
   c.creationIndex_ = ++lastCreationIndex_;
   registry_.push_back(&c);
+  updaters_.push_back(&c);
+  fixedUpdaters_.push_back(&c);
 }
 
 void Engine::requestStart(Component& c) {
@@ -156,11 +160,17 @@ void Engine::runUpdate() {
       c->start();
     }
   }
-  const std::size_t count = registry_.size();
+  const std::size_t count = updaters_.size();
+  bool idle = false;
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = registry_[i];
-    if (c->live_ && c->started_ && !c->destroyed_) c->update();
+    Component* c = updaters_[i];
+    if (c->live_ && c->started_ && !c->destroyed_ && !c->noUpdate_) {
+      c->update();
+      idle = idle || c->noUpdate_;
+    }
   }
+  // Those found to have no update() leave the list (creation order stays).
+  if (idle) std::erase_if(updaters_, [](const Component* c) { return c->noUpdate_; });
 }
 
 void Engine::runFixed() {
@@ -175,10 +185,17 @@ void Engine::runFixed() {
   }
   for (std::uint64_t s = 0; s < steps; ++s) {
     ++fixedSteps_;
-    const std::size_t count = registry_.size();
+    const std::size_t count = fixedUpdaters_.size();
+    bool idle = false;
     for (std::size_t i = 0; i < count; ++i) {
-      Component* c = registry_[i];
-      if (c->live_ && c->started_ && !c->destroyed_) c->fixedUpdate();
+      Component* c = fixedUpdaters_[i];
+      if (c->live_ && c->started_ && !c->destroyed_ && !c->noFixedUpdate_) {
+        c->fixedUpdate();
+        idle = idle || c->noFixedUpdate_;
+      }
+    }
+    if (idle) {
+      std::erase_if(fixedUpdaters_, [](const Component* c) { return c->noFixedUpdate_; });
     }
     runHooks(Phase::Fixed);
   }
@@ -222,6 +239,8 @@ void Engine::runDestroy() {
     }
     for (const auto& c : components) finalize(*c);
     std::erase_if(registry_, [](const Component* c) { return c->destroyed_; });
+    std::erase_if(updaters_, [](const Component* c) { return c->destroyed_; });
+    std::erase_if(fixedUpdaters_, [](const Component* c) { return c->destroyed_; });
     std::erase_if(pendingStart_, [](const Component* c) { return c->destroyed_; });
   }
   if (!deadViews_.empty() || !deadComponents_.empty()) {

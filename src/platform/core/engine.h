@@ -193,6 +193,8 @@ class Engine {
   detail::TimerQueue timers_;
   std::unique_ptr<View> root_;
   std::vector<Component*> registry_;      // creation order
+  // The registry without the components known to have no update() / fixedUpdate().
+  std::vector<Component*> updaters_, fixedUpdaters_;
   std::vector<Component*> pendingStart_;  // went live, start() not yet run
   std::vector<std::unique_ptr<View>> deadViews_;
   std::vector<std::unique_ptr<Component>> deadComponents_;

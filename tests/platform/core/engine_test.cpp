@@ -12,6 +12,8 @@ using testing::Recorder;
 
 class EngineFrameTest : public EngineTest {};
 
+class Idle : public Component {};
+
 class PhaseProbe : public Recorder {
  public:
   using Recorder::Recorder;
@@ -24,6 +26,46 @@ class PhaseProbe : public Recorder {
 Routine noteNextFrame(std::vector<std::string>& log) {
   co_await nextFrame();
   log.push_back("routine");
+}
+
+// Only update() overridden: its fixedUpdate() is the default.
+class UpdateOnly : public Recorder {
+ public:
+  using Recorder::Recorder;
+  void fixedUpdate() override { Component::fixedUpdate(); }
+};
+
+TEST_F(EngineFrameTest, UpdatesGoOnlyToComponentsThatHaveThemInCreationOrderAndStopAtDestruction) {
+  View& v = engine.root().createChild("v");
+  auto& a = v.addComponent<Recorder>("a", log);
+  a.recordFixed = true;
+  v.addComponent<Idle>();  // no update() nor fixedUpdate()
+  auto& b = v.addComponent<UpdateOnly>("b", log);
+  auto& c = v.addComponent<Recorder>("c", log);
+  c.recordFixed = true;
+  step(0.02);
+  takeLog();
+  for (int frame = 0; frame < 3; ++frame) {
+    step(0.02);  // one fixed step a frame
+    EXPECT_EQ(takeLog(), "a.update b.update c.update a.fixed c.fixed");
+  }
+  // A component that goes away (and one that is only hidden) gets none; the rest keep their order.
+  b.destroy();
+  step(0.02);
+  takeLog();
+  c.setEnabled(false);
+  step(0.02);
+  EXPECT_EQ(takeLog(), "c.onDisable a.update a.fixed");
+  c.setEnabled(true);
+  step(0.02);
+  EXPECT_EQ(takeLog(), "c.onEnable a.update c.update a.fixed c.fixed");
+  // One made later comes after them.
+  auto& d = v.addComponent<Recorder>("d", log);
+  step(0.02);
+  takeLog();
+  step(0.02);
+  EXPECT_EQ(takeLog(), "a.update c.update d.update a.fixed c.fixed");
+  (void)d;
 }
 
 TEST_F(EngineFrameTest, PhasesRunInOrder) {
