@@ -546,7 +546,10 @@ int asUnprivileged(const std::function<int()>& body, const std::function<void()>
 TEST_F(PreferencesFaultTest, AReadOnlyFileThatBecomesWritableGetsEveryChangeOfTheRun) {
   ::chmod(dir_.c_str(), 0777);
   playerStore();
-  ASSERT_EQ(::chown(file_.c_str(), kNobody, kNobody), 0);
+  // Under root the run is made as "nobody", who must own the file to be given its write back.
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(file_.c_str(), kNobody, kNobody), 0);
+  }
   ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
 
   const int status = asUnprivileged(
