@@ -55,6 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out, err;
   ScenarioRunner runner(host, *prefs, out, err);
   addPlayScenarioCommands(runner.commands());
+  // "kill" ends the process by design (the tests of what a kill leaves behind); here it would end
+  // the fuzz run itself, so it only says it is not run.
+  runner.commands().add("kill", ScenarioCommandRule{"kill", false, nullptr,
+                                                    [](ScenarioContext&, const ScenarioArgs&) {
+                                                      return CommandResult::fail("no kill in the fuzz run");
+                                                    }});
   runner.run(fuzz::asText(data, size));
   Engine::resetStatics();
   platform() = Platform{};
