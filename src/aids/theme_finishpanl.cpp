@@ -14,6 +14,7 @@
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
+#include "platform/ui/button.h"
 #include "platform/ui/component_registry.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/templates.h"
@@ -21,7 +22,6 @@
 #include "shell/my_sprite.h"
 #include "shell/play_sound.h"
 #include "shell/read_aloud.h"
-#include "platform/ui/button.h"
 #include "state/read_puzzle.h"
 
 namespace lantern {

@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "play/controller_test_support.h"
 #include "shell/read_aloud.h"
+#include "shell/theme_setting.h"
 #include "shell/tanchuang.h"
 
 namespace lantern::testing {
@@ -144,6 +145,23 @@ TEST_F(ReadAloudTest, TheSpeakerButtonsReadTheVerseAndAWordsMeaningsUnlessSoundI
   EXPECT_EQ(speech_->played(), 2);
   EXPECT_EQ(audio_.speechPlayed.back(),
             std::string("cat. a small feline. a jazz fan. ").size() * NullSynth::kSamplesPerChar);
+  meanings->guan();
+  run(0.6);
+
+  // Switching the sound off in the settings panel stops what is being said.
+  ASSERT_NE(tanchuang::CreatPrefabsForName("Setting", 0, true), nullptr);
+  run(0.6);
+  auto* settings = dynamic_cast<theme_Setting*>(tanchuang::nowPopup());
+  ASSERT_NE(settings, nullptr);
+  const int stopsBeforeSwitch = audio_.speechStopped;
+  settings->soundButton->onClick.fire();
+  EXPECT_EQ(prefs().getInt("SoundState"), 0);
+  EXPECT_GT(audio_.speechStopped, stopsBeforeSwitch);
+  const int playedBefore = speech_->played();
+  ReadAloud::speak("after the switch");
+  speech_->waitIdle();
+  frame();
+  EXPECT_EQ(speech_->played(), playedBefore);
 }
 
 TEST_F(ReadAloudTest, WithoutSpeechTheButtonsAndTheSwitchStayHidden) {
