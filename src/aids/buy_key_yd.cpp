@@ -2,13 +2,17 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "aids/tutorial_text.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
+#include "platform/gfx/graphic.h"
 #include "platform/gfx/text.h"
 #include "platform/store/preferences.h"
 #include "platform/ui/button.h"
+#include "platform/ui/input.h"
 #include "platform/ui/component_registry.h"
 #include "play/game_ctro_p.h"
 #include "play/key_parent.h"
@@ -101,11 +105,33 @@ void buyKeyYd::start() {
     freeobj->setActive(true);
   }
   view().setActive(true);
+  placeBubble();
   ShareEvent::MaskPanelset(true);
   if (shou) Saction = pulse(*shou);
   if (content)
     content->setText(LanguageService::Instance().GetStringByKey(
         "KeyFrequencyYd0", "Tap here to see how often each letter is used. This one is free!"));
+}
+
+// The words sit above the wheel's highest key on any screen: placed by the template alone, the
+// lifted wheel covered the bubble's last line on a tall phone ("...how o[W]ach letter...").
+void buyKeyYd::placeBubble() {
+  View* bubble = content ? content->view().parent() : nullptr;
+  if (!bubble || !keyPanl) return;
+  float top = -1e9f;
+  for (const auto& key : keyPanl->children()) {
+    if (!key->activeSelf()) continue;
+    // From the key's centre and its size, not its scale: the keys may still be growing in.
+    const float half = key->rect().localRect().height * 0.5f * keyPanl->rect().worldScale().y;
+    top = std::max(top, canvasCentre(*key).y + half);
+  }
+  if (top < -1e8f) return;
+  Vec2 lo, hi;
+  worldBounds(*bubble, lo, hi);
+  constexpr float kGap = 16;
+  if (lo.y >= top + kGap) return;
+  const Vec3 at = bubble->rect().worldPosition();
+  bubble->rect().setWorldPosition({at.x, at.y + (top + kGap - lo.y), at.z});
 }
 
 void buyKeyYd::btnbuy() {

@@ -69,6 +69,7 @@ class buyKeyYd : public GuidePanel {
   static void registerType(ComponentRegistry& registry);
 
  private:
+  void placeBubble();
   Routine afterFree();
   Weak<KeyParent> lifted_;
   bool done_ = false;

@@ -29,8 +29,16 @@ constexpr const char* kCell = "Sprite/key/cell_filled";
 constexpr const char* kTile = "Sprite/key/preview_tile";
 constexpr const char* kHintMark = "Sprite/key/hint_mark";
 constexpr const char* kHintMarkView = "hintmark";
-// The normal look's sizes of the letters (the templates' own).
+// The normal look's sizes of the letters and the key's disc (the templates' own).
 constexpr float kKeyLetterSide = 150;
+constexpr float kKeyFaceSide = 170;
+constexpr float kKeyHaloSide = 210;
+// The largest letter a disc holds, as a share of the disc: a larger one spills its corners off
+// the round key (an O read as a dot of gold, black corners in high contrast).
+constexpr float kLetterOnFace = 0.9f;
+// Large letters grow the disc too where the wheel has room for it: up to this many keys.
+constexpr int kRoomyWheel = 5;
+constexpr float kLargeKeyFace = 1.15f;
 constexpr float kTileLetterSide = 80;
 constexpr float kCellLetterInset = 0.07f;
 
@@ -84,11 +92,21 @@ void styleKey(Kthemes& key, bool selected) {
     face->setSprite(hc ? kKeyFaceHc : kKeyFace);
     face->setColor(hc && selected ? kSelectedFace : Color::white());
   }
+  const bool large = largeLetters();
+  const bool roomy = KeyParent::keySize > 0 && KeyParent::keySize <= kRoomyWheel;
+  const float faceSide = kKeyFaceSide * (large && roomy ? kLargeKeyFace : 1.0f);
+  if (View* face = key.view().find("face")) face->rect().setSizeDelta({faceSide, faceSide});
+  if (View* halo = key.view().find("halo")) {
+    const float h = kKeyHaloSide * faceSide / kKeyFaceSide;
+    halo->rect().setSizeDelta({h, h});
+  }
   if (key.btn) {
     // The normal look greys the letter of a selected key; high contrast keeps it black and
     // colours the face instead.
     key.btn->setColor(hc ? kInk : selected ? Kthemes::kPressedTint : Color::white());
-    const float side = kKeyLetterSide * (largeLetters() ? kLargeKeyLetter : 1.0f);
+    // The letter is scaled within its key.
+    const float side =
+        std::min(kKeyLetterSide * (large ? kLargeKeyLetter : 1.0f), faceSide * kLetterOnFace);
     key.btn->view().rect().setSizeDelta({side, side});
   }
 }

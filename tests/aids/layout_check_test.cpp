@@ -316,12 +316,6 @@ struct Known {
   const char* what;  // a part of the fault's text
 };
 const Known kKnown[] = {
-    {"LevelThreeLetters", "KeyItem/face/letter", "spills off"},
-    {"LevelFourLetters", "KeyItem/face/letter", "spills off"},
-    {"LevelSevenLetters", "KeyItem/face/letter", "spills off"},
-    {"KeyToolGuide", "KeyItem/face/letter", "spills off"},
-    {"SwipeGuide", "KeyItem/face/letter", "spills off"},
-    {"KeyToolGuide", "Theme_buyKeyYd/bubble/content", "is covered by"},
     {"Box7", "day panl/day", "under the readable"},
     {"Box7", "day panl/day", "reads at"},
     {"Quit", "Theme_quit/NO/label", "reads at"},

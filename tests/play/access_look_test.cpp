@@ -104,7 +104,10 @@ TEST_F(ControllerTest, HighContrastWithLargeLettersIsDrawnAtSevenToOneAndHintsBy
   for (KeyParent* key : c.keylist) {
     auto* k = dynamic_cast<Kthemes*>(key);
     ASSERT_NE(k, nullptr);
-    EXPECT_FLOAT_EQ(k->btn->view().rect().sizeDelta().x, 150 * access::kLargeKeyLetter);
+    // Larger than the normal letter, and still on its disc.
+    const float letter = k->btn->view().rect().sizeDelta().x;
+    EXPECT_GT(letter, 150.0f);
+    EXPECT_LE(letter, k->view().find("face")->rect().sizeDelta().x * 0.9f + 0.01f);
     EXPECT_GE(drawnContrast(px, m, k->view(), 150), 7.0) << "key " << k->v;
   }
   int hinted = 0, found = 0;
@@ -127,6 +130,39 @@ TEST_F(ControllerTest, HighContrastWithLargeLettersIsDrawnAtSevenToOneAndHintsBy
   EXPECT_EQ(c.LevelText->color(), access::kLabel);
 }
 
+// Large letters on a three-letter wheel: the keys grow, each letter grows with its key and
+// stays on its disc. The picture goes to docs/screenshots as the others do.
+TEST_F(ControllerTest, LargeLettersOnAThreeLetterWheelStayOnTheirKeys) {
+  content(std::vector<std::string>(10, "TEA-TEA;ATE;EAT"));
+  prefs().setInt("PlayGuide", 1);
+  prefs().setInt("HintGuide1_0", 1);
+  prefs().setInt("LargeLetters", 1);
+  prefs().setInt(ShareClass::FINISHNUM(), 5);
+  ShareClass::level = 5;
+  OffscreenRenderer renderer(540, 960);
+  ASSERT_TRUE(renderer.ok());
+  renderer.fitToOutput();
+  input_.setCanvasMapping(renderer.mapping());
+  Game2Control& c = open();
+  run(2.0);
+  release("EAT");
+  run(1.5);
+  ASSERT_EQ(c.keylist.size(), 3u);
+  for (KeyParent* key : c.keylist) {
+    auto* k = dynamic_cast<Kthemes*>(key);
+    ASSERT_NE(k, nullptr);
+    const float face = k->view().find("face")->rect().sizeDelta().x;
+    const float letter = k->btn->view().rect().sizeDelta().x;
+    EXPECT_GT(face, 170.0f) << "a roomy wheel's keys grow with large letters";
+    EXPECT_GT(letter, 150.0f * 1.15f);
+    EXPECT_LE(letter, face * 0.9f + 0.01f) << "key " << k->v;
+  }
+  SceneRenderer scene(engine_, renderer);
+  scene.renderNow();
+  std::filesystem::create_directories(shotDir());
+  ASSERT_TRUE(renderer.saveScreenshot(shotDir() / "level_large_letters_three_keys_540x960.png"));
+}
+
 TEST_F(ControllerTest, TheLookSwitchesTakeEffectAtOnceAndBack) {
   content({"CAT-CAT;ACT"});
   prefs().setInt("PlayGuide", 1);
@@ -147,7 +183,7 @@ TEST_F(ControllerTest, TheLookSwitchesTakeEffectAtOnceAndBack) {
   EXPECT_EQ(key->btn->color(), access::kInk);
   EXPECT_EQ(c.LevelText->color(), access::kLabel);
   EXPECT_LT(cell->valueim->view().rect().anchorMin().x, cellMin.x) << "a bigger share of the cell";
-  EXPECT_FLOAT_EQ(key->btn->view().rect().sizeDelta().x, 150 * access::kLargeKeyLetter);
+  EXPECT_GT(key->btn->view().rect().sizeDelta().x, 150.0f) << "a bigger letter";
 
   prefs().setInt("HighContrast", 0);
   prefs().setInt("LargeLetters", 0);
