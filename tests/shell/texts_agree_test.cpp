@@ -1,0 +1,117 @@
+// Every text the templates and the code ask for is in every language folder: a template's
+// "LanguageText" (file and key), the code's GetFromFile("File", "Key") and GetStringByKey("Key").
+// A missing one falls back to the English written beside the ask, cannot be translated, and is
+// warned of at every round of the panels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace lantern {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The templates allow whole-line comments.
+nlohmann::json parseTemplate(const fs::path& p) {
+  std::stringstream in(readAll(p));
+  std::string line, text;
+  while (std::getline(in, line)) {
+    const auto first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line.compare(first, 2, "//") == 0) continue;
+    text += line + "\n";
+  }
+  return nlohmann::json::parse(text, nullptr, false);
+}
+
+struct Ask {
+  std::string file;  // empty: any file of the language
+  std::string key;
+  std::string where;
+  bool operator<(const Ask& o) const {
+    return std::tie(file, key, where) < std::tie(o.file, o.key, o.where);
+  }
+};
+
+void collectTemplateAsks(const nlohmann::json& j, const std::string& where, std::set<Ask>& out) {
+  if (j.is_object()) {
+    if (j.value("type", "") == "LanguageText" && j.contains("fields") && j["fields"].is_object()) {
+      const auto& f = j["fields"];
+      if (f.contains("File") && f.contains("Key") && f["File"].is_string() && f["Key"].is_string())
+        out.insert({f["File"].get<std::string>(), f["Key"].get<std::string>(), where});
+    }
+    for (const auto& [name, value] : j.items()) collectTemplateAsks(value, where, out);
+  } else if (j.is_array()) {
+    for (const auto& value : j) collectTemplateAsks(value, where, out);
+  }
+}
+
+std::set<Ask> everyAsk() {
+  std::set<Ask> asks;
+  for (const char* folder : {"assets/Resources/Prefabs", "assets/Resources/Screens"}) {
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+      if (e.path().extension() != ".json") continue;
+      const nlohmann::json j = parseTemplate(e.path());
+      EXPECT_FALSE(j.is_discarded()) << e.path();
+      collectTemplateAsks(j, e.path().string(), asks);
+    }
+  }
+  const std::regex byFile(R"re(GetFromFile\(\s*"([^"]+)"\s*,\s*"([^"]+)")re");
+  const std::regex byKey(R"re(GetStringByKey\(\s*"([^"]+)")re");
+  for (const auto& e : fs::recursive_directory_iterator("src")) {
+    const auto ext = e.path().extension();
+    if (ext != ".cpp" && ext != ".h") continue;
+    const std::string code = readAll(e.path());
+    for (std::sregex_iterator m(code.begin(), code.end(), byFile), end; m != end; ++m)
+      asks.insert({(*m)[1], (*m)[2], e.path().string()});
+    for (std::sregex_iterator m(code.begin(), code.end(), byKey), end; m != end; ++m)
+      asks.insert({"", (*m)[1], e.path().string()});
+  }
+  return asks;
+}
+
+TEST(TextsAgree, EveryTextAskedForIsInEveryLanguageFolder) {
+  const std::set<Ask> asks = everyAsk();
+  ASSERT_GT(asks.size(), 50u) << "the scan found too little to be looking in the right places";
+  int languages = 0;
+  for (const auto& folder : fs::directory_iterator("assets/Resources/Localization")) {
+    if (!folder.is_directory()) continue;
+    ++languages;
+    std::map<std::string, nlohmann::json> files;
+    for (const auto& f : fs::directory_iterator(folder.path())) {
+      if (f.path().extension() != ".json") continue;
+      files[f.path().stem().string()] = nlohmann::json::parse(readAll(f.path()), nullptr, false);
+    }
+    std::string missing;
+    for (const Ask& a : asks) {
+      bool found = false;
+      if (a.file.empty()) {
+        for (const auto& [name, j] : files) found = found || (j.is_object() && j.contains(a.key));
+      } else {
+        const auto f = files.find(a.file);
+        found = f != files.end() && f->second.is_object() && f->second.contains(a.key);
+      }
+      if (!found)
+        missing += "  " + (a.file.empty() ? std::string("*") : a.file) + "/" + a.key + "  (" +
+                   a.where + ")\n";
+    }
+    EXPECT_TRUE(missing.empty()) << folder.path().filename() << " lacks:\n" << missing;
+  }
+  EXPECT_GE(languages, 1);
+}
+
+}  // namespace
+}  // namespace lantern
