@@ -154,11 +154,9 @@ void Changelange::guan() {
       ShareClass::languageNow(static_cast<E_Language>(type));
       ReadPuzzle::initLanguage(type);
     } else {
+      const bool listed = type >= 0 && type < static_cast<int>(names.size());
       spdlog::warn("[Changelange]: {} has texts but no level content in this build; kept {}",
-                   type >= 0 && type < static_cast<int>(names.size())
-                       ? names[static_cast<std::size_t>(type)]
-                       : "?",
-                   ShareClass::LanguageStr());
+                   listed ? names[static_cast<std::size_t>(type)] : "?", ShareClass::LanguageStr());
     }
   }
   backAction(view(), 0);

@@ -115,7 +115,13 @@ class Splash : public Component {
 
   void awake() override;
   void start() override;
+  void update() override;
   void onDestroy() override;
+
+  // The home screen could not be built: a card says so, with a quit button; the back key quits
+  // too. Up: the card is shown.
+  void showHomeProblem();
+  bool homeProblemShown() const { return homeProblem_; }
 
   // The app-open ad loaded / the 5 s wait is over (public for the timer and the event).
   void OnOpenAdLoaded();
@@ -140,6 +146,8 @@ class Splash : public Component {
   // Steps 5 and 6: the cache or the shipped copy when nothing is accepted, else the cache write.
   void settle(const std::string& downloadedText, bool downloadAccepted);
   void finish();
+  static void quitGame();
+  bool homeProblem_ = false;
 };
 
 // Writes `text` to `path` through a temporary file in the same folder and a rename. False (with

@@ -11,7 +11,11 @@
 #include "shell/splash.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
+#include "platform/device/device.h"
 #include "platform/gfx/graphic.h"
+#include "platform/gfx/text.h"
+#include "platform/ui/button.h"
+#include "platform/ui/input.h"
 #include "platform/platform.h"
 #include "platform/ui/component_registry.h"
 #include "platform/ui/screens.h"
@@ -110,6 +114,64 @@ void Splash::start() {
   }
 }
 
+void Splash::update() {
+  ScreenManager* screens = platform().screens;
+  InputSystem* input = platform().input;
+  if (homeProblem_) {
+    if (input && input->backKeyDown()) quitGame();
+    return;
+  }
+  // Activation was allowed but the held screen never came (its activation failed): try once at
+  // once, and say so when that fails too.
+  if (activationAt >= 0 && screens && !screens->isLoading() &&
+      screens->currentScreen() != kHomeScreen && engine().time() - activationAt > 0.5) {
+    if (!screens->load(kHomeScreen)) showHomeProblem();
+  }
+}
+
+void Splash::showHomeProblem() {
+  if (homeProblem_) return;
+  homeProblem_ = true;
+  spdlog::error("[Splash]: the home screen \"{}\" cannot be built; the player can only quit",
+                kHomeScreen);
+  // Made here, not from a template: the templates are what could not be read.
+  View& card = view().createChild("problem");
+  card.rect().setAnchors({0, 0}, {1, 1});
+  card.rect().setSizeDelta({0, 0});
+  card.addComponent<Image>().setColor(Color{0.05f, 0.06f, 0.12f, 0.97f});
+  View& message = card.createChild("message");
+  message.rect().setAnchors({0.08f, 0.45f}, {0.92f, 0.75f});
+  message.rect().setSizeDelta({0, 0});
+  Text& text = message.addComponent<Text>();
+  text.setText(
+      "Lantern Letters cannot open its home screen: a file it needs is damaged or missing. "
+      "Reinstalling the game mends it; your progress is kept.");
+  text.setFontSize(48);
+  text.setAlignment(TextAnchor::MiddleCenter);
+  text.setColor(Color::white());
+  text.setRaycastTarget(false);
+  View& quit = card.createChild("quit");
+  quit.rect().setAnchors({0.5f, 0.32f}, {0.5f, 0.32f});
+  quit.rect().setSizeDelta({420, 130});
+  quit.addComponent<Image>().setColor(Color{0.98f, 0.8f, 0.35f, 1});
+  quit.addComponent<Button>().onClick.subscribe([] { quitGame(); });
+  View& label = quit.createChild("label");
+  label.rect().setAnchors({0, 0}, {1, 1});
+  label.rect().setSizeDelta({0, 0});
+  Text& l = label.addComponent<Text>();
+  l.setText("Quit");
+  l.setFontSize(56);
+  l.setAlignment(TextAnchor::MiddleCenter);
+  l.setColor(Color{0.16f, 0.1f, 0.04f, 1});
+  l.setRaycastTarget(false);
+  card.setAsLastSibling();
+}
+
+void Splash::quitGame() {
+  spdlog::info("[Splash]: the player quit from the problem card");
+  if (DeviceServices* device = platform().device) device->quit();
+}
+
 void Splash::onDestroy() {
   if (openAdSubscription_) ShareEvent::OnOpenAdLoaded.unsubscribe(openAdSubscription_);
   openAdSubscription_ = 0;
@@ -206,8 +268,9 @@ Routine Splash::finishRoutine(bool withAd) {
     if (screens->isLoading()) {
       screens->allowActivation();
     } else if (screens->currentScreen() != kHomeScreen) {
-      // The background load failed (logged by the screen manager): the home screen at once.
-      screens->load(kHomeScreen);
+      // The background load failed (logged by the screen manager): the home screen at once, or,
+      // when it cannot be built either, the word of it and a way out.
+      if (!screens->load(kHomeScreen)) showHomeProblem();
     }
   }
   if (activationAt < 0) {

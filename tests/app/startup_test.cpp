@@ -23,6 +23,8 @@
 #include "platform/store/preferences.h"
 #include "platform/ui/screens.h"
 #include "state/read_puzzle.h"
+#include "platform/ui/input.h"
+#include "platform/core/view.h"
 #include "state/share_class.h"
 
 namespace lantern {
@@ -210,6 +212,44 @@ TEST_F(StartupTest, AFirstLaunchAsksForNoAppOpenAd) {
   ASSERT_EQ(run_->screenName(), "Start_0");
   EXPECT_LT(home, 0.2);
   EXPECT_FALSE(Splash::activatedWithAd);
+}
+
+// A home screen whose template cannot be read: the splash does not stay up for ever behind a
+// dead back key; it shows what went wrong and lets the player quit, by its button or the back key.
+TEST_F(StartupTest, AnUnreadableHomeScreenShowsTheProblemAndLetsThePlayerQuit) {
+  const fs::path resources = dir_ / "assets" / "Resources";
+  fs::create_directories(resources / "Screens");
+  const fs::path shipped = fs::absolute(defaultResourceRoot());
+  for (const auto& item : fs::directory_iterator(shipped)) {
+    if (item.path().filename() != "Screens") fs::create_symlink(item.path(), resources / item.path().filename());
+  }
+  for (const char* screen : {"Splash.json", "Game_0.json"}) {
+    fs::create_symlink(shipped / "Screens" / screen, resources / "Screens" / screen);
+  }
+  std::ofstream(resources / "Screens" / "Start_0.json") << "{ \"name\": \"Start_0\", \"children\": [";
+  options_.assets = (dir_ / "assets").string();
+  for (const bool byButton : {true, false}) {
+    SCOPED_TRACE(byButton ? "the quit button" : "the back key");
+    run_.reset();
+    start(false, std::nullopt, false);
+    untilHome(8);
+    EXPECT_EQ(run_->screenName(), "Splash");
+    View* card = run_->screenRoot().find("problem");
+    ASSERT_NE(card, nullptr) << "no word of what went wrong";
+    EXPECT_TRUE(card->activeInHierarchy());
+    EXPECT_FALSE(run_->quitRequested());
+    if (byButton) {
+      View* quit = card->find("quit");
+      ASSERT_NE(quit, nullptr);
+      run_->input().pointerDown(canvasCentre(*quit));
+      run_->input().pointerUp(canvasCentre(*quit));
+    } else {
+      run_->input().backPressed();
+    }
+    // A run that quits runs no more frames (its clock stops): a few frames, counted.
+    for (int i = 0; i < 12 && !run_->quitRequested(); ++i) run_->frame(kFrame);
+    EXPECT_TRUE(run_->quitRequested());
+  }
 }
 
 }  // namespace
