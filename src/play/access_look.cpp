@@ -24,6 +24,7 @@ const auto kReset = Engine::onReset([] { AccessLook::single.reset(); });
 
 constexpr const char* kKeyFace = "Sprite/key/key_gold";
 constexpr const char* kKeyFaceHc = "Sprite/key/key_hc";
+constexpr const char* kKeyFaceSpent = "Sprite/key/key_gray";
 constexpr const char* kCellHc = "Sprite/key/cell_hc";
 constexpr const char* kCell = "Sprite/key/cell_filled";
 constexpr const char* kTile = "Sprite/key/preview_tile";
@@ -89,7 +90,7 @@ const std::vector<Pair>& highContrastPairs() {
 void styleKey(Kthemes& key, bool selected) {
   const bool hc = highContrast();
   if (Image* face = imageAt(key.view(), "face")) {
-    face->setSprite(hc ? kKeyFaceHc : kKeyFace);
+    face->setSprite(hc ? kKeyFaceHc : key.spent ? kKeyFaceSpent : kKeyFace);
     face->setColor(hc && selected ? kSelectedFace : Color::white());
   }
   const bool large = largeLetters();

@@ -41,7 +41,11 @@ void Kthemes::tvalue(std::string value) {
 }
 
 void Kthemes::keySetForbuy(bool flag) {
+  // A spent key's face turns grey as well as its tint: the tint alone on a golden face looked
+  // live.
+  spent = flag;
   if (!access::highContrast()) {
+    access::styleKey(*this, false);
     if (btn) btn->setColor(flag ? kPressedTint : Color::white());
     return;
   }

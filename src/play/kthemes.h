@@ -31,6 +31,8 @@ class Kthemes : public KeyParent {
 
   // Tint of a selected key, and of a key the key tool may buy.
   static constexpr Color kPressedTint{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 200 / 255.0f};
+  // Spent by the key tool (none of its letter is needed any more): drawn grey.
+  bool spent = false;
   // Seven letters make a crowded wheel: smaller keys with smaller touch areas.
   static constexpr float kScaleCrowded = 0.9f;
   static constexpr float kScaleNormal = 0.95f;

@@ -60,6 +60,11 @@ class KeyToolTest : public ControllerTest {
     }
     return nullptr;
   }
+  std::string faceOf(const std::string& letter) {
+    KeyParent* key = keyOf(letter);
+    auto* image = key ? key->view().find("face")->getComponent<Image>() : nullptr;
+    return image && image->sprite() ? image->sprite()->source().resourcePath : "";
+  }
   bool grey(const std::string& letter) {
     auto* k = dynamic_cast<Kthemes*>(keyOf(letter));
     return k && k->btn && k->btn->color().r < 0.9f;
@@ -91,6 +96,9 @@ TEST_F(KeyToolTest, BadgesCountRepeatedLettersAndGoDownAsWordsFill) {
   EXPECT_EQ(badges(), (Badges{{"E", "2"}, {"L", "2"}, {"R", "-"}, {"T", "2"}}));
   EXPECT_TRUE(grey("R"));
   EXPECT_FALSE(grey("E"));
+  // Grey to look at, not only tinted: the spent key's face is the grey disc.
+  EXPECT_NE(faceOf("R").find("key_gray"), std::string::npos) << faceOf("R");
+  EXPECT_NE(faceOf("E").find("key_gold"), std::string::npos) << faceOf("E");
 
   // The grey key is refused in a swipe; the others are taken.
   KeyParent::keys.clear();

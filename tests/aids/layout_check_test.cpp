@@ -331,7 +331,6 @@ const Known kKnown[] = {
     {"AfterVideoWatchGetJieShi", "read/label", "reads at"},
     {"Setting", "Theme_Setting/", "reads at"},
     {"SettingReadAloud", "Theme_Setting/", "reads at"},
-    {"LevelMeaningHint", "KeyItem/face/letter", "spills off"},
     {"Pause", "Theme_Pause/", "reads at"},
     {"Rate", "Theme_Rate/suggestion/label", "reads at"},
 };

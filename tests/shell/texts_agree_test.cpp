@@ -69,8 +69,9 @@ std::set<Ask> everyAsk() {
       collectTemplateAsks(j, e.path().string(), asks);
     }
   }
-  const std::regex byFile(R"re(GetFromFile\(\s*"([^"]+)"\s*,\s*"([^"]+)")re");
-  const std::regex byKey(R"re(GetStringByKey\(\s*"([^"]+)")re");
+  // Whole literal keys only: a key put together at run time ("Achv_" + id) is not one text.
+  const std::regex byFile(R"re(GetFromFile\(\s*"([^"]+)"\s*,\s*"([^"]+)"\s*[,)])re");
+  const std::regex byKey(R"re(GetStringByKey\(\s*"([^"]+)"\s*[,)])re");
   for (const auto& e : fs::recursive_directory_iterator("src")) {
     const auto ext = e.path().extension();
     if (ext != ".cpp" && ext != ".h") continue;

@@ -132,6 +132,11 @@ void InputSystem::backPressed() { enqueue(Kind::Back, {}, 0); }
 void InputSystem::reloadPressed() { enqueue(Kind::Reload, {}, 0); }
 void InputSystem::cancelAll() { enqueue(Kind::CancelAll, {}, 0); }
 
+void InputSystem::wheel(Vec2 canvas, Vec2 notches) {
+  queue_.push_back(Queued{Kind::Wheel, canvas, kMousePointer, {}, notches});
+  engine_.requestFrame();
+}
+
 void InputSystem::keyPressed(KeyPress key) {
   queue_.push_back(Queued{Kind::Key, {}, 0, std::move(key)});
   engine_.requestFrame();
@@ -148,6 +153,15 @@ void InputSystem::handleSdlEvent(const SDL_Event& ev) {
           toCanvas(Vec2{static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)}, true),
           kMousePointer);
       break;
+    case SDL_MOUSEWHEEL: {
+      if (ev.wheel.which == SDL_TOUCH_MOUSEID) return;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      Vec2 notches{static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)};
+      if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = notches * -1.0f;
+      wheel(toCanvas(Vec2{static_cast<float>(x), static_cast<float>(y)}, true), notches);
+      break;
+    }
     case SDL_MOUSEMOTION:
       if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
       enqueue(
@@ -286,6 +300,16 @@ void InputSystem::process() {
         if (q.key.code == KeyPress::Escape || q.key.code == KeyPress::Backspace) back = true;
         keys_.push_back(q.key);
         break;
+      case Kind::Wheel: {
+        View* hit = raycast(q.position);
+        PointerEvent e;
+        e.pointerId = kMousePointer;
+        e.position = q.position;
+        e.hit = hit;
+        sendTo<ScrollHandler>(handlerView<ScrollHandler>(hit),
+                              [&](ScrollHandler& h) { h.onScroll(e, q.amount); });
+        break;
+      }
       case Kind::CancelAll:
         for (auto& [id, p] : pointers_) {
           if (p.held) {

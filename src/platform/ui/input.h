@@ -97,6 +97,9 @@ class InputSystem : public Trackable {
   void pointerUpPixels(Vec2 pixels, int pointerId = 0);
   void backPressed();
   void reloadPressed();
+  // The mouse wheel turned by `notches` (y up, away from the player) with the pointer at a
+  // canvas point.
+  void wheel(Vec2 canvas, Vec2 notches);
   // A keyboard key (Escape and Backspace are the back key too).
   void keyPressed(KeyPress key);
   // Releases every held pointer (the app lost focus, or an ad covered the game).
@@ -124,12 +127,13 @@ class InputSystem : public Trackable {
   EventList<> reloadKey;
 
  private:
-  enum class Kind { Down, Move, Up, Back, Reload, CancelAll, Key };
+  enum class Kind { Down, Move, Up, Back, Reload, CancelAll, Key, Wheel };
   struct Queued {
     Kind kind;
     Vec2 position;
     int pointerId;
     KeyPress key{};
+    Vec2 amount{};  // the wheel's notches
   };
   struct Pointer {
     Vec2 position{};

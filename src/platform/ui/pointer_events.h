@@ -65,6 +65,14 @@ class DragHandler {
   virtual void onEndDrag(const PointerEvent& e) = 0;
 };
 
+// The mouse wheel turned over the view or one of its children: `notches` turned, y up (away from
+// the player), x right. The first view from the hit up that has a handler gets it.
+class ScrollHandler {
+ public:
+  virtual ~ScrollHandler() = default;
+  virtual void onScroll(const PointerEvent& e, Vec2 notches) = 0;
+};
+
 // All five pointer kinds with empty defaults, for a component that wants several. It catches all
 // five: none of them passes on to its parents.
 class PointerHandler : public PointerDownHandler,

@@ -125,6 +125,22 @@ void ScrollView::setContentPosition(Vec2 anchored) {
 
 void ScrollView::onPointerDown(const PointerEvent&) { velocity_ = {}; }
 
+void ScrollView::onScroll(const PointerEvent&, Vec2 notches) {
+  View* c = content.get();
+  if (!c || dragging_) return;
+  velocity_ = {};
+  const Rect view = viewBounds();
+  Vec2 d{};
+  // Wheel up (away) shows what is above: the content moves down.
+  if (vertical) d.y = -notches.y * view.height * kWheelShare;
+  if (horizontal) d.x = (vertical ? notches.x : notches.x + notches.y) * view.width * kWheelShare;
+  setContentPosition(c->rect().anchoredPosition() + viewportToContentParent(d));
+  if (movementType == Movement::Unrestricted) return;
+  const Vec2 back = calculateOffset(Vec2{});
+  if (back.x != 0 || back.y != 0)
+    setContentPosition(c->rect().anchoredPosition() + viewportToContentParent(back));
+}
+
 void ScrollView::onBeginDrag(const PointerEvent& e) {
   if (!content) return;
   dragging_ = true;

@@ -24,7 +24,10 @@ namespace lantern {
 class View;
 class Scrollbar;
 
-class ScrollView : public Component, public DragHandler, public PointerDownHandler {
+class ScrollView : public Component,
+                   public DragHandler,
+                   public PointerDownHandler,
+                   public ScrollHandler {
  public:
   enum class Movement { Unrestricted, Elastic, Clamped };
 
@@ -60,6 +63,10 @@ class ScrollView : public Component, public DragHandler, public PointerDownHandl
   void onDisable() override;
 
   void onPointerDown(const PointerEvent& e) override;
+  // The mouse wheel: a notch moves the content a fifth of the view, never past its ends; a list
+  // that only scrolls sideways takes the vertical wheel too.
+  void onScroll(const PointerEvent& e, Vec2 notches) override;
+  static constexpr float kWheelShare = 0.2f;
   void onBeginDrag(const PointerEvent& e) override;
   void onDrag(const PointerEvent& e) override;
   void onEndDrag(const PointerEvent& e) override;

@@ -233,5 +233,28 @@ TEST(ScrollTemplate, DragsScrollTheListAndTapsClickItsButtons) {
   EXPECT_EQ(clicked, (std::vector<int>{6}));
 }
 
+// The mouse wheel over the list: a notch down shows what is below by a fifth of the view, a notch
+// up goes back, and no turn of the wheel takes it past either end.
+TEST_F(ScrollTest, TheMouseWheelScrollsWithinTheEnds) {
+  frame();
+  const float top = y();
+  input_.wheel({0, 0}, {0, -1});
+  frame();
+  EXPECT_NEAR(y(), top + 400 * ScrollView::kWheelShare, 0.01);
+  input_.wheel({0, 0}, {0, 1});
+  frame();
+  EXPECT_NEAR(y(), top, 0.01);
+  input_.wheel({0, 0}, {0, 3});
+  frame();
+  EXPECT_NEAR(y(), top, 0.01) << "not above the first item";
+  input_.wheel({0, 0}, {0, -40});
+  frame();
+  EXPECT_NEAR(y(), top + 600, 0.01) << "not below the last item";
+  // Outside the list the wheel moves nothing.
+  input_.wheel({0, 500}, {0, 5});
+  frame();
+  EXPECT_NEAR(y(), top + 600, 0.01);
+}
+
 }  // namespace
 }  // namespace lantern
