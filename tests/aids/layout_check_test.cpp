@@ -144,6 +144,14 @@ class LayoutCheck : public ControllerTest {
       renderer_->saveScreenshot(std::filesystem::path(dir) /
                                 fmt::format("{}_{}x{}_{}.png", picture_, out.x, out.y, look_));
     }
+    const char* docs = std::getenv("LANTERN_SCREENSHOT_DIR");
+    if (docs && !docPicture_.empty()) {
+      renderer_->beginFrame(scene_->clearColor());
+      renderer_->submit(list);
+      renderer_->endFrame();
+      std::filesystem::create_directories(docs);
+      renderer_->saveScreenshot(std::filesystem::path(docs) / docPicture_);
+    }
     const PixelBuffer backdrop = drawWithoutTexts(*renderer_, list, scene_->clearColor());
     LayoutCheckOptions o;
     o.mapping = renderer_->mapping();
@@ -164,6 +172,8 @@ class LayoutCheck : public ControllerTest {
   std::unique_ptr<HouseAdSdk> sdk_;
   bool contrast_ = false;
   std::string look_, picture_ = "scene";
+  // A picture for docs/screenshots of this case, when $LANTERN_SCREENSHOT_DIR is set.
+  std::string docPicture_;
 };
 
 // One scene: brings the game to it and returns the views to check (null: it could not be
@@ -354,6 +364,10 @@ TEST_P(EveryScreen, TextsFitReadAndControlsAreReachable) {
       OneCase t;
       t.SetUp();
       t.picture_ = scene.name;
+      // The level-complete panel fitted above the banner, for the pictures of the game.
+      if (std::string_view(scene.name) == "LevelComplete" && size.width == 540 &&
+          std::string_view(look.name) == "banner")
+        t.docPicture_ = "finish_panel_above_banner_540x960.png";
       t.screen(size, look);
       View* subtree = scene.open(t);
       EXPECT_NE(subtree, nullptr) << "the scene could not be reached";
