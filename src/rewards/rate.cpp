@@ -61,7 +61,12 @@ void rate::ratebtn() {
   if (closing()) return;
   // The ad service hears of the trip to the page from ShareClass (no ad on the return). A page
   // that did not open is no visit: no coins, and the request may come again.
-  if (ShareClass::rate() && n == 1) grantCoinsNow(kRateCoins);
+  {
+    // The record of the rating ("rted") and its coins are one transaction: a kill between them
+    // would end the requests without paying.
+    Preferences::Batch reward(statePrefs());
+    if (ShareClass::rate() && n == 1) grantCoinsNow(kRateCoins);
+  }
   guanbtn();
 }
 
