@@ -10,12 +10,12 @@
 
 namespace lantern {
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   detail::RoutineTask* task = h.promise().task;
   // The frame is suspended here, so freeing it now is allowed; nothing of it is touched after.
   task->stack.pop_back();
   h.destroy();
-  if (task->failed || task->stopRequested || task->stack.empty()) return std::noop_coroutine();
+  if (task->failed || task->stopRequested || task->stack.empty()) return noop_coroutine();
   return task->stack.back();  // the routine that awaited this one goes on in the same step
 }
 
@@ -54,9 +54,9 @@ Routine::NestedAwaiter Routine::promise_type::await_transform(Routine& inner) no
   return NestedAwaiter{std::move(inner), task};
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(std::coroutine_handle<>) noexcept {
+coroutine_handle<> Routine::NestedAwaiter::await_suspend(coroutine_handle<>) noexcept {
   // A stopped routine starts nothing more; the inner frame dies with this awaiter.
-  if (task->stopRequested) return std::noop_coroutine();
+  if (task->stopRequested) return noop_coroutine();
   Handle h = inner.release();
   h.promise().task = task;
   task->stack.push_back(h);

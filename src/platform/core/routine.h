@@ -36,7 +36,7 @@
 // Capture nothing by reference that may not outlive the routine: write routines as member
 // functions or as functions taking their arguments by value (a lambda coroutine's captures die
 // with the lambda object).
-#include <coroutine>
+#include "platform/core/coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,7 +86,7 @@ struct RoutineTask {
   std::uint64_t id = 0;
   Component* owner = nullptr;
   RoutineScheduler* scheduler = nullptr;
-  std::vector<std::coroutine_handle<>> stack;
+  std::vector<coroutine_handle<>> stack;
   WaitKind wait = WaitKind::None;
   std::uint64_t earliestPass = 0;
   std::uint64_t resumeFrame = 0;
@@ -104,18 +104,18 @@ struct RoutineTask {
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coroutine_handle<promise_type>;
 
   // Suspends the inner frame and hands control back to whoever waits for it (or to the scheduler).
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    coroutine_handle<> await_suspend(Handle h) noexcept;
     void await_resume() noexcept {}
   };
   struct WaitAwaiter {
     bool ready;
     bool await_ready() noexcept { return ready; }
-    void await_suspend(std::coroutine_handle<>) noexcept {}
+    void await_suspend(coroutine_handle<>) noexcept {}
     void await_resume() noexcept {}
   };
   struct NestedAwaiter;
@@ -123,7 +123,7 @@ class Routine {
   struct promise_type {
     promise_type() noexcept {}  // user-declared: GCC 12 would otherwise aggregate-init from args
     Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept;
@@ -168,7 +168,7 @@ struct Routine::NestedAwaiter {
   Routine inner;
   detail::RoutineTask* task;
   bool await_ready() noexcept { return !inner.valid(); }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept;
+  coroutine_handle<> await_suspend(coroutine_handle<>) noexcept;
   void await_resume() noexcept {}
 };
 
