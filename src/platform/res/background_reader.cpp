@@ -5,19 +5,12 @@
 
 namespace lantern {
 
-BackgroundReader::BackgroundReader(Engine& engine, const Resources& resources)
-    : engine_(engine), resources_(resources) {
+BackgroundReader::BackgroundReader(Engine& engine, const Resources& resources, BackgroundMode mode)
+    : engine_(engine), resources_(resources), queue_("resource reader", mode) {
   hook_ = engine_.addPhaseHook(Phase::Update, [this] { handOver(); });
-  worker_ = std::thread([this] { workerLoop(); });
 }
 
 BackgroundReader::~BackgroundReader() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  worker_.join();
   engine_.removePhaseHook(Phase::Update, hook_);
 }
 
@@ -43,41 +36,24 @@ void BackgroundReader::readText(std::string resourcePath, std::function<void(Tex
 }
 
 void BackgroundReader::enqueue(Job job) {
-  {
-    std::lock_guard lock(mutex_);
-    queued_.push_back(std::move(job));
-  }
-  wake_.notify_one();
+  auto shared = std::make_shared<Job>(std::move(job));
+  queue_.post([this, shared] {
+    // Resources only reads the file system; it is safe from any thread.
+    shared->bytes = resources_.readBytes(shared->path);
+    {
+      std::lock_guard lock(mutex_);
+      finished_.push_back(std::move(*shared));
+    }
+    engine_.wake();  // a sleeping window loop runs the frame that hands it over
+  });
 }
 
 std::size_t BackgroundReader::pending() const {
   std::lock_guard lock(mutex_);
-  return queued_.size() + finished_.size() + (reading_ ? 1 : 0);
+  return queue_.pending() + finished_.size();
 }
 
-void BackgroundReader::waitUntilRead() {
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return queued_.empty() && !reading_; });
-}
-
-void BackgroundReader::workerLoop() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !queued_.empty(); });
-    if (stop_) return;
-    Job job = std::move(queued_.front());
-    queued_.pop_front();
-    reading_ = true;
-    lock.unlock();
-    // Resources only reads the file system; it is safe from any thread.
-    job.bytes = resources_.readBytes(job.path);
-    lock.lock();
-    finished_.push_back(std::move(job));
-    reading_ = false;
-    if (queued_.empty()) idle_.notify_all();
-    engine_.wake();  // a sleeping window loop runs the frame that hands it over
-  }
-}
+void BackgroundReader::waitUntilRead() { queue_.waitIdle(); }
 
 void BackgroundReader::handOver() {
   std::vector<Job> done;

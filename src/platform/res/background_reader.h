@@ -1,9 +1,9 @@
 #pragma once
-// Reads resource files on a worker thread, so a big text asset or picture file does not hold up a
+// Reads resource files away from the frame (a background queue: a thread of its own, or small steps
+// on the main loop in the browser), so a big text asset or picture file does not hold up a
 // frame, and hands each result back on the main thread: in the engine's Update phase of the first
 // frame after the read finished, never inside the call that asked. A result whose owner is gone by
 // then is dropped, so nothing calls into a destroyed object. Reads finish in the order asked.
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -11,9 +11,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/core/background.h"
 #include "platform/core/event_list.h"
 #include "platform/core/handle.h"
 
@@ -27,7 +27,8 @@ class BackgroundReader {
   using Bytes = std::optional<std::vector<std::uint8_t>>;  // nullopt: missing or unreadable
   using Text = std::optional<std::string>;
 
-  BackgroundReader(Engine& engine, const Resources& resources);
+  BackgroundReader(Engine& engine, const Resources& resources,
+                   BackgroundMode mode = defaultBackgroundMode());
   // Stops the worker after the read in progress; results not handed over yet are dropped.
   ~BackgroundReader();
   BackgroundReader(const BackgroundReader&) = delete;
@@ -56,19 +57,15 @@ class BackgroundReader {
     Bytes bytes;
   };
   void enqueue(Job job);
-  void workerLoop();
   void handOver();
 
   Engine& engine_;
   const Resources& resources_;
   SubscriptionId hook_{};
   mutable std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::deque<Job> queued_;
   std::vector<Job> finished_;
-  bool reading_ = false;
-  bool stop_ = false;
-  std::thread worker_;
+  // Last: destroyed first, so no read still running touches the members above.
+  BackgroundQueue queue_;
 };
 
 }  // namespace lantern

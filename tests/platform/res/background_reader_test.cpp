@@ -116,5 +116,24 @@ TEST_F(BackgroundReaderTest, AReaderGoneBeforeTheFrameCallsNothingBack) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(BackgroundReaderTest, SteppedReadsHappenInTheMainLoopsStepsAndComeBackInTheNextUpdate) {
+  BackgroundReader reader(engine_, resources_, BackgroundMode::Stepped);
+  std::vector<std::string> got;
+  reader.readText("English/en_texts", [&](BackgroundReader::Text t) { got.push_back(t ? *t : "<none>"); });
+  reader.readText("English/missing", [&](BackgroundReader::Text t) { got.push_back(t ? *t : "<none>"); });
+  frame();
+  EXPECT_TRUE(got.empty());  // nothing was read: no step ran
+  EXPECT_EQ(reader.pending(), 2u);
+  runBackgroundSteps(0);  // one read
+  EXPECT_EQ(reader.pending(), 2u);  // one read, one waiting for the frame
+  EXPECT_TRUE(got.empty());
+  frame();
+  EXPECT_EQ(got, (std::vector<std::string>{"Level {0}"}));
+  reader.waitUntilRead();
+  frame();
+  EXPECT_EQ(got, (std::vector<std::string>{"Level {0}", "<none>"}));
+  EXPECT_EQ(reader.pending(), 0u);
+}
+
 }  // namespace
 }  // namespace lantern
