@@ -1,0 +1,11 @@
+# The page: lantern-letters.js and .wasm with the assets in a preloaded data file, beside the
+# index.html, web manifest and service worker from web/ (copied by make web).
+add_executable(lantern-letters src/main.cpp)
+target_link_libraries(lantern-letters PRIVATE ll_app)
+lantern_warnings(lantern-letters)
+set(LANTERN_WEB_ASSETS "${CMAKE_SOURCE_DIR}/assets/Resources")
+target_link_options(lantern-letters PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,IDBFS
+  "--preload-file=${LANTERN_WEB_ASSETS}@/assets/Resources")
+set_property(TARGET lantern-letters APPEND PROPERTY LINK_DEPENDS "${LANTERN_WEB_ASSETS}")
