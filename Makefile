@@ -16,7 +16,7 @@ DEV_FLAGS = -DLANTERN_WERROR=$(WERROR)
 # A build folder made before the warnings option existed, or with the other setting, is switched.
 werror_check = grep -q '^LANTERN_WERROR:BOOL=$(WERROR)$$' $(1)/CMakeCache.txt || cmake $(1) $(DEV_FLAGS) >/dev/null
 
-.PHONY: all setup configure build run test bench perf asan tsan release fuzz content format clean install package
+.PHONY: all setup configure build run test bench perf asan tsan release fuzz content format clean install package web web-serve
 
 all: build
 
@@ -104,5 +104,24 @@ install: build
 package: build
 	cmake --build $(BUILD) --target package
 
+# The game in a browser: build-web/ holds the page (index.html, the .js/.wasm, the assets' data
+# file, the web manifest and the service worker). Its libraries are built once from Debian's
+# sources by scripts/web-deps into a cache outside the checkout. By hand, not part of `make test`.
+WEB_BUILD     ?= build-web
+WEB_PORT      ?= 8133
+web:
+	@scripts/setup --web
+	@prefix=$$(scripts/web-deps | tail -n 1) && \
+	  if [ ! -f $(WEB_BUILD)/build.ninja ]; then \
+	    NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	      -DLANTERN_WEB_PREFIX=$$prefix $(DEV_FLAGS); \
+	  else cmake $(WEB_BUILD) -DLANTERN_WEB_PREFIX=$$prefix >/dev/null; fi
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves build-web/ on loopback only, for trying the page in a browser.
+web-serve: web
+	@echo "web-serve: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
+	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) --directory $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(TSAN_BUILD) $(WEB_BUILD)

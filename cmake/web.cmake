@@ -11,6 +11,9 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 # out unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The routines hand control from one coroutine to the next with tail calls.
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
 
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
@@ -38,7 +41,10 @@ target_include_directories(PkgConfig::SDL2 INTERFACE "${LANTERN_WEB_PREFIX}/incl
 lantern_web_library(nlohmann_json::nlohmann_json)
 lantern_web_library(CLI11::CLI11)
 # One thread in the page, no libcurl, no D-Bus: these name nothing there.
-lantern_web_library(Threads::Threads)
+if(NOT TARGET Threads::Threads)
+  lantern_web_library(Threads::Threads)
+endif()
 lantern_web_library(CURL::libcurl)
 lantern_web_library(PkgConfig::DBUS)
 set(LANTERN_SKIP_SOURCES src/platform/net/curl_http.cpp src/platform/device/notifications_dbus.cpp)
+add_link_options(-sFETCH=1)

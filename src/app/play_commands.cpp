@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/scenario.h"
+#include "platform/core/from_chars.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "platform/ui/input.h"
@@ -282,7 +283,7 @@ std::string checkHold(const ScenarioArgs& a) {
   double s = 0;
   if (a.size() < 2) return "needs a view path, key LETTER or slot N, then seconds";
   const std::string& t = a[a.size() - 1];
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), s);
+  auto [end, ec] = fromChars(t.data(), t.data() + t.size(), s);
   if (ec != std::errc() || end != t.data() + t.size() || !(s >= 0 && s <= 3600)) {
     return "the seconds of a hold are a number from 0 to 3600";
   }
@@ -296,7 +297,7 @@ CommandResult hold(ScenarioContext& ctx, const ScenarioArgs& a) {
     return r;
   double s = 0;
   const std::string& t = a[a.size() - 1];
-  std::from_chars(t.data(), t.data() + t.size(), s);
+  fromChars(t.data(), t.data() + t.size(), s);
   ctx.host().pointerDown(at);
   return ctx.frames(std::max(1LL, static_cast<long long>(std::ceil(s / kScenarioFrameSeconds - 1e-6))));
 }

@@ -21,6 +21,10 @@
 #include <sstream>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/game_components.h"
 #include "daily/daily_components.h"
 #include "stats/player_stats.h"
@@ -55,6 +59,7 @@
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/sdl_renderer.h"
+#include "platform/core/background.h"
 #include "platform/net/curl_http.h"
 #include "platform/sdk/house_sdk.h"
 #include "platform/sdk/jsonl_analytics.h"
@@ -313,7 +318,11 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   // Reminders are recorded in the data folder; a window shows the due ones on the desktop while it
   // is minimised (headless runs record only).
   run->notifications_ = std::make_unique<LocalNotifications>(options.dataDir);
+#ifdef __EMSCRIPTEN__
+  if (!run->headless_) run->notifier_ = makeBrowserPresenter();
+#else
   if (!run->headless_) run->notifier_ = makeSessionBusPresenter();
+#endif
   tuisong::service = run->notifications_.get();
   tuisong::presenter = run->notifier_.get();
   installTuisong(*run->engine_);
@@ -735,6 +744,10 @@ void GameRun::pollWindowEvents() {
 
 namespace {
 
+// In the page: the main thread's time given to the background queues at each turn of the loop.
+[[maybe_unused]] constexpr double kPageBackgroundSeconds = 0.004;
+
+#ifndef __EMSCRIPTEN__
 // Sleeps until an event arrives or `seconds` have passed (for ever when infinite). The event stays
 // in the queue for the next poll.
 void waitForEvent(double seconds) {
@@ -747,12 +760,14 @@ void waitForEvent(double seconds) {
   SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 60'000.0)));
 }
 
+#endif
+
 }  // namespace
 
 void GameRun::windowLoop() {
-  FrameLoop pacing(window_->refreshRate());
+  auto pacing = std::make_shared<FrameLoop>(window_->refreshRate());
   spdlog::info("[App]: drawing with {} on demand, at most {:.0f} frames a second",
-               window_->driverName(), 1.0 / pacing.period());
+               window_->driverName(), 1.0 / pacing->period());
   // Workers that hand something over end the wait through an event of our own.
   const Uint32 wakeEvent = SDL_RegisterEvents(1);
   if (wakeEvent != static_cast<Uint32>(-1)) {
@@ -762,10 +777,11 @@ void GameRun::windowLoop() {
       SDL_PushEvent(&event);
     });
   }
-  StatsSignal stats;
-  while (!quit_) {
+  // One turn of the loop: events, then a frame if one is due. Answers how long the loop may sleep
+  // before the next turn (0: go on at once).
+  auto turn = [this, pacing]() -> double {
     pollWindowEvents();
-    if (quit_) break;
+    if (quit_) return 0;
     // A signal ends a wait early, so this is seen at once even at rest.
     if (gStatsSignal.exchange(false)) {
       // The process's own CPU time, for the measurement scripts to hold against /proc.
@@ -779,27 +795,40 @@ void GameRun::windowLoop() {
                    window_->layerRedraws(), window_->layerReuses(), cpuMs);
       spdlog::default_logger()->flush();
     }
-    if (engine_->appPaused()) {
-      // Minimised: no frames until the window comes back; wake for its events only.
-      waitForEvent(FramePacer::kNever);
-      continue;
-    }
+    // Minimised: no frames until the window comes back; wake for its events only.
+    if (engine_->appPaused()) return FramePacer::kNever;
     const double now = engine_->now();
     const double due = engine_->nextFrameDue();
-    const double wait = pacing.waitBefore(now, due);
-    if (wait > 0) {
-      waitForEvent(wait);
-      continue;
-    }
-    pacing.frameStarting(now, due);
+    const double wait = pacing->waitBefore(now, due);
+    if (wait > 0) return wait;
+    pacing->frameStarting(now, due);
     engine_->frame();
-    pacing.frameEnded(window_->pictureChanged(), engine_->ambientFrame());
+    pacing->frameEnded(window_->pictureChanged(), engine_->ambientFrame());
     if (window_->framesPresented() > 0) noteFrameShown();
+    return 0;
+  };
+#ifdef __EMSCRIPTEN__
+  // The page cannot sleep: the browser calls a turn from its animation callback, and between turns
+  // the background queues get a few milliseconds of the main thread. The turn skips the frame
+  // when nothing is due, so a game at rest draws nothing.
+  static std::function<void()> pageTurn;
+  pageTurn = [this, turn] {
+    runBackgroundSteps(kPageBackgroundSeconds);
+    turn();
+    if (quit_) emscripten_cancel_main_loop();
+  };
+  emscripten_set_main_loop([] { pageTurn(); }, 0, 1);  // does not return
+#else
+  StatsSignal stats;
+  while (!quit_) {
+    const double wait = turn();
+    if (wait > 0 && !quit_) waitForEvent(wait);
   }
   engine_->setWaker(nullptr);
   saveWindowPlacement();
   spdlog::info("[App]: the window was closed after {} frames, {} of them presented",
                engine_->frameCount(), window_->framesPresented());
+#endif
 }
 
 void GameRun::loop() {

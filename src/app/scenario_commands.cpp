@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "app/scenario.h"
+#include "platform/core/from_chars.h"
 #include "platform/device/process.h"
 #include "platform/store/preferences.h"
 
@@ -23,7 +24,7 @@ bool parseWhole(const std::string& s, long long* out) {
 }
 
 bool parseReal(const std::string& s, double* out) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  auto [end, ec] = fromChars(s.data(), s.data() + s.size(), *out);
   return ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(*out);
 }
 

@@ -36,6 +36,9 @@ class NotificationPresenter {
 // DBUS_SESSION_BUS_ADDRESS variable, else $XDG_RUNTIME_DIR/bus when that socket exists. No bus is
 // started for us. Without one, show() logs once and answers false.
 std::unique_ptr<NotificationPresenter> makeSessionBusPresenter(std::string address = {});
+// The browser's notifications, shown only where the player has already allowed them for the page
+// (the game never asks by itself). Browser build only.
+std::unique_ptr<NotificationPresenter> makeBrowserPresenter();
 
 class LocalNotifications {
  public:

@@ -872,7 +872,11 @@ SdlWindowRenderer::SdlWindowRenderer(const Options& options) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     // A driver the player names (SDL_VIDEODRIVER) is theirs to choose; otherwise SDL is only
     // started where a display can be reached, and never asked to try Wayland without one.
+    // In the browser the page's canvas is the display.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
+#ifdef __EMSCRIPTEN__
+    chosen = "emscripten";
+#endif
     if (chosen == nullptr || *chosen == '\0') {
       switch (displayReach(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                            std::getenv("XDG_RUNTIME_DIR"))) {

@@ -6,6 +6,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/core/from_chars.h"
+
 namespace lantern {
 
 std::optional<AdsMode> adsModeFromName(const std::string& name) {
@@ -40,7 +42,7 @@ bool readSeconds(const std::string& word, double& out) {
     return true;
   }
   double v = 0;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+  auto [end, ec] = fromChars(word.data(), word.data() + word.size(), v);
   if (ec != std::errc() || end != word.data() + word.size() || !(v >= 0) || v > 86400) return false;
   out = v;
   return true;

@@ -55,7 +55,7 @@ std::uint64_t LayoutGroup::signature() const {
   h.add(static_cast<std::uint64_t>(childAlignment));
   h.add(preferredSize());  // covers the subclass's own settings and the children's sizes
   for (View* c : layoutChildren()) {
-    h.add(reinterpret_cast<std::uintptr_t>(c));
+    h.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(c)));
     h.add(c->rect().sizeDelta());
     h.add(c->rect().pivot());
     // Not the children's positions: a tween moving a laid-out child is left alone.

@@ -1,0 +1,10 @@
+# Writes the page's files into OUT (run after each link of the browser build).
+file(SHA256 "${OUT}/lantern-letters.wasm" wasm_hash)
+file(SHA256 "${OUT}/lantern-letters.data" data_hash)
+string(SHA256 LANTERN_WEB_BUILD_ID "${wasm_hash}${data_hash}")
+string(SUBSTRING "${LANTERN_WEB_BUILD_ID}" 0 16 LANTERN_WEB_BUILD_ID)
+configure_file("${SRC}/sw.js" "${OUT}/sw.js" @ONLY)
+configure_file("${SRC}/index.html" "${OUT}/index.html" COPYONLY)
+configure_file("${SRC}/manifest.webmanifest" "${OUT}/manifest.webmanifest" COPYONLY)
+configure_file("${ICON_PNG}" "${OUT}/icon-256.png" COPYONLY)
+configure_file("${ICON_SVG}" "${OUT}/icon.svg" COPYONLY)
