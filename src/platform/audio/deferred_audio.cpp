@@ -4,8 +4,8 @@
 
 namespace lantern {
 
-DeferredAudio::DeferredAudio(Opener open) {
-  worker_ = std::thread([this, open = std::move(open)] {
+DeferredAudio::DeferredAudio(Opener open, BackgroundMode mode) : worker_("sound device", mode) {
+  worker_.post([this, open = std::move(open)] {
     std::string why;
     std::unique_ptr<AudioService> device = open(&why);
     if (!device) spdlog::warn("[audio] {}; playing silently", why);
@@ -15,9 +15,8 @@ DeferredAudio::DeferredAudio(Opener open) {
   });
 }
 
-DeferredAudio::~DeferredAudio() {
-  if (worker_.joinable()) worker_.join();
-}
+// The queue, destroyed first, lets an opening in progress finish and drops one not started.
+DeferredAudio::~DeferredAudio() = default;
 
 bool DeferredAudio::poll() {
   if (settled_) return false;
@@ -27,7 +26,6 @@ bool DeferredAudio::poll() {
     if (!opened_) return true;
     device = std::move(result_);
   }
-  worker_.join();
   settled_ = true;
   if (device) adopt(std::move(device));
   return false;

@@ -1,5 +1,6 @@
 #pragma once
-// The sound device, opened on a worker thread so that the first frame does not wait for it.
+// The sound device, opened in the background (a thread of its own; in the browser, a step of the
+// main loop) so that the first frame does not wait for it.
 //
 // Opening an audio device can take a long time, and failing to open one longer: SDL's audio
 // subsystem shuts down again on failure and waits for its device-watching thread (about 100 ms on
@@ -14,10 +15,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/core/background.h"
 
 namespace lantern {
 
@@ -26,8 +27,8 @@ class DeferredAudio : public AudioService {
   // Opens a device or gives null with the reason; runs on the worker.
   using Opener = std::function<std::unique_ptr<AudioService>(std::string* why)>;
 
-  explicit DeferredAudio(Opener open);
-  // Waits for the worker if it is still opening (only a very short run gets here that early).
+  explicit DeferredAudio(Opener open, BackgroundMode mode = defaultBackgroundMode());
+  // Waits for an opening in progress (only a very short run gets here that early).
   ~DeferredAudio() override;
   DeferredAudio(const DeferredAudio&) = delete;
   DeferredAudio& operator=(const DeferredAudio&) = delete;
@@ -51,7 +52,6 @@ class DeferredAudio : public AudioService {
  private:
   void adopt(std::unique_ptr<AudioService> device);
 
-  std::thread worker_;
   std::mutex mutex_;
   bool opened_ = false;                    // guarded: the worker is done
   std::unique_ptr<AudioService> result_;   // guarded: what it opened
@@ -64,6 +64,8 @@ class DeferredAudio : public AudioService {
   std::filesystem::path music_;         // the track that should be playing; empty when none
   bool musicLoops_ = true;
   float musicVolume_ = 1.0f;
+  // Last: destroyed first, so an opening still running finishes before the members above go.
+  BackgroundQueue worker_;
 };
 
 }  // namespace lantern
