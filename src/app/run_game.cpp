@@ -254,7 +254,14 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   // Reading aloud: espeak-ng when it is there, synthesised on a thread of its own. A headless run
   // (a fake clock running as fast as it can) waits for each utterance, so what it writes does
   // not depend on how fast the machine is.
-  run->speech_ = std::make_unique<SpeechService>(createEspeakSynth(), run->audio_.get(),
+  // The page has no espeak-ng (and no thread to synthesise on): reading aloud is unavailable
+  // there, and the game hides its buttons as it does wherever speech cannot be made.
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<SpeechSynth> synth;
+#else
+  std::unique_ptr<SpeechSynth> synth = createEspeakSynth();
+#endif
+  run->speech_ = std::make_unique<SpeechService>(std::move(synth), run->audio_.get(),
                                                  run->engine_.get());
   run->speech_->setWaitEachFrame(run->fakeClock_ != nullptr);
   if (!options.speechOut.empty()) run->speech_->setOutputDir(options.speechOut);
