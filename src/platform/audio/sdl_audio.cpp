@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <alsa/asoundlib.h>
 #include <spdlog/spdlog.h>
+#ifndef __EMSCRIPTEN__
+#include <alsa/asoundlib.h>  // the page's sound is the browser's: no ALSA there
+#endif
 
 #include <cmath>
 #include <cstdarg>
@@ -16,6 +18,7 @@ namespace lantern {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // ALSA writes every step of a failed device search to stderr ("ALSA lib confmisc.c:855:
 // (parse_card) cannot find card '0'", eight lines on a machine without a sound card) before SDL
 // reports the failure that we log in one line. Its lines go to the log's debug level instead.
@@ -28,6 +31,7 @@ void quietAlsa(const char* file, int line, const char* function, int err, const 
   spdlog::debug("[audio] ALSA {}:{} ({}): {}{}{}", file ? file : "", line, function ? function : "",
                 text, err ? ": " : "", err ? snd_strerror(err) : "");
 }
+#endif
 
 int mixerVolume(float volume) {
   return static_cast<int>(std::lround(clampVolume(volume) * MIX_MAX_VOLUME));
@@ -41,7 +45,9 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string* error) {
     return nullptr;
   };
   // The same libasound SDL loads for its ALSA driver: one handler serves both.
+#ifndef __EMSCRIPTEN__
   snd_lib_error_set_handler(&quietAlsa);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return fail(std::string("no audio subsystem: ") + SDL_GetError());
   }
