@@ -13,6 +13,8 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # The routines hand control from one coroutine to the next with tail calls.
 add_compile_options(-mtail-call)
+# Its compiler reads the coroutine traits from std::experimental and says so at every coroutine.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call)
 
 find_package(fmt REQUIRED)

@@ -132,8 +132,10 @@ std::optional<WallClock::TimePoint> WallClock::localTime(int y, int m, int d, in
   if (t == static_cast<std::time_t>(-1)) return std::nullopt;
   // The clock's time points end in 2262; a later time (a clock set far back) is read as the
   // start of 2200, which is as far ahead as any rule here looks.
-  constexpr std::time_t kLatest = 7258118400;  // 2200-01-01 00:00:00 UTC
-  if (t > kLatest) t = kLatest;
+  // (Compared as 64 bits: where time_t has 32, as in the browser build, the limit does not fit
+  // in it, and a time past 2038 never reaches here.)
+  constexpr long long kLatest = 7258118400LL;  // 2200-01-01 00:00:00 UTC
+  if (static_cast<long long>(t) > kLatest) t = static_cast<std::time_t>(kLatest);
   return std::chrono::system_clock::from_time_t(t);
 }
 
