@@ -16,7 +16,7 @@ DEV_FLAGS = -DLANTERN_WERROR=$(WERROR)
 # A build folder made before the warnings option existed, or with the other setting, is switched.
 werror_check = grep -q '^LANTERN_WERROR:BOOL=$(WERROR)$$' $(1)/CMakeCache.txt || cmake $(1) $(DEV_FLAGS) >/dev/null
 
-.PHONY: all setup configure build run test bench perf asan tsan release fuzz content format clean install package web web-serve
+.PHONY: all setup configure build run test bench perf asan tsan release fuzz content format clean install package web web-serve web-smoke
 
 all: build
 
@@ -122,6 +122,10 @@ web:
 web-serve: web
 	@echo "web-serve: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
 	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) --directory $(WEB_BUILD)
+
+# Headless Chromium at a phone's size opens the page and waits for the game's first frame.
+web-smoke: web
+	python3 tests/web/web_smoke.py $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(TSAN_BUILD) $(WEB_BUILD)
