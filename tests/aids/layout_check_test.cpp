@@ -316,6 +316,9 @@ const Scene kScenes[] = {
        withSpeech();
        return panelOverLevel(t, "DictionaryPanl");
      }},
+    {"DailyCard", [](LayoutCheck& t) { return panelOverLevel(t, "DailyCard"); }},
+    {"DailyCalendar", [](LayoutCheck& t) { return panelOverLevel(t, "DailyCalendar"); }},
+    {"Stats", [](LayoutCheck& t) { return panelOverLevel(t, "Stats"); }},
 };
 
 // Faults the check finds today, each with what it is; an entry whose fault is gone fails the
