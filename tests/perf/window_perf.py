@@ -298,7 +298,8 @@ def rest_and_drag(binary, display, seconds=10, settle=3):
             game.close()
         game = Game(binary, display, data_dir, ["--ads", "off", "--start", "Game_0"])
         try:
-            wait_for(data_dir, r"level ready after", 30)
+            out["level first frame"] = int(wait_for(data_dir, r"first frame after (\d+) ms", 30).group(1))
+            out["level ready"] = int(wait_for(data_dir, r"level ready after (\d+) ms", 30).group(1))
             time.sleep(settle)  # the level's opening animations end
             window = window_id(env)
             out["memory"] = memory(game.proc.pid)
@@ -357,6 +358,10 @@ def main():
             (cx, cy), radius, _ = runs[0]["wheel"]
             print(f"wheel in the window: centre ({cx:.0f}, {cy:.0f}), radius {radius:.0f} points "
                   f"(the keys' circle)")
+            first = [r["level first frame"] for r in runs]
+            ready = [r["level ready"] for r in runs]
+            print(f"window --start Game_0: first frame (the level on it) {describe(first)}, "
+                  f"level ready {describe(ready)}")
             pss = [r["memory"]["Pss"] for r in runs]
             print(f"level screen memory: PSS {statistics.median(pss):.1f} MiB "
                   f"(min {min(pss):.1f}, max {max(pss):.1f}; goal 64)")
