@@ -658,11 +658,13 @@ bool SdlRendererBase::copyUpright(const QuadCommand& q, const TextureEntry& tex,
       SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_NONE);
       SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
       SDL_SetTextureAlphaMod(tex.texture, 255);
+      // Back to the target being drawn afterwards: the output, or a cached layer's texture.
+      SDL_Texture* drawingInto = SDL_GetRenderTarget(renderer_);
       SDL_SetRenderTarget(renderer_, t);
       SDL_RenderCopy(renderer_, tex.texture, &region, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_SetRenderTarget(renderer_, drawingInto);
       SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
-      applyClip();  // the window's clip comes back with its target; ours is set again
+      applyClip();  // the target's clip comes back with it; ours is set again
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       e.texture = t;
       e.width = w;

@@ -2,8 +2,11 @@
 // in it changed, and every frame looks exactly as if it had all been drawn afresh.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "gfx_test_support.h"
 #include "platform/core/clock.h"
@@ -12,6 +15,7 @@
 #include "platform/gfx/graphics_assets.h"
 #include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/sdl_renderer.h"
+#include "platform/gfx/sprite.h"
 
 namespace lantern {
 namespace {
@@ -153,6 +157,26 @@ TEST_F(CachedLayerTest, StackedLayersRedrawOnlyFromTheChangeUpAndFollowTheOutput
   frame();
   EXPECT_EQ(cached.cachedLayers(), 2u);
   expectSamePicture();
+}
+
+TEST_F(CachedLayerTest, APictureFirstScaledWhileALayerIsDrawnLandsInTheLayer) {
+  // A picture drawn at one size for two frames running is scaled once into a texture of its
+  // own; when that happens while a layer is being drawn, drawing must go on into the layer.
+  std::ifstream in("tests/fixtures/gfx/quadrants.png", std::ios::binary);
+  const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+  SpriteLibrary sprites{&lantern::testing::fixtureResources()};
+  const Sprite* picture = sprites.addPicture("quadrants_layer", png, false);
+  ASSERT_NE(picture, nullptr);
+  board->setSprite(picture);
+  board->setColor(Color::white());
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    // Under the layer, changing every frame: the layer is drawn again each time.
+    sky->setColor(Color{0.2f, 0.3f, 0.6f + 0.05f * static_cast<float>(frame), 1});
+    this->frame();
+    expectSamePicture();
+  }
+  board->setSprite(nullptr);
 }
 
 TEST_F(CachedLayerTest, ALayerInsideAClipIsNotKept) {
