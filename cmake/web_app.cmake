@@ -13,9 +13,11 @@ set_property(TARGET lantern-letters APPEND PROPERTY LINK_DEPENDS "${LANTERN_WEB_
 # The page's own files beside the program. The service worker's cache is named after a hash of the
 # program and its data, so a new build replaces the offline copy.
 set(LANTERN_WEB_DIR "${CMAKE_SOURCE_DIR}/web")
-add_custom_command(TARGET lantern-letters POST_BUILD
+# Run at every build (it is quick), so an edit of web/ alone shows in build-web/ too.
+add_custom_target(lantern-web-page ALL
   COMMAND ${CMAKE_COMMAND} -DSRC=${LANTERN_WEB_DIR} -DOUT=${CMAKE_BINARY_DIR}
           -DICON_PNG=${CMAKE_SOURCE_DIR}/packaging/icons/256.png
           -DICON_SVG=${CMAKE_SOURCE_DIR}/packaging/com.lanternhub.letters.svg
           -P ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
   VERBATIM)
+add_dependencies(lantern-web-page lantern-letters)
