@@ -108,10 +108,21 @@ JsonlAnalytics::JsonlAnalytics(fs::path dataDir, Settings settings)
     : dir_(std::move(dataDir)), settings_(std::move(settings)) {
   if (settings_.keepRotated < 0) settings_.keepRotated = 0;
   if (settings_.maxQueued == 0) settings_.maxQueued = 1;
-  thread_ = std::thread([this] { run(); });
+  if (settings_.mode == BackgroundMode::Stepped) {
+    steps_ = std::make_unique<BackgroundQueue>("analytics writer", BackgroundMode::Stepped);
+  } else {
+    thread_ = std::thread([this] { run(); });
+  }
 }
 
 JsonlAnalytics::~JsonlAnalytics() {
+  if (steps_) {
+    // What is queued is written before the file closes, as the thread does.
+    writeQueued();
+    steps_.reset();
+    closeFile();
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -127,6 +138,13 @@ fs::path JsonlAnalytics::file(int rotated) const {
 }
 
 void JsonlAnalytics::checkDependencies(std::function<void(int)> done) {
+  if (steps_) {
+    // Nothing to wait for on one thread: the answer comes with the next step.
+    steps_->post([done = std::move(done)] {
+      if (done) done(0);
+    });
+    return;
+  }
   auto answered = std::make_shared<std::promise<void>>();
   std::future<void> wait = answered->get_future();
   {
@@ -159,10 +177,33 @@ void JsonlAnalytics::send(AnalyticsRecord record) {
     queue_.push_back(std::move(record));
   }
   // A writer that is already awake takes the event with its batch: no system call here then.
-  if (wasEmpty) wake_.notify_one();
+  if (!wasEmpty) return;
+  if (steps_) {
+    steps_->post([this] { writeQueued(); });
+  } else {
+    wake_.notify_one();
+  }
+}
+
+void JsonlAnalytics::writeQueued() {
+  std::deque<AnalyticsRecord> batch;
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) return;
+    batch.swap(queue_);
+    busy_ = true;
+    queueFullLogged_ = false;
+  }
+  writeBatch(batch);
+  std::lock_guard lock(mutex_);
+  busy_ = false;
 }
 
 bool JsonlAnalytics::drain(double seconds) {
+  if (steps_) {
+    steps_->waitIdle();
+    return true;
+  }
   std::unique_lock lock(mutex_);
   return idle_.wait_for(lock, std::chrono::duration<double>(seconds),
                         [this] { return queue_.empty() && !busy_ && !check_; });

@@ -9,7 +9,8 @@
 // are kept, so the folder holds at most 4 MiB of events.
 //
 // send() only puts the event on a queue; a writer thread of its own formats and writes, so a frame
-// never waits for the disk. When the queue is full (the disk is that slow) new events are dropped.
+// never waits for the disk. Stepped (the browser build, one thread) there is no thread: the
+// writing is a background queue's job that the main loop runs between frames. When the queue is full (the disk is that slow) new events are dropped.
 // A folder that cannot be written (missing, a file, full, read-only) drops the events of each batch
 // that fails, with one log line per streak of failures; the next batch tries again.
 #include <condition_variable>
@@ -18,10 +19,12 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "platform/core/background.h"
 #include "platform/sdk/analytics_sdk.h"
 
 namespace lantern {
@@ -34,6 +37,7 @@ class JsonlAnalytics : public AnalyticsSdk {
     std::size_t maxQueued = 8192;
     // Tests only: runs on the writer thread before each batch is written (to hold the writer up).
     std::function<void()> beforeBatch;
+    BackgroundMode mode = defaultBackgroundMode();
   };
   static constexpr const char* kFileName = "analytics.jsonl";
 
@@ -62,6 +66,7 @@ class JsonlAnalytics : public AnalyticsSdk {
 
  private:
   void run();
+  void writeQueued();  // stepped: writes what is queued now
   void writeBatch(std::deque<AnalyticsRecord>& batch);
   bool openFile();
   void rotate();
@@ -83,7 +88,8 @@ class JsonlAnalytics : public AnalyticsSdk {
   std::FILE* out_ = nullptr;
   std::size_t size_ = 0;
   bool failing_ = false;
-  std::thread thread_;
+  std::thread thread_;                     // threaded
+  std::unique_ptr<BackgroundQueue> steps_;  // stepped
 };
 
 }  // namespace lantern

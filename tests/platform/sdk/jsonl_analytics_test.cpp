@@ -214,5 +214,35 @@ TEST_F(JsonlAnalyticsTest, TheDependencyCheckAnswersOnTheWritersThread) {
   EXPECT_NE(answeredOn, std::this_thread::get_id());
 }
 
+// One thread (the browser build): nothing is written until the main loop gives the writer a step,
+// then everything queued goes in one batch, in order; the dependency check answers in a step too,
+// and what is still queued when the sink closes is written, not lost.
+TEST_F(JsonlAnalyticsTest, SteppedTheWriterRunsOnlyInTheMainLoopsStepsAndLosesNothingAtTheEnd) {
+  JsonlAnalytics::Settings settings;
+  settings.mode = BackgroundMode::Stepped;
+  int answered = -1;
+  {
+    JsonlAnalytics sink(dir_, settings);
+    sink.send(event("First"));
+    sink.send(event("Second"));
+    sink.checkDependencies([&](int status) { answered = status; });
+    EXPECT_EQ(answered, -1);
+    EXPECT_TRUE(readLines(sink.file()).empty());
+    runBackgroundSteps(60);
+    EXPECT_EQ(answered, 0);
+    const auto lines = readLines(sink.file());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["event"], "First");
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["event"], "Second");
+    sink.send(event("Third"));
+    sink.send(event("Last"));
+    EXPECT_EQ(readLines(sink.file()).size(), 2u);
+  }
+  const auto lines = readLines(dir_ / JsonlAnalytics::kFileName);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(nlohmann::json::parse(lines[3])["event"], "Last");
+  EXPECT_EQ(runBackgroundSteps(60), 0u) << "the closed sink left no step behind";
+}
+
 }  // namespace
 }  // namespace lantern
