@@ -110,7 +110,7 @@ TEST_F(StrategyRun, ADownloadIsUsedAndCachedThenTheCacheWhenTheServerIsGone) {
       www, {"openssl", "s_server", "-quiet", "-accept", "127.0.0.1:" + std::to_string(port),
             "-cert", cert.string(), "-key", key.string(), "-WWW"});
   ASSERT_GT(server_, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(nettest::waitUntilListening(port)) << "the test server never listened";
   const std::string base = "https://127.0.0.1:" + std::to_string(port) + "/";
 
   GameRunResult fetched =
@@ -159,7 +159,7 @@ TEST_F(StrategyRun, TheSplashWaitsForASlowDownloadInRealTime) {
   server_ = spawnQuiet({}, {"python3", server, std::to_string(port), cert.string(), key.string(),
                             www.string(), "1.0"});
   ASSERT_GT(server_, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(nettest::waitUntilListening(port)) << "the test server never listened";
   const std::string base = "https://127.0.0.1:" + std::to_string(port) + "/";
 
   const auto began = std::chrono::steady_clock::now();
