@@ -296,10 +296,13 @@ def rest_and_drag(binary, display, seconds=10, settle=3):
             out["home"] = Sampler(game).over(seconds)
         finally:
             game.close()
+        start = len(read_log(data_dir))  # the home screen's run wrote to the same log
         game = Game(binary, display, data_dir, ["--ads", "off", "--start", "Game_0"])
         try:
-            out["level first frame"] = int(wait_for(data_dir, r"first frame after (\d+) ms", 30).group(1))
-            out["level ready"] = int(wait_for(data_dir, r"level ready after (\d+) ms", 30).group(1))
+            first = wait_for(data_dir, r"first frame after (\d+) ms", 30, start)
+            out["level first frame"] = int(first.group(1))
+            ready = wait_for(data_dir, r"level ready after (\d+) ms", 30, start)
+            out["level ready"] = int(ready.group(1))
             time.sleep(settle)  # the level's opening animations end
             window = window_id(env)
             out["memory"] = memory(game.proc.pid)
