@@ -82,9 +82,12 @@ class AD {
   // The coins and the gift panel live above the ad policy; the composition root connects them
   // (app/game_components.cpp), and a reset leaves them connected. coinGrant: an animated grant of
   // n coins through the screen's counter, false when no counter is on screen (the coins are then
-  // saved directly). rewardPanelOpen: the free-coin gift panel, jilijiangli.Open().
+  // saved directly). rewardPanelOpen: the free-coin gift panel, jilijiangli.Open(). coinDeposit:
+  // n coins added to the saved balance with no counter (scjinbi::deposit), inside the caller's
+  // transaction; unset, they are added to "TotalCoin" here.
   static inline std::function<bool(int)> coinGrant;
   static inline std::function<void()> rewardPanelOpen;
+  static inline std::function<void(int)> coinDeposit;
   // Puts the ad cover on top of everything and returns it (the start-up gives the template).
   std::function<View*()> makeCover;
 
@@ -166,6 +169,8 @@ class AD {
   void showRewardedInterstitial();
   void openAdFilled();
   void payCoins(int n);
+  // Saves n coins into the balance (inside the caller's transaction): see coinDeposit.
+  void depositCoins(int n);
 
   Weak<AdHost> host_;
   AdSdk* sdk_ = nullptr;

@@ -4,6 +4,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "ads/chelue.h"
 #include "analytics/flurry_manager.h"
 #include "platform/core/view.h"
@@ -83,6 +85,15 @@ void AD::payCoins(int n) {
   prefs.setInt(kCoinKey, countUp(prefs.getInt(kCoinKey), n));
 }
 
+void AD::depositCoins(int n) {
+  if (coinDeposit) {
+    coinDeposit(n);
+    return;
+  }
+  Preferences& prefs = statePrefs();
+  prefs.setInt(kCoinKey, countUp(std::max(0, prefs.getInt(kCoinKey)), n));
+}
+
 void AD::closeFinishPanel() {
   if (finishPanelNext) finishPanelNext();
 }
@@ -114,8 +125,14 @@ void AD::jiangli() {
     ShareEvent::RewardVideo();
   } else {
     Preferences& prefs = statePrefs();
-    prefs.setString("Freetime", WallClock::dateTime(WallClock::now() + std::chrono::minutes(chelue::freetime)));
-    prefs.setInt(kIncentiveKey, countUp(prefs.getInt(kIncentiveKey), 1));
+    {
+      // The rest, the count and the coins in one transaction: a kill with the reward panel open
+      // keeps the coins; the panel only shows them.
+      Preferences::Batch paid(prefs);
+      prefs.setString("Freetime", WallClock::dateTime(WallClock::now() + std::chrono::minutes(chelue::freetime)));
+      prefs.setInt(kIncentiveKey, countUp(prefs.getInt(kIncentiveKey), 1));
+      depositCoins(chelue::freecoin);
+    }
     if (freeCoinPanelOpen) {
       freeCoinPanelOpen();
     } else {

@@ -34,7 +34,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerStatsComponents(registry);
   // The free-coin button ignores taps while a swipe is under way.
   Adbtn::swipeInProgress = [] { return !KeyParent::keys.empty(); };
-  // The ad policy pays its videos' coins through the counter and opens the gift panel.
+  // The ad policy pays its videos' coins through the wallet and the counter, and opens the gift
+  // panel.
   AD::coinGrant = [](int n) {
     scjinbi* counter = scjinbi::single.get();
     if (!counter) return false;
@@ -42,6 +43,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     return true;
   };
   AD::rewardPanelOpen = [] { jilijiangli::Open(); };
+  AD::coinDeposit = [](int n) { scjinbi::deposit(n); };
 }
 
 }  // namespace lantern

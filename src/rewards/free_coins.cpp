@@ -21,6 +21,7 @@
 #include "rewards/daily.h"
 #include "rewards/grant.h"
 #include "rewards/rate.h"
+#include "rewards/scjinbi.h"
 #include "shell/play_sound.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
@@ -395,8 +396,9 @@ void jilijiangli::getjilicoin() {
     pulse_.kill();
     claimAndWatch->view().rect().setLocalScale({0.7f, 0.7f, 1});
   }
-  paid_ = true;
-  grantCoins(chelue::freecoin, coin ? coin : &view(), 0);
+  // The video's coins were saved with its count when it paid: only their flight is left.
+  shown_ = true;
+  if (scjinbi* counter = scjinbi::single.get()) counter->showGrant(chelue::freecoin, coin ? coin : &view(), 0, false);
   Weak<jilijiangli> self(this);
   invoke("back", 1.5, [self] {
     if (auto* p = self.get()) p->back();
@@ -407,12 +409,8 @@ void jilijiangli::claimAndwatch() {
   if (closing() || !claimAndWatch || !claimAndWatch->isInteractable()) return;
   if (btn && btn->isInteractable()) StasticsReporter::IncentiveRewardClaimOrWatchReport(1);
   PlaySound::Psound.playsound(0);
-  if (iscollect) {
-    finishCoinCount();
-  } else if (!paid_) {
-    paid_ = true;
-    grantCoinsNow(chelue::freecoin);
-  }
+  shown_ = true;
+  finishCoinCount();
   view().destroy();
   ShareEvent::MaskPanelset(false);
   StasticsReporter::reportVideo(0);
@@ -421,11 +419,8 @@ void jilijiangli::claimAndwatch() {
 
 void jilijiangli::back() {
   if (closing()) return;
-  // The video has been watched: leaving without claiming still pays its coins.
-  if (!paid_) {
-    paid_ = true;
-    grantCoinsNow(chelue::freecoin);
-  }
+  // Leaving without claiming: the coins are saved already; the counter shows them at once.
+  shown_ = true;
   finishCoinCount();
   backAction(view(), 0);
 }

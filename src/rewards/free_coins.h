@@ -14,9 +14,13 @@
 // The gift date moves on when the gift is paid, not when its panel opens: a game closed with the
 // panel open offers the same gift again at the next start.
 //
+// The reward panel's coins are saved with "Freetime" and "IncentiveNum1_0" in the transaction of
+// the video's payment, before the panel opens: the panel only shows them.
+//
 // Timing: gift taken -> the box opens, "x N" fades in (1 s) while it rises, the coins fly and the
 // panel closes 2 s later (1.5 s for the plain layout). Reward panel: claim -> coins fly, closes
-// 1.5 s later. Closing either panel before taking its coins pays them directly.
+// 1.5 s later. Closing the gift panel before taking its coins pays them directly; closing the
+// reward panel shows its saved coins on the counter at once.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -147,8 +151,8 @@ class jilijiangli : public tanchuang {
   void backbtn();
   void onRewardSuccess();
 
-  // The coins of this panel have been granted.
-  bool paid() const { return paid_; }
+  // The coins of this panel (saved when the video paid) have been shown on the counter.
+  bool shown() const { return shown_; }
 
   void tyback() override;
   void callback() override;
@@ -163,7 +167,7 @@ class jilijiangli : public tanchuang {
   void startPulse(double delay);
   Tween pulse_;
   std::uint64_t onSuccess_ = 0;
-  bool paid_ = false;
+  bool shown_ = false;
 };
 
 // The free-coin panels' and buttons' component types.

@@ -209,7 +209,8 @@ void scjinbi::AddFast() {
   cancelInvoke("tuxian");
   fuwei();
   stopAllRoutines();
-  show(savedBalance());
+  jb = savedBalance();
+  show(jb);
   if (canv) canv->setInteractable(true);
 }
 

@@ -83,8 +83,8 @@ class scjinbi : public Component {
   // The saved balance as the wallet reads it: a value below 0 (a damaged or edited store) is 0.
   static int savedBalance();
   // Ends any animated grant at once: no lift still to come, the counter back in its place and
-  // interactable, no further label, sound or halo, the stored balance shown. Coins already in the
-  // air finish their flight.
+  // interactable, no further label, sound or halo, the stored balance shown (and read by `coin`).
+  // Coins already in the air finish their flight.
   void AddFast();
   // Lift: in front of the siblings, not interactable when the dimming mask is missing or shown.
   void tuxian();

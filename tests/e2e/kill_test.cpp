@@ -596,5 +596,58 @@ TEST(KillTest, ALevelEndOrAPurchaseIsSavedWhollyOrNotAtAll) {
   if (failures.empty()) fs::remove_all(root);
 }
 
+// A paid free-coin video saves its coins with its count: killed while its reward panel is open,
+// before or while it is claimed, the next start has the coins exactly once, and nothing pays
+// them again.
+TEST(KillTest, AFreeCoinVideoKilledWithItsRewardPanelOpenKeepsItsCoinsOnce) {
+  const fs::path root = fs::temp_directory_path() / ("e2e_kill_video_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const fs::path fills = root / "fills.txt";
+  // Rewarded videos fill half a second after each show; no interstitial ever fills.
+  std::ofstream(fills) << "mediation 0\nreward fill 0.5\n";
+  const std::vector<std::string> ads = {"--ads", "test", "--ads-script", fills.string()};
+  GameRunResult strategy = runGameScript(root / "strategy", "s", "strategy\n", ads);
+  ASSERT_EQ(strategy.exitCode, 0) << strategy.err;
+  const std::size_t at = strategy.out.find("chelue.freecoin=");
+  ASSERT_NE(at, std::string::npos) << strategy.out;
+  const int freecoin = std::stoi(strategy.out.substr(at + 16));
+  ASSERT_GT(freecoin, 0);
+  constexpr int kStart = 100;
+
+  struct Case {
+    const char* name;
+    std::string beforeKill;
+  };
+  const Case cases[] = {
+      {"panel open, not claimed", ""},
+      {"coins in flight after the claim", "tap MaskPanel/Theme_jianglipanl/claim\nwait 0.3\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path work = root / ("c" + std::to_string(n++));
+    const std::string script = std::string(kGuidesSeen) + "setpref TotalCoin int " + std::to_string(kStart) +
+                               "\nwait 2.5\nexpect view freevideo/button active\ntap freevideo/button\nwait 1\n"
+                               "ad finish\nwait 1.5\nexpect view MaskPanel/Theme_jianglipanl active\n" +
+                               c.beforeKill + "kill\n";
+    const GameRunResult killed = runGameScript(work, "killed", script, ads);
+    ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.out << killed.err;
+    const auto keys = storedKeys(work / "data" / "preferences.db");
+    EXPECT_EQ(keyInt(keys, "IncentiveNum1_0", 0), 1);
+    EXPECT_EQ(keyInt(keys, "TotalCoin", -1), kStart + freecoin) << "the coins of the paid video";
+    EXPECT_TRUE(keys.count("Freetime"));
+    // The next start: the coins there once, no reward panel, and they stay once after a while.
+    const GameRunResult again =
+        runGameScript(work, "again",
+                      "expect pref TotalCoin == " + std::to_string(kStart + freecoin) +
+                          "\nwait 3\nexpect view MaskPanel inactive\nexpect pref TotalCoin == " +
+                          std::to_string(kStart + freecoin) + "\nexpect pref IncentiveNum1_0 == 1\n",
+                      ads);
+    EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+  }
+  if (!HasFailure()) fs::remove_all(root);
+}
+
 }  // namespace
 }  // namespace lantern::testing

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "ads/ad.h"
+#include "ads/chelue.h"
 #include "ads/new_celue.h"
 #include "dictionary/dictionary_panels.h"
 #include "dictionary/dictionary_value.h"
@@ -273,7 +274,8 @@ TEST_F(BoardDictionaryTest, ChosenWithTwoHiddenLettersAndAVideoRewardRecordedOnc
   ASSERT_NE(meanings, nullptr);
   EXPECT_EQ(meanings->word->text(), "NOSE");
   EXPECT_EQ(lines(*meanings), (std::vector<std::string>{"The organ of smell.", "A red nose."}));
-  EXPECT_EQ(coins(), 500 - NewCelue::single.GetDefinition(2)) << "the video paid for it";
+  // The video paid for the meaning; the second step, a free-coin one, saved its own coins.
+  EXPECT_EQ(coins(), 500 - NewCelue::single.GetDefinition(2) + chelue::freecoin) << "the video paid for it";
   // And the next tap opens the meanings directly.
   meanings->closeBtn->click();
   run(0.8);
@@ -351,7 +353,8 @@ TEST_F(BoardDictionaryTest, TheVideoRewardOpensTheThankYouPanelAndPaysOnce) {
   // The word stays bought: the next tap opens its meanings directly.
   tap(c, "CAT");
   EXPECT_NE(top<DictionaryPanl>(), nullptr);
-  EXPECT_EQ(coins(), 500);
+  // No coin went on the meaning; the two late steps, free-coin ones, saved their own coins.
+  EXPECT_EQ(coins(), 500 + 2 * chelue::freecoin);
 }
 
 TEST_F(BoardDictionaryTest, EveryShippedBoardWordHasAMeaning) {

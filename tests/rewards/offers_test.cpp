@@ -22,6 +22,7 @@
 #include "rewards/adbtn.h"
 #include "rewards/daily.h"
 #include "rewards/free_coins.h"
+#include "rewards/scjinbi.h"
 #include "rewards/rate.h"
 #include "shell/tanchuang.h"
 #include "state/share_event.h"
@@ -465,19 +466,25 @@ TEST_F(OffersTest, TheFreeCoinVideoPaysThenRestsWithACountdownUntilItsLimit) {
   EXPECT_EQ(look->state(), 2) << "a greyed button shows no press";
   EXPECT_FALSE(button->activeSelf()) << "a video was requested: the button looks again";
   go(0.3);
+  const int before = coins();
   endVideo(true);
   EXPECT_EQ(prefs().getInt("IncentiveNum1_0"), 1);
+  EXPECT_EQ(coins(), before + 20) << "saved with the video's count, before its panel shows them";
   jilijiangli* reward = panel<jilijiangli>();
   ASSERT_NE(reward, nullptr) << "the paid video opens the reward panel";
+  scjinbi* counter = scjinbi::single.get();
+  ASSERT_NE(counter, nullptr);
   go(0.5);
+  EXPECT_EQ(counter->coin, before) << "the counter shows the coins when they are claimed";
   EXPECT_EQ(text(reward->cointext), "20");
   EXPECT_TRUE(reward->conten1->view().activeSelf());
   EXPECT_EQ(text(reward->conten1), "More free coins in 1 hour.");
-  const int before = coins();
   tap(reward->btn);
-  EXPECT_EQ(coins(), before + 20);
+  EXPECT_EQ(coins(), before + 20) << "claiming saves nothing more";
   go(2.0);
   EXPECT_EQ(panel<jilijiangli>(), nullptr);
+  EXPECT_EQ(counter->coin, before + 20);
+  EXPECT_EQ(coins(), before + 20);
 
   // The rest: from 59:59 (3599 s left) down to 00:01, one step a second, then the reward label.
   go(0.5);
@@ -581,25 +588,30 @@ TEST_F(OffersTest, TheCoinBarOpensTheFreeCoinPanelAndItsVideoPays) {
   EXPECT_EQ(panel<VideoWatch>(), nullptr) << "the panel goes as the video starts";
   EXPECT_EQ(ShareClass::jiliADStartType, 0);
   go(0.3);
+  const int before = coins();
   endVideo(true);
+  EXPECT_EQ(coins(), before + 20) << "saved when the video paid";
   jilijiangli* reward = panel<jilijiangli>();
   ASSERT_NE(reward, nullptr);
   go(0.8);
-  // Claim and watch another: the coins now, the next video at once.
+  // Claim and watch another: the coins shown now, the next video at once.
   ASSERT_TRUE(reward->claimAndWatch->isInteractable());
-  const int before = coins();
   tap(reward->claimAndWatch);
   EXPECT_EQ(coins(), before + 20);
+  ASSERT_NE(scjinbi::single.get(), nullptr);
+  EXPECT_EQ(scjinbi::single.get()->coin, before + 20);
   EXPECT_EQ(panel<jilijiangli>(), nullptr);
   go(0.3);
   endVideo(true);
   reward = panel<jilijiangli>();
   ASSERT_NE(reward, nullptr);
   go(0.5);
-  // Leaving without claiming still pays: the video has been watched.
+  EXPECT_EQ(coins(), before + 40) << "the second video's coins saved as it paid";
+  // Leaving without claiming: the counter shows them, nothing more is saved.
   input_.backPressed();
   tick();
   EXPECT_EQ(coins(), before + 40);
+  EXPECT_EQ(scjinbi::single.get()->coin, before + 40);
   go(0.6);
   EXPECT_EQ(panel<jilijiangli>(), nullptr);
   EXPECT_EQ(prefs().getInt("IncentiveNum1_0"), 2);
