@@ -42,8 +42,17 @@ void tintMask(float alpha) {
 
 // The letters revealed in page `line`: "BibleFinish" belongs to the page "BibleLine" names, and
 // to no other (before the first level of a page is completed it still names the last one).
+// A page every level of which is finished shows all of its letters: its saved letters were
+// emptied when it was completed. A replayed page shows none but its own (it is read afresh).
 std::u32string revealedIn(int line) {
   Preferences& prefs = statePrefs();
+  const int finished = prefs.getInt(ShareClass::FINISHNUM());
+  const bool replay = ShareClass::level >= 0 && ShareClass::level < finished;
+  if (!replay && ReadBible::pageFinished(line)) {
+    const std::vector<std::string>& page = ReadBible::GetContent(line);
+    if (page.size() >= ReadBible::kFields)
+      return ReadBible::missingLetters(decodeUtf8(page[3]), decodeUtf8(page[4]));
+  }
   if (prefs.getInt(ShareClass::BibleLine.str()) != line) return {};
   return upperLetters(prefs.getString(ShareClass::BibleFinish.str()));
 }
@@ -146,7 +155,7 @@ void Bible::start() {
     });
   }
   fadeIn();
-  current_ = ReadBible::GetLine(-1);
+  current_ = ReadBible::ReadingLine();
   const auto& sections = ReadBible::SectionDic();
   int before = 0;
   for (const auto& [key, node] : sections) {
@@ -230,7 +239,7 @@ void Genesis::onEnable() {
 }
 
 void Genesis::start() {
-  current_ = ReadBible::GetLine(-1);
+  current_ = ReadBible::ReadingLine();
   const std::string section = ReadBible::GetSectionStr(currentLine);
   const SectionNode node = ReadBible::GetSectionNode(section);
   startLine_ = node.startLine;
@@ -251,11 +260,14 @@ void Genesis::start() {
       page->SetInfo(ReadBible::GetContent(startLine_ + i), current_, startLine_ + i);
   };
   list_->setCount(section.empty() ? 0 : node.lineCount);
-  // Pages stand two to a row: the current page's row at the top, half a row down. Counted from
-  // the current page even for another section, so an earlier section opens at its end and a
-  // later one at its start (the offset is kept within the list).
+  // Pages stand two to a row. The list opens on whole rows: the current page's row second from
+  // the top with the row before it above where two rows fit, at the top otherwise (a row cut in
+  // half above it would show only the empty foot of its pages). Counted from the current page
+  // even for another section, so an earlier section opens at its end and a later one at its
+  // start (the offset is kept within the list).
   const int q = (current_ - startLine_) / 2;
-  list_->scrollTo(q * kRowHeight - kRowHeight / 2);
+  const int above = list_->viewportHeight() >= 2 * kRowHeight ? 1 : 0;
+  list_->scrollTo((q - above) * kRowHeight);
 }
 
 void Genesis::OpenBible() {

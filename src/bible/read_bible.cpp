@@ -176,6 +176,24 @@ int ReadBible::GetLine(int level) {
   return best < 0 ? 0 : best;
 }
 
+int ReadBible::ReadingLine() {
+  const int finished = statePrefs().getInt(ShareClass::FINISHNUM());
+  const int level = ShareClass::level;
+  if (finished <= 0 || (level >= 0 && level < finished)) return GetLine(-1);
+  const int last = GetLine(finished - 1);
+  if (level < 0) return last;
+  const int current = GetLine(level);
+  Preferences& prefs = statePrefs();
+  const bool hasLetters = prefs.getInt(ShareClass::BibleLine.str()) == current &&
+                          !prefs.getString(ShareClass::BibleFinish.str()).empty();
+  return hasLetters || rangeOf(current).first < finished ? current : last;
+}
+
+bool ReadBible::pageFinished(int line) {
+  if (line < 0 || line >= static_cast<int>(ranges_.size())) return false;
+  return ranges_[static_cast<std::size_t>(line)].last < statePrefs().getInt(ShareClass::FINISHNUM());
+}
+
 bool ReadBible::FinishBible() {
   const int level = ShareClass::level;
   for (int last : SectionOfLevel) {

@@ -75,6 +75,13 @@ class ReadBible {
   // the level in play (or, before any, the last finished level). 0 when none does before the
   // search passes the number of playable levels.
   static int GetLine(int level);
+  // The page the chapter browser shows as the one being read. It is the current page, except
+  // where that page has nothing of it read yet (no level of it finished, no letters saved for
+  // it): on a new level that starts a page, and on the home screen, it is the page the last
+  // finished level read.
+  static int ReadingLine();
+  // Every level of page `line` is finished (by the saved count of finished levels).
+  static bool pageFinished(int line);
   // The level in play completes its page.
   static bool FinishBible();
   // For the page of the level in play: the levels of the page completed before this one, and the

@@ -36,6 +36,8 @@ class RecycledList : public Component {
   // Scrolls to an offset from the top, kept within the ends.
   void scrollTo(float offset);
   float maxOffset() const;
+  // The height of the viewport the list scrolls in.
+  float viewportHeight() const;
   // The view showing item i, or null when that item is not on screen.
   View* viewFor(int index) const;
   // Views built so far (the pool never shrinks while the list lives).
@@ -50,7 +52,6 @@ class RecycledList : public Component {
     View* view;
     int index;
   };
-  float viewportHeight() const;
   void place(Slot& slot, int index);
 
   int count_ = 0;

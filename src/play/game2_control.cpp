@@ -98,7 +98,7 @@ void Game2Control::buykeySet(bool flag) {
 
 void Game2Control::OpenGenesis() {
   PlaySound::Psound.playsound(0);
-  Genesis::currentLine = ReadBible::GetLine(-1);
+  Genesis::currentLine = ReadBible::ReadingLine();
   Genesis::Open();
 }
 

@@ -6,6 +6,7 @@
 // of the shipped text scrolls with a screenful of page views.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -64,9 +65,9 @@ class ChapterBrowserTest : public ControllerTest {
 TEST_F(ChapterBrowserTest, CardsReadThePagesReadAndOpenTheirSection) {
   content(std::vector<std::string>(15, "CAT-CAT;ACT"));
   bible(sections());
-  // Six levels done, the seventh in play: the fourth page of B is the current one.
-  prefs().setInt(ShareClass::FINISHNUM(), 6);
-  ShareClass::level = 6;
+  // Seven levels done, the eighth in play: the fourth page of B is the last one read.
+  prefs().setInt(ShareClass::FINISHNUM(), 7);
+  ShareClass::level = 7;
   open();
   run(0.5);
   ASSERT_NE(Bible::Open(), nullptr);
@@ -192,7 +193,8 @@ TEST_F(ChapterBrowserTest, ALaterSectionOpensAtItsStartAnEarlierOneAtItsEnd) {
   ASSERT_FALSE(tanchuang::ishaveNowPopup());
 
   // C's first page being read: B, all read, opens scrolled to its end.
-  ShareClass::level = 13;
+  prefs().setInt(ShareClass::FINISHNUM(), 14);
+  ShareClass::level = 14;
   Genesis::currentLine = 3;
   Genesis::Open();
   run(0.6);
@@ -234,6 +236,94 @@ TEST_F(ChapterBrowserTest, AReplayedPageShowsNoneOfTheLettersOfThePageBeingRead)
   EXPECT_EQ(page(*g, 3).content->text(), "God s__ the light");
 }
 
+// Pages of one level each: the level that completes a page empties its saved letters. With the
+// next page's first level in play, nothing of that page is read yet: the browser highlights the
+// page just completed, in full, and the next one waits under its shadow. On the home screen (no
+// level in play) the same page is the one shown read, not a masked copy of it.
+TEST_F(ChapterBrowserTest, ThePageJustCompletedIsTheOneBeingReadInFull) {
+  content({"CAT-CAT;ACT", "DOG-GOD;DOG", "SUN-SUN;NUS", "RAW-WAR;RAW"});
+  bible("Gen 1#Verse 1#0:0#___ s__ __e l_g_t#God saw the light\n"
+        "Gen 1#Verse 2#1:1#__d __ w__ __#And it was so\n"
+        "Gen 1#Verse 3#2:2#__ __s _oo_#It was good\n"
+        "Gen 1#Verse 4#3:3#_e__ _o__#Very good\n");
+  open();
+  run(0.5);
+  const std::vector<std::vector<std::string>> words = {{"CAT", "ACT"}, {"GOD", "DOG"}};
+  for (const auto& level : words) {
+    for (const std::string& w : level) release(w);
+    run(2.0);
+    finishparent* panel = finishparent::Instance.get();
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 2000 && !panel->nextflag; ++i) frame();
+    panel->next();
+    run(1.0);
+  }
+  ASSERT_EQ(ShareClass::level, 2);
+  ASSERT_EQ(prefs().getString(ShareClass::BibleFinish.str()), "");
+
+  clickChapter();
+  Genesis* g = genesis();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->progressIndex->text(), "2/4");
+  const std::pair<Kind, const char*> want[] = {{Completed, "God saw the light"},
+                                               {Current, "And it was so"},
+                                               {Later, "__ __s _oo_"},
+                                               {Later, "_e__ _o__"}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    Page& p = page(*g, i);
+    EXPECT_EQ(kind(p), want[i].first);
+    EXPECT_EQ(p.content->text(), want[i].second);
+  }
+  g->Close();
+  run(0.5);
+  ASSERT_FALSE(tanchuang::ishaveNowPopup());
+
+  // As from the home screen: no level in play, the list's card opens the section.
+  ShareClass::level = -1;
+  ASSERT_NE(Bible::Open(), nullptr);
+  run(0.6);
+  Bible* b = list();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(card(*b, 0).progressIndex->text(), "2/4");
+  card(*b, 0).btn->click();
+  run(0.6);
+  g = genesis();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(kind(page(*g, 1)), Current);
+  EXPECT_EQ(page(*g, 1).content->text(), "And it was so");
+  EXPECT_EQ(kind(page(*g, 2)), Later);
+}
+
+// The page view opens on whole rows, so no page stands cut at its head (where its text is) at
+// the top of the view: where two rows fit, the current page's row comes second, under the row
+// before it.
+TEST_F(ChapterBrowserTest, ThePageViewOpensOnWholeRows) {
+  content(std::vector<std::string>(15, "CAT-CAT;ACT"));
+  bible(sections());
+  // B's sixth page (row 2 of B) the last one read.
+  prefs().setInt(ShareClass::FINISHNUM(), 9);
+  ShareClass::level = 9;
+  open();
+  run(0.5);
+  clickChapter();
+  Genesis* g = genesis();
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(g->firstLine(), 3);
+  RecycledList& list = pages(*g);
+  ASSERT_GT(list.maxOffset(), 2 * Genesis::kRowHeight);
+  const float offset = g->pageRoot->rect().anchoredPosition().y;
+  const float rows = offset / Genesis::kRowHeight;
+  EXPECT_FLOAT_EQ(rows, std::round(rows)) << "the view opens " << offset << " down";
+  const float room = list.viewportHeight();
+  const float currentTop = 2 * Genesis::kRowHeight;
+  EXPECT_LE(offset, currentTop);
+  EXPECT_GE(offset + room, currentTop + Genesis::kRowHeight) << "the current row is in full view";
+  if (room >= 2 * Genesis::kRowHeight) {
+    EXPECT_FLOAT_EQ(offset, Genesis::kRowHeight);
+  }
+}
+
 // The longest section of the shipped text (62 pages) with the current page in its middle: the
 // view opens with the current page on screen, and scrolling from one end to the other keeps a
 // screenful of views, each showing the page at its place.
@@ -249,7 +339,8 @@ TEST_F(ChapterBrowserTest, TheLongestSectionScrollsWithAScreenfulOfViews) {
   }
   ASSERT_GE(longest, 40);
   const int current = node.startLine + longest / 2;
-  const int level = ReadBible::rangeOf(current).first;
+  // A level of it finished, the next one in play.
+  const int level = ReadBible::rangeOf(current).first + 1;
   prefs().setInt(ShareClass::FINISHNUM(), level);
   ShareClass::level = level;
   open();
@@ -321,7 +412,7 @@ TEST_P(ChapterBrowserScreenshotTest, DrawsThePageViewAndTheSectionList) {
   // The fifth page of the second section is being read; some of its letters are out.
   const SectionNode second = ReadBible::SectionDic().at(1).second;
   const int current = second.startLine + 4;
-  const int level = ReadBible::rangeOf(current).first;
+  const int level = ReadBible::rangeOf(current).first + 1;
   prefs().setInt(ShareClass::FINISHNUM(), level);
   prefs().setInt(ShareClass::BibleLine.str(), current);
   prefs().setString(ShareClass::BibleFinish.str(), "TEAHR");
@@ -349,9 +440,6 @@ TEST_P(ChapterBrowserScreenshotTest, DrawsThePageViewAndTheSectionList) {
   EXPECT_EQ(kind(page(*g, 3)), Completed);
   EXPECT_EQ(kind(page(*g, 4)), Current);
   EXPECT_EQ(kind(page(*g, 5)), Later);
-  // The row of completed pages above the current one in full view.
-  pages(*g).scrollTo(Genesis::kRowHeight);
-  frame();
   save("bible_pages_" + size + ".png");
   g->listBtn->click();
   run(0.6);
