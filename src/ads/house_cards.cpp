@@ -11,7 +11,6 @@
 #include <spdlog/spdlog.h>
 
 #include "ads/ad.h"
-#include "bible/read_bible.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "platform/platform.h"
@@ -19,7 +18,6 @@
 #include "platform/gfx/line_drawer.h"
 #include "platform/gfx/text.h"
 #include "platform/ui/button.h"
-#include "state/share_class.h"
 #include "state/share_event.h"
 
 namespace lantern {
@@ -111,20 +109,12 @@ std::pair<std::string, std::string> splitReference(const std::string& text) {
 
 }  // namespace
 
-std::size_t HouseAdCards::readPages() {
-  const auto& pages = ReadBible::all;
-  if (pages.empty()) return 0;
-  // The pages whose levels are all finished; the first verse is everyone's from the start.
-  const int frontier = ShareClass::frontierLevel();
-  std::size_t read = 0;
-  while (read < ReadBible::SectionOfLevel.size() && read < pages.size() && ReadBible::SectionOfLevel[read] < frontier)
-    ++read;
-  return std::max<std::size_t>(read, 1);
-}
+HouseAdCards::VerseSource HouseAdCards::verses;
+
+std::size_t HouseAdCards::readPages() { return verses.readPages ? verses.readPages() : 0; }
 
 std::string HouseAdCards::verse(std::size_t maxChars) {
-  const std::size_t count = readPages();
-  const auto& pages = ReadBible::all;
+  const std::size_t count = verses.quote ? readPages() : 0;
   VerseMemory& m = memory();
   if (m.lastShown.size() < count) m.lastShown.resize(count, 0);
   // A run's first card starts anywhere in what has been read, so a player who plays a little
@@ -135,18 +125,21 @@ std::string HouseAdCards::verse(std::size_t maxChars) {
   // The read verse quoted longest ago (one never quoted first), searched from where the last
   // search ended, so cards walk through what the player has read instead of repeating it.
   std::size_t best = count;
+  std::string quoted;
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t i = (m.cursor + k) % count;
-    const auto& page = pages[i];
-    if (page.size() < ReadBible::kFields || page[4].empty() || page[4].size() > maxChars) continue;
-    if (best == count || m.lastShown[i] < m.lastShown[best]) best = i;
+    std::string text = verses.quote(i, maxChars);
+    if (text.empty()) continue;
+    if (best == count || m.lastShown[i] < m.lastShown[best]) {
+      best = i;
+      quoted = std::move(text);
+    }
     if (m.lastShown[best] == 0) break;
   }
   if (best == count) return tip();
   m.lastShown[best] = ++m.cards;
   m.cursor = (best + 1) % count;
-  const auto& page = pages[best];
-  return page[4] + "\n" + verseReference(page[0], page[1]);
+  return quoted;
 }
 
 std::string HouseAdCards::tip() {

@@ -15,6 +15,7 @@
 // When a card closes, the app gets the pause and resume a phone gives on the way back from an ad.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,14 @@ class HouseAdCards : public Component {
   static std::string tip();
   // How many pages of the text the player has read (at least 1 once the text is loaded).
   static std::size_t readPages();
+  // Where the verses come from: how many pages the player has read, and page i's verse with its
+  // reference when it is at most so many bytes ("" otherwise). The Bible's room installs it;
+  // without it every card is a tip.
+  struct VerseSource {
+    std::function<std::size_t()> readPages;
+    std::function<std::string(std::size_t, std::size_t)> quote;
+  };
+  static VerseSource verses;
   // The ring's points for the fraction of the time left, in the ring view's own units.
   static std::vector<Vec2> arcPoints(float fraction);
 

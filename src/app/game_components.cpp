@@ -1,9 +1,11 @@
 #include "app/game_components.h"
 
 #include "ads/ad.h"
+#include "ads/house_cards.h"
 #include "aids/aids_components.h"
 #include "analytics/record_activetime.h"
 #include "bible/bible_panels.h"
+#include "bible/read_bible.h"
 #include "daily/daily_components.h"
 #include "stats/stats_components.h"
 #include "dictionary/dictionary_panels.h"
@@ -44,6 +46,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   };
   AD::rewardPanelOpen = [] { jilijiangli::Open(); };
   AD::coinDeposit = [](int n) { scjinbi::deposit(n); };
+  // The house cards quote the verses of the pages the player has read.
+  HouseAdCards::verses = {&ReadBible::readPages, &ReadBible::quotedVerse};
 }
 
 }  // namespace lantern

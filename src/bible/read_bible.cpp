@@ -269,6 +269,21 @@ BibleReveal ReadBible::RecordLevel(std::string_view wheelLetters) {
   return reveal;
 }
 
+std::size_t ReadBible::readPages() {
+  if (all.empty()) return 0;
+  const int frontier = ShareClass::frontierLevel();
+  std::size_t read = 0;
+  while (read < SectionOfLevel.size() && read < all.size() && SectionOfLevel[read] < frontier) ++read;
+  return std::max<std::size_t>(read, 1);
+}
+
+std::string ReadBible::quotedVerse(std::size_t line, std::size_t maxChars) {
+  if (line >= all.size()) return "";
+  const auto& page = all[line];
+  if (page.size() < kFields || page[4].empty() || page[4].size() > maxChars) return "";
+  return page[4] + "\n" + verseReference(page[0], page[1]);
+}
+
 std::string verseReference(const std::string& title, const std::string& label) {
   static constexpr std::string_view kChapter = " Chapter ";
   static constexpr std::string_view kVerse = "Verse ";

@@ -97,6 +97,13 @@ class ReadBible {
   // before the saved one shows that page from nothing but saves nothing: the reading progress
   // never moves back, so the current page keeps its letters.
   static BibleReveal RecordLevel(std::string_view wheelLetters);
+  // How many pages the player has read: those whose levels are all finished, and the first from
+  // the start (0 only while no text is loaded).
+  static std::size_t readPages();
+  // Page `line`'s verse with its reference on a line of its own ("And God said.\nGenesis 1:3");
+  // "" for a page that does not exist, is short of fields, or whose verse is empty or longer than
+  // maxChars bytes.
+  static std::string quotedVerse(std::size_t line, std::size_t maxChars);
   // The page's letters still hidden (distinct, upper case, in order of first occurrence).
   static std::u32string missingLetters(const std::u32string& masked, const std::u32string& full);
 

@@ -39,20 +39,12 @@ std::string text(const char* key, const char* fallback) {
 View* dailyCard::Open() { return CreatPrefabsForName(kTemplateName, 0, true); }
 
 std::string dailyCard::verseOfDay(long day) {
-  const auto& pages = ReadBible::all;
-  if (pages.empty()) return "";
-  // The pages whose levels are all finished; the first is everyone's from the start.
-  const int frontier = ShareClass::frontierLevel();
-  std::size_t read = 0;
-  while (read < ReadBible::SectionOfLevel.size() && read < pages.size() &&
-         ReadBible::SectionOfLevel[read] < frontier)
-    ++read;
-  read = std::max<std::size_t>(read, 1);
+  const std::size_t read = ReadBible::readPages();
+  if (read == 0) return "";
   const std::size_t start = static_cast<std::size_t>(std::max(0L, day)) * 7919 % read;
   for (std::size_t k = 0; k < read; ++k) {
-    const auto& page = pages[(start + k) % read];
-    if (page.size() < ReadBible::kFields || page[4].empty() || page[4].size() > 240) continue;
-    return page[4] + "\n" + verseReference(page[0], page[1]);
+    std::string quoted = ReadBible::quotedVerse((start + k) % read, 240);
+    if (!quoted.empty()) return quoted;
   }
   return "";
 }

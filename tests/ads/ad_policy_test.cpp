@@ -590,6 +590,7 @@ TEST_F(AdPolicyTest, AMalformedOrFutureLastTimeIsTakenAsAbsent) {
 // arc that shrinks with the time left, a rewarded card closed early pays nothing and one that
 // runs out pays once; an interstitial's close comes after 3 s.
 TEST_F(AdPolicyTest, HouseCardsQuoteTheReadPagesAndCountDownWithAShrinkingRing) {
+  HouseAdCards::verses = {&ReadBible::readPages, &ReadBible::quotedVerse};
   ReadBible::initFromText(
       "Genesis Chapter 1#Verse 1#0:0#_n the beginning.#In the beginning.\n"
       "Genesis Chapter 1#Verse 2#1:1#_nd the earth.#And the earth.\n"
