@@ -17,6 +17,11 @@
 #include "rewards/rewards_components.h"
 #include "rewards/scjinbi.h"
 #include "shell/home/home_components.h"
+#include "shell/home/theme_start.h"
+#include "shell/setting_p.h"
+#include "shell/theme_setting.h"
+#include "shell/tuisong.h"
+#include "daily/daily_puzzle.h"
 #include "shell/shell_components.h"
 #include "state/share_class.h"
 
@@ -48,6 +53,25 @@ void registerGameComponents(ComponentRegistry& registry) {
   AD::coinDeposit = [](int n) { scjinbi::deposit(n); };
   // The house cards quote the verses of the pages the player has read.
   HouseAdCards::verses = {&ReadBible::readPages, &ReadBible::quotedVerse};
+}
+
+void wireHomeScreen(View& root) {
+  // The chapter browser from the home screen: its Bible button, and Play once every level is
+  // finished.
+  Theme_start::openBible = [] { return Bible::Open() != nullptr; };
+  Theme_start::sideButtons["bible"] = [] { Bible::Open(); };
+  Theme_start::sideButtons["settings"] = [] { theme_Setting::Open(); };
+  wireDaily();
+  wireStats(root);
+}
+
+void unwireHomeScreen() {
+  Theme_start::openBible = nullptr;
+  Theme_start::sideButtons.clear();
+  Theme_start::sideButtonDots.clear();
+  SettingP::openStats = nullptr;
+  DailyPuzzle::openCard = nullptr;
+  tuisong::moreReminders = nullptr;
 }
 
 }  // namespace lantern

@@ -376,13 +376,7 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   // The word-meaning video's reward: the word it was offered for becomes bought and its meanings
   // open (straight away: the thank-you panel in between is not built).
   AD::ad.dictionaryFreeBuy = &DictionaryBuy::videoReward;
-  // The chapter browser from the home screen: its Bible button, and Play once every level is
-  // finished.
-  Theme_start::openBible = [] { return Bible::Open() != nullptr; };
-  Theme_start::sideButtons["bible"] = [] { Bible::Open(); };
-  Theme_start::sideButtons["settings"] = [] { theme_Setting::Open(); };
-  wireDaily();
-  wireStats(engine_->root());
+  wireHomeScreen(engine_->root());
   AD::pingUrl = LANTERN_PING_URL;
   // A button that could not open its page or the mail program says so.
   installShortNotices();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/game_components.h"
 #include "shell/splash.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/graphic.h"
@@ -36,10 +37,9 @@ class HomeScreenshotTest : public ControllerTest, public ::testing::WithParamInt
   void SetUp() override {
     ControllerTest::SetUp();
     shippedContent();
-    // The side buttons the game has panels for (the chapter browser, the settings); the sign-in
-    // button stays hidden.
-    Theme_start::sideButtons["bible"] = [] {};
-    Theme_start::sideButtons["settings"] = [] {};
+    // The side buttons as the game wires them (the chapter browser, the settings, the daily
+    // puzzle, the statistics).
+    wireHomeScreen(engine_.root());
     renderer_ = std::make_unique<OffscreenRenderer>(GetParam().width, GetParam().height);
     ASSERT_TRUE(renderer_->ok());
     renderer_->fitToOutput();
@@ -48,7 +48,7 @@ class HomeScreenshotTest : public ControllerTest, public ::testing::WithParamInt
     input_.setCanvasMapping(renderer_->mapping());
   }
   void TearDown() override {
-    Theme_start::sideButtons.clear();
+    unwireHomeScreen();
     Splash::startupSource = ConfigSource{};
     renderer_.reset();
     ControllerTest::TearDown();
@@ -102,6 +102,12 @@ TEST_P(HomeScreenshotTest, TheHomeScreen) {
   expectInside("main/playbtn");
   expectInside("main/bible");
   expectInside("main/Logo/title");
+  for (const char* button : {"main/bible", "main/settings", "main/daily", "main/stats"}) {
+    View* v = screenView(button);
+    ASSERT_NE(v, nullptr) << button;
+    EXPECT_TRUE(v->activeInHierarchy()) << button << " is shown, as in the game";
+    expectInside(button);
+  }
   save("home");
 }
 
