@@ -3,12 +3,11 @@
 
 Usage: layers.py SOURCE_ROOT
 
-The README's folder layout has one line `layers: a < b < c ...`, lowest first. A file under src/X
+The README's folder layout has one line `layers: a < b + c < d ...`, lowest first; folders joined
+by `+` are one layer and may include each other. A file under src/X
 may include headers of X and of any layer below X, never of a layer above it (a lower layer that
 must reach up calls an interface it owns, or an event of the hub). Every folder under src/ must
-have its place in the order. tests/structure/layer_exceptions.txt lists includes against the
-order that are still to be replaced by such an interface, as "FILE HEADER" lines; a new one fails
-the check, and a listed one that has gone is reported so the line can go too.
+have its place in the order.
 """
 import os
 import re
@@ -31,21 +30,12 @@ def main():
     if not m:
         print("layers: the README's folder layout has no 'layers: a < b < ...' line")
         return 1
-    order = [name.strip() for name in m.group(1).split("<")]
-    rank = {name: i for i, name in enumerate(order)}
+    order = [layer.strip() for layer in m.group(1).split("<")]
+    rank = {name.strip(): i for i, layer in enumerate(order) for name in layer.split("+")}
     rank.setdefault("main", len(order))
-
-    exceptions = set()
-    exceptions_file = os.path.join(root, "tests", "structure", "layer_exceptions.txt")
-    if os.path.exists(exceptions_file):
-        for line in open(exceptions_file, encoding="utf-8"):
-            line = line.split("#", 1)[0].strip()
-            if line:
-                exceptions.add(tuple(line.split()))
 
     src = os.path.join(root, "src")
     problems = []
-    seen_exceptions = set()
     for folder, _, files in os.walk(src):
         for name in sorted(files):
             if not name.endswith((".h", ".cpp")):
@@ -63,20 +53,13 @@ def main():
                 there = layer_of(header)
                 if there not in rank or rank[there] <= rank[here]:
                     continue
-                key = ("src/" + path, header)
-                if key in exceptions:
-                    seen_exceptions.add(key)
-                    continue
                 problems.append(f"src/{path}:{n}: includes {header}: '{here}' is below '{there}'")
-    for key in sorted(exceptions - seen_exceptions):
-        print(f"layers: note: {key[0]} no longer includes {key[1]}; its exception line can go")
     if problems:
         print("layers: includes against the order " + " < ".join(order) + ":")
         for p in problems:
             print("  " + p)
         return 1
-    print(f"layers: every include follows {' < '.join(order)} "
-          f"({len(seen_exceptions)} listed exceptions left)")
+    print(f"layers: every include follows {' < '.join(order)}")
     return 0
 
 
