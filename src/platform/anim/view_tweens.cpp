@@ -13,6 +13,21 @@ Tween rectTween(View& view, Get get, Set set, T to, double duration) {
       duration);
 }
 
+// A tween of one coordinate of a vector property of the RectTransform; the others keep what they
+// hold at each step.
+template <class V>
+Tween axisTween(View& view, V (RectTransform::*get)() const, void (RectTransform::*set)(V),
+                float V::*axis, float to, double duration) {
+  return rectTween<float>(
+      view, [get, axis](RectTransform& r) { return (r.*get)().*axis; },
+      [get, set, axis](RectTransform& r, float value) {
+        V v = (r.*get)();
+        v.*axis = value;
+        (r.*set)(v);
+      },
+      to, duration);
+}
+
 }  // namespace
 
 Tween tweenLocalMove(View& view, Vec3 to, double duration) {
@@ -22,25 +37,13 @@ Tween tweenLocalMove(View& view, Vec3 to, double duration) {
 }
 
 Tween tweenLocalMoveX(View& view, float to, double duration) {
-  return rectTween<float>(
-      view, [](RectTransform& r) { return r.localPosition().x; },
-      [](RectTransform& r, float x) {
-        Vec3 p = r.localPosition();
-        p.x = x;
-        r.setLocalPosition(p);
-      },
-      to, duration);
+  return axisTween<Vec3>(view, &RectTransform::localPosition, &RectTransform::setLocalPosition,
+                         &Vec3::x, to, duration);
 }
 
 Tween tweenLocalMoveY(View& view, float to, double duration) {
-  return rectTween<float>(
-      view, [](RectTransform& r) { return r.localPosition().y; },
-      [](RectTransform& r, float y) {
-        Vec3 p = r.localPosition();
-        p.y = y;
-        r.setLocalPosition(p);
-      },
-      to, duration);
+  return axisTween<Vec3>(view, &RectTransform::localPosition, &RectTransform::setLocalPosition,
+                         &Vec3::y, to, duration);
 }
 
 Tween tweenAnchorPos(View& view, Vec2 to, double duration) {
@@ -50,21 +53,13 @@ Tween tweenAnchorPos(View& view, Vec2 to, double duration) {
 }
 
 Tween tweenAnchorPosX(View& view, float to, double duration) {
-  return rectTween<float>(
-      view, [](RectTransform& r) { return r.anchoredPosition().x; },
-      [](RectTransform& r, float x) {
-        r.setAnchoredPosition({x, r.anchoredPosition().y});
-      },
-      to, duration);
+  return axisTween<Vec2>(view, &RectTransform::anchoredPosition,
+                         &RectTransform::setAnchoredPosition, &Vec2::x, to, duration);
 }
 
 Tween tweenAnchorPosY(View& view, float to, double duration) {
-  return rectTween<float>(
-      view, [](RectTransform& r) { return r.anchoredPosition().y; },
-      [](RectTransform& r, float y) {
-        r.setAnchoredPosition({r.anchoredPosition().x, y});
-      },
-      to, duration);
+  return axisTween<Vec2>(view, &RectTransform::anchoredPosition,
+                         &RectTransform::setAnchoredPosition, &Vec2::y, to, duration);
 }
 
 Tween tweenMove(View& view, Vec3 to, double duration) {
@@ -84,25 +79,13 @@ Tween tweenScale(View& view, float to, double duration) {
 }
 
 Tween tweenScaleX(View& view, float to, double duration) {
-  return rectTween<float>(
-      view, [](RectTransform& r) { return r.localScale().x; },
-      [](RectTransform& r, float x) {
-        Vec3 s = r.localScale();
-        s.x = x;
-        r.setLocalScale(s);
-      },
-      to, duration);
+  return axisTween<Vec3>(view, &RectTransform::localScale, &RectTransform::setLocalScale, &Vec3::x,
+                         to, duration);
 }
 
 Tween tweenScaleY(View& view, float to, double duration) {
-  return rectTween<float>(
-      view, [](RectTransform& r) { return r.localScale().y; },
-      [](RectTransform& r, float y) {
-        Vec3 s = r.localScale();
-        s.y = y;
-        r.setLocalScale(s);
-      },
-      to, duration);
+  return axisTween<Vec3>(view, &RectTransform::localScale, &RectTransform::setLocalScale, &Vec3::y,
+                         to, duration);
 }
 
 Tween tweenRotateZ(View& view, float to, double duration) {
