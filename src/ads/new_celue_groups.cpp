@@ -53,6 +53,15 @@ std::optional<std::size_t> testGroup(int groups, int r, std::size_t entries, con
   return group;
 }
 
+// The level-end interstitial pacing a full-screen test group puts in force.
+void writeFullAdGroup(Preferences& prefs, const std::string& levelRange, const TestScreenItem& item,
+                      std::int64_t number) {
+  prefs.setString("FullADLevelRange1_0", levelRange);
+  prefs.setString("FullADLevelFrequency1_0", item.LevelADsFrequency);
+  prefs.setInt("FullADLevelTime1_0", item.TimeInterval);
+  prefs.setInt("FullADNum1_0", clampInt(number));
+}
+
 }  // namespace
 
 void NewCelue::initTestScreen() {
@@ -66,12 +75,9 @@ void NewCelue::initTestScreen() {
   if (countryInOrAll(full.Country, contry)) {
     const int r = randomBelow(10000);
     if (auto group = testGroup(full.TestType, r, full.Test.size(), "Test_FullADS")) {
-      const TestScreenItem& item = full.Test[*group];
-      prefs.setString("FullADLevelRange1_0", full.TestLevelRange);
-      prefs.setString("FullADLevelFrequency1_0", item.LevelADsFrequency);
-      prefs.setInt("FullADLevelTime1_0", item.TimeInterval);
-      prefs.setInt("FullADNum1_0", clampInt(static_cast<std::int64_t>(full.GA_number) * 10 +
-                                            static_cast<std::int64_t>(*group) + 1));
+      writeFullAdGroup(prefs, full.TestLevelRange, full.Test[*group],
+                       static_cast<std::int64_t>(full.GA_number) * 10 +
+                           static_cast<std::int64_t>(*group) + 1);
     }
   }
   const Test55ScreenAdsBean& t55 = s.Test_55_FullADS;
@@ -85,11 +91,8 @@ void NewCelue::initTestScreen() {
       return;
     }
     const std::size_t group = static_cast<std::size_t>(std::min(n - 1, r % n));
-    const TestScreenItem& item = t55.Type[group];
-    prefs.setString("FullADLevelRange1_0", t55.TestLevelRange);
-    prefs.setString("FullADLevelFrequency1_0", item.LevelADsFrequency);
-    prefs.setInt("FullADLevelTime1_0", item.TimeInterval);
-    prefs.setInt("FullADNum1_0", clampInt(static_cast<std::int64_t>(t55.GA_number) * 10));
+    writeFullAdGroup(prefs, t55.TestLevelRange, t55.Type[group],
+                     static_cast<std::int64_t>(t55.GA_number) * 10);
     prefs.setInt("FullADGroup", t55.GA_number);
     prefs.setInt("FullADType", static_cast<int>(group) + 1);
     StasticsReporter::ReportV55FullADSPlayer();
