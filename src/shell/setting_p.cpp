@@ -1,5 +1,8 @@
 #include "shell/setting_p.h"
 
+#include <iterator>
+#include <utility>
+
 #include "platform/anim/tween_runner.h"
 #include "platform/core/view.h"
 #include "platform/platform.h"
@@ -33,21 +36,16 @@ void SettingP::onEnable() {
 }
 
 void SettingP::init() {
+  // The switch rows in their order on the panel, each with the value it shows and its saved key.
+  const std::pair<int*, const char*> rows[] = {
+      {&soundType, kSoundKey},     {&musicType, kMusicKey}, {&noticeType, kNoticeKey},
+      {&tapType, kTapKey},         {&largeType, kLargeKey}, {&contrastType, kContrastKey},
+      {&readType, ReadAloud::kKey}};
   Preferences& prefs = statePrefs();
-  soundType = prefs.getInt(kSoundKey);
-  musicType = prefs.getInt(kMusicKey);
-  noticeType = prefs.getInt(kNoticeKey);
-  showSwitch(0, soundType == 1);
-  showSwitch(1, musicType == 1);
-  showSwitch(2, noticeType == 1);
-  tapType = prefs.getInt(kTapKey);
-  largeType = prefs.getInt(kLargeKey);
-  contrastType = prefs.getInt(kContrastKey);
-  showSwitch(3, tapType == 1);
-  showSwitch(4, largeType == 1);
-  showSwitch(5, contrastType == 1);
-  readType = prefs.getInt(ReadAloud::kKey);
-  showSwitch(6, readType == 1);
+  for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
+    *rows[i].first = prefs.getInt(rows[i].second);
+    showSwitch(i, *rows[i].first == 1);
+  }
   if (readAloudRow) readAloudRow->setActive(ReadAloud::available());
 }
 
