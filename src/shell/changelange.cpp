@@ -26,6 +26,22 @@
 
 namespace lantern {
 
+namespace {
+
+// An entry's name reads light on the dark face and navy on the gold face of the chosen entry
+// (light on gold hardly reads), and the chosen one shows its check.
+void markEntry(View& item, bool chosen) {
+  if (View* label = item.find("label")) {
+    if (auto* text = label->getComponent<Text>())
+      text->setColor(chosen ? Color{0x16 / 255.0f, 0x22 / 255.0f, 0x3F / 255.0f, 1}
+                            : Color{0xFF / 255.0f, 0xFB / 255.0f, 0xEA / 255.0f, 1});
+  }
+  if (View* check = item.find("check")) check->setActive(chosen);
+}
+
+}  // namespace
+
+
 View* Changelange::openbtn() { return CreatPrefabsForName(kTemplateName, 0, true); }
 
 std::vector<std::string> Changelange::languagesInTextsFolder() {
@@ -87,7 +103,7 @@ void Changelange::build() {
     const bool chosen = entries[p].languageIndex == type;
     if (frame) frame->setActive(chosen);
     if (langIm.back() && btnspr.size() > 1) langIm.back()->setSprite(btnspr[chosen ? 1 : 0]);
-    if (View* check = item->find("check")) check->setActive(chosen);
+    markEntry(*item, chosen);
     if (auto* button = item->getComponent<Button>()) {
       const int t = static_cast<int>(p);
       Weak<Changelange> self(this);
@@ -118,9 +134,14 @@ void Changelange::slect(int t) {
   if (oldFrame) oldFrame->setActive(false);
   if (static_cast<std::size_t>(oldPos) < langIm.size() && langIm[static_cast<std::size_t>(oldPos)] && btnspr.size() > 1) {
     langIm[static_cast<std::size_t>(oldPos)]->setSprite(btnspr[0]);
-    if (View* check = langIm[static_cast<std::size_t>(oldPos)]->view().find("check")) check->setActive(false);
+    markEntry(langIm[static_cast<std::size_t>(oldPos)]->view(), false);
   }
-  if (langIm[static_cast<std::size_t>(t)] && btnspr.size() > 1) langIm[static_cast<std::size_t>(t)]->setSprite(btnspr[1]);
+  if (langIm[static_cast<std::size_t>(t)] && btnspr.size() > 1) {
+    langIm[static_cast<std::size_t>(t)]->setSprite(btnspr[1]);
+    if (View* label = langIm[static_cast<std::size_t>(t)]->view().find("label")) {
+      if (auto* text = label->getComponent<Text>()) text->setColor(Color{0x16 / 255.0f, 0x22 / 255.0f, 0x3F / 255.0f, 1});
+    }
+  }
   type = language;
   if (MoveKuang && oldFrame && newFrame) {
     MoveKuang->setActive(true);

@@ -8,12 +8,17 @@
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
+#include "platform/gfx/graphic.h"
+#include "platform/gfx/sprite.h"
+#include "platform/gfx/text.h"
 #include "platform/platform.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/templates.h"
 #include "shell/pre_loading.h"
 #include "state/share_class.h"
 #include "state/share_event.h"
+#include "platform/store/preferences.h"
+#include "state/state_prefs.h"
 
 namespace lantern {
 
@@ -172,9 +177,44 @@ bool tanchuang::BackKey(const std::function<void()>& screenBack) {
   return static_cast<bool>(screenBack);
 }
 
+namespace {
+
+// With high contrast on, a panel's wide buttons (gold, green and blue faces) are drawn as plain
+// white faces with a black rim and black labels, as the level screen's keys are.
+constexpr const char* kWideButtonHc = "Sprite/key/btn_wide_hc";
+
+bool wideButtonFace(const Image& image) {
+  const Sprite* sprite = image.sprite();
+  if (!sprite) return false;
+  const std::string& name = sprite->name();
+  for (std::string_view face : {"btn_gold_wide", "btn_green_wide", "btn_blue_wide"}) {
+    if (name.size() >= face.size() && name.compare(name.size() - face.size(), face.size(), face) == 0)
+      return true;
+  }
+  return false;
+}
+
+void inkTexts(View& v) {
+  if (auto* text = v.getComponent<Text>()) text->setColor(Color{0, 0, 0, 1});
+  for (const auto& child : v.children()) inkTexts(*child);
+}
+
+void contrastButtons(View& v) {
+  if (auto* image = v.getComponent<Image>(); image && wideButtonFace(*image)) {
+    image->setSprite(std::string_view(kWideButtonHc));
+    image->setColor(Color{1, 1, 1, 1});
+    inkTexts(v);
+    return;
+  }
+  for (const auto& child : v.children()) contrastButtons(*child);
+}
+
+}  // namespace
+
 void tanchuang::onEnable() {
   closing_ = false;
   nowPopup(this);
+  if (statePrefs().getInt("HighContrast", 0) == 1) contrastButtons(view());
 }
 
 void tanchuang::onDisable() {
