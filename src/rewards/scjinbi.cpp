@@ -88,8 +88,13 @@ std::string coinLabel(int value) {
   const std::int64_t per = v >= 1000000000 ? 100000000 : v >= 1000000 ? 100000 : 100;
   const std::int64_t tenths = v / per;
   std::string label = std::to_string(tenths / 10);
-  if (tenths < 1000 && tenths % 10 != 0) label += "." + std::to_string(tenths % 10);
-  return label + unit;
+  // Appended piece by piece: GCC 12 at -O3 misreads "x" + std::string as an overlapping copy.
+  if (tenths < 1000 && tenths % 10 != 0) {
+    label += '.';
+    label += static_cast<char>('0' + tenths % 10);
+  }
+  label += unit;
+  return label;
 }
 
 void scjinbi::show(int value) {
