@@ -49,6 +49,13 @@ void SettingP::init() {
   if (readAloudRow) readAloudRow->setActive(ReadAloud::available());
 }
 
+void SettingP::showSwitch(int which, bool on) {
+  const auto first = static_cast<std::size_t>(which) * 2;
+  if (first + 1 >= switchObj.size()) return;
+  if (View* v = switchObj[first]) v->setActive(on);
+  if (View* v = switchObj[first + 1]) v->setActive(!on);
+}
+
 void SettingP::flip(int which, int& value, const char* key) {
   value = value == 1 ? 0 : 1;
   showSwitch(which, value == 1);

@@ -12,6 +12,7 @@
 // home screen is quiet).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/handle.h"
 #include "shell/tanchuang.h"
@@ -52,6 +53,8 @@ class SettingP : public tanchuang {
   int readType = 0;
   // The read-aloud switch's row, hidden where speech cannot be made.
   View* readAloudRow = nullptr;
+  // The on and off views of each switch, in the order of showSwitch (the template's "switchObj").
+  std::vector<View*> switchObj;
   int backtype = kBackNothing;
 
   // The last opened instance.
@@ -91,8 +94,9 @@ class SettingP : public tanchuang {
 
  protected:
   // Shows the "on" or "off" look of switch `which` (0 sound, 1 music, 2 reminders, 3 tap to
-  // select, 4 large letters, 5 high contrast).
-  virtual void showSwitch(int /*which*/, bool /*on*/) {}
+  // select, 4 large letters, 5 high contrast, 6 read aloud): the on and off views of switch n are
+  // switchObj[2n] and switchObj[2n + 1]; a switch the panel has no views for shows nothing.
+  void showSwitch(int which, bool on);
   // Music follows its switch at once (the pause panel).
   virtual bool musicFollowsSwitch() const { return false; }
   void flip(int which, int& value, const char* key);

@@ -47,13 +47,6 @@ void theme_Pause::awake() {
   }
 }
 
-void theme_Pause::showSwitch(int which, bool on) {
-  const auto on_ = static_cast<std::size_t>(which) * 2;
-  if (on_ + 1 >= switchObj.size()) return;
-  if (View* v = switchObj[on_]) v->setActive(on);
-  if (View* v = switchObj[on_ + 1]) v->setActive(!on);
-}
-
 void theme_Pause::registerType(ComponentRegistry& registry) {
   registry.add<theme_Pause>("theme_Pause")
       .field("clearflag", &theme_Pause::clearflag)

@@ -7,7 +7,6 @@
 // "ResumeButton" (both close), "HomeButton", "soundButton", "musicButton", "NoticeButton",
 // "rateButton", "PolicyButton", "ConnectButton", "TapButton", "LargeButton", "ContrastButton".
 // A button the template leaves out is simply not there.
-#include <vector>
 
 #include "shell/pause_parent.h"
 
@@ -19,7 +18,6 @@ class View;
 
 class theme_Pause : public PauseParent {
  public:
-  std::vector<View*> switchObj;
   Button* guanButton = nullptr;
   Button* ResumeButton = nullptr;
   Button* HomeButton = nullptr;
@@ -42,7 +40,6 @@ class theme_Pause : public PauseParent {
   static void registerType(ComponentRegistry& registry);
 
  protected:
-  void showSwitch(int which, bool on) override;
 };
 
 }  // namespace lantern

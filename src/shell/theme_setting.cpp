@@ -42,13 +42,6 @@ void theme_Setting::showLanguage() {
   if (langueText) langueText->setText(LanguageService::Instance().Language().Name);
 }
 
-void theme_Setting::showSwitch(int which, bool on) {
-  const auto first = static_cast<std::size_t>(which) * 2;
-  if (first + 1 >= switchObj.size()) return;
-  if (View* v = switchObj[first]) v->setActive(on);
-  if (View* v = switchObj[first + 1]) v->setActive(!on);
-}
-
 void theme_Setting::registerType(ComponentRegistry& registry) {
   registry.add<theme_Setting>("theme_Setting")
       .field("clearflag", &theme_Setting::clearflag)

@@ -27,7 +27,6 @@ class theme_Setting : public SettingP {
  public:
   static constexpr const char* kTemplateName = "Setting";
 
-  std::vector<View*> switchObj;
   Image* langueIm = nullptr;
   std::vector<const Sprite*> Contryspr;
   Text* langueText = nullptr;
@@ -55,7 +54,6 @@ class theme_Setting : public SettingP {
   static void registerType(ComponentRegistry& registry);
 
  protected:
-  void showSwitch(int which, bool on) override;
 
  private:
   SubscriptionId languageSub_ = 0;
