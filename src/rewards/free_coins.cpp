@@ -361,6 +361,11 @@ void jilijiangli::start() {
   }
   if (cointext) cointext->setText(std::to_string(chelue::freecoin));
   if (claimAndWatch) {
+    // The button says what the next video pays, under its label.
+    if (View* pays = claimAndWatch->view().find("pays")) {
+      if (auto* text = pays->getComponent<Text>())
+        text->setText(formatText(rewardText("ClaimAndWatchPays"), std::to_string(chelue::freecoin)));
+    }
     const bool loaded = AD::ad.isRewardLoaded();
     claimAndWatch->setInteractable(loaded);
     if (loaded) startPulse(0.3);

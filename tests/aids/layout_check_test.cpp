@@ -332,7 +332,8 @@ const Known kKnown[] = {
     {"Box7", "day panl/day", "under the readable"},
     {"Box7", "day panl/day", "reads at"},
     {"Bonus", "Theme_jianglipanl/coins/x", "reads at"},
-    {"Bonus", "Theme_jianglipanl/watch/label", "reads at"},
+    // The watch button, see-through while no video has loaded: its label and what it pays.
+    {"Bonus", "Theme_jianglipanl/watch/", "reads at"},
     {"LetterHintGuide", "Theme_hintyd/multihint/letter", "leaves"},
     {"Setting", "Theme_Setting/", "reads at"},
     {"SettingReadAloud", "Theme_Setting/", "reads at"},

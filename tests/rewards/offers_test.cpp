@@ -594,8 +594,11 @@ TEST_F(OffersTest, TheCoinBarOpensTheFreeCoinPanelAndItsVideoPays) {
   jilijiangli* reward = panel<jilijiangli>();
   ASSERT_NE(reward, nullptr);
   go(0.8);
-  // Claim and watch another: the coins shown now, the next video at once.
+  // Claim and watch another: the coins shown now, the next video at once. The button says what
+  // that video pays.
   ASSERT_TRUE(reward->claimAndWatch->isInteractable());
+  EXPECT_EQ(text(reward->claimAndWatch->view().find("pays")->getComponent<Text>()),
+            "+20 for the video");
   tap(reward->claimAndWatch);
   EXPECT_EQ(coins(), before + 20);
   ASSERT_NE(scjinbi::single.get(), nullptr);
