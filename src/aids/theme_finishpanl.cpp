@@ -148,7 +148,7 @@ Routine theme_finishpanl::SetBible() {
     fireMaterial->setProgress(0);
   }
   const std::vector<std::string>& page = ReadBible::GetContent(reveal_.line);
-  if (Source && page.size() >= ReadBible::kFields) Source->setText(page[0] + " " + page[1]);
+  if (page.size() >= ReadBible::kFields) showReference(page[0] + " " + page[1]);
   const std::u32string& full = reveal_.full;
   shown_ = reveal_.masked;
   for (std::size_t i = 0; i < shown_.size() && i < full.size(); ++i) {
@@ -230,7 +230,7 @@ void theme_finishpanl::hurryReveal() {
   showText();
   if (Source && Source->text().empty()) {
     const std::vector<std::string>& page = ReadBible::GetContent(reveal_.line);
-    if (page.size() >= ReadBible::kFields) Source->setText(page[0] + " " + page[1]);
+    if (page.size() >= ReadBible::kFields) showReference(page[0] + " " + page[1]);
   }
   if (reveal_.completesPage && contentText) {
     if (runner) runner->kill(*contentText);
@@ -269,6 +269,23 @@ void theme_finishpanl::awake() {
   speakButton->onClick.subscribe([self] {
     if (auto* p = self.get()) p->speakVerse();
   });
+}
+
+void theme_finishpanl::showReference(const std::string& reference) {
+  if (!Source) return;
+  if (referenceSize_ <= 0) referenceSize_ = Source->fontSize();
+  Source->setFontSize(referenceSize_);
+  Source->setText(reference);
+  const float across = Source->view().rect().localRect().width;
+  auto fits = [&] {
+    const TextLayout& layout = Source->layout();
+    return layout.lines.size() <= 1 && (layout.lines.empty() || layout.lines[0].width <= across);
+  };
+  for (float size = referenceSize_; !fits() && size > kSmallestReference;) {
+    size = std::max(kSmallestReference, size - 2);
+    Source->setFontSize(size);
+  }
+  if (!fits()) spdlog::warn("[theme_finishpanl] the reference \"{}\" is wider than its place", reference);
 }
 
 std::string theme_finishpanl::spokenText() const {

@@ -96,6 +96,13 @@ class theme_finishpanl : public finishparent {
   // The line spacing of a page text of `length` characters: long pages sit closer.
   static float lineSpacingFor(std::size_t length);
 
+  // The smallest size a long reference is set in, in canvas units.
+  static constexpr float kSmallestReference = 40;
+  // Shows `reference` on "Source": on one line inside its rectangle (which leaves the speaker
+  // button's place free), at the template's size or, when that is too wide, the largest size that
+  // fits, never below kSmallestReference.
+  void showReference(const std::string& reference);
+
   static void registerType(ComponentRegistry& registry);
 
  private:
@@ -112,6 +119,8 @@ class theme_finishpanl : public finishparent {
   std::vector<Weak<View>> flying_;
   std::u32string shown_;
   bool revealDone_ = false;
+  // The reference's size in the template (0: not read yet).
+  float referenceSize_ = 0;
 };
 
 // One key of the panel: the letter's picture, a glow frame while it turns, and the flying copies

@@ -1,7 +1,8 @@
 // Every page of the shipped Bible text laid out on the level-complete panel's card at a phone's
 // and a tall phone's size: hidden and whole, each page's text stays inside its rectangle, which
 // stays inside the card, and the card, the reference, the keys, the chapter bar and the buttons
-// neither overlap nor leave the screen.
+// neither overlap nor leave the screen; every page's reference is on one line in its place, which
+// the speaker button beside it leaves free.
 #include <algorithm>
 
 #include "aids/theme_finishpanl.h"
@@ -93,6 +94,31 @@ TEST_P(FinishPanelLayoutTest, EveryShippedPageFitsTheCard) {
   }
   std::printf("tallest page %d: %.0f of %.0f units (%zu pages)\n", tallestPage, tallest, room.y,
               ReadBible::all.size());
+
+  // Every page's reference on one line inside its rectangle, which the speaker button beside it
+  // never overlaps.
+  Text& source = *panel->Source;
+  View* speak = panelView->find("speak");
+  ASSERT_NE(speak, nullptr);
+  EXPECT_TRUE(boundsOf(*speak).inside(screen));
+  EXPECT_FALSE(boundsOf(*speak).overlaps(boundsOf(source.view()))) << "the speaker button on the reference";
+  const float across = source.view().rect().localRect().width;
+  float smallest = source.fontSize();
+  std::string smallestReference;
+  for (const std::vector<std::string>& page : ReadBible::all) {
+    const std::string reference = page[0] + " " + page[1];
+    panel->showReference(reference);
+    const TextLayout& layout = source.layout();
+    ASSERT_EQ(layout.lines.size(), 1u) << reference;
+    EXPECT_LE(layout.lines[0].width, across + 0.5f) << reference;
+    EXPECT_GE(source.fontSize(), theme_finishpanl::kSmallestReference) << reference;
+    if (source.fontSize() < smallest) {
+      smallest = source.fontSize();
+      smallestReference = reference;
+    }
+  }
+  std::printf("smallest reference size %.0f units (\"%s\") in %.0f units across\n", smallest,
+              smallestReference.c_str(), across);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FinishPanelLayoutTest,

@@ -51,8 +51,9 @@ const char* const kFourLetters = "LOTS-LOTS;SLOT;LOST;LOT;SOT";
 const char* const kSevenLetters =
     "LANTERS-ANTLERS;RENTALS;ANTLER;RENTAL;LEARNT;ALTERS;SALTER;SLANT;STERN;SNARE;EARNS";
 
-// One Bible page for every level of the fixtures, its T, E and A still hidden.
-std::string pageLine() {
+// One Bible page for every level of the fixtures, its T, E and A still hidden; `reference` is its
+// book and chapter, then its verse ("#" between).
+std::string pageLine(const std::string& reference = "Gen 1#Verse 1") {
   const std::string full =
       "In the beginning God created the heaven and the earth. And the earth was without form, "
       "and void; and darkness was upon the face of the deep.";
@@ -60,7 +61,7 @@ std::string pageLine() {
   for (char& c : hidden) {
     if (std::string_view("TEAtea").find(c) != std::string_view::npos) c = '_';
   }
-  return "Gen 1#Verse 1#0:40#" + hidden + "#" + full + "\n";
+  return reference + "#0:40#" + hidden + "#" + full + "\n";
 }
 
 class LayoutCheck : public ControllerTest {
@@ -299,7 +300,8 @@ const Scene kScenes[] = {
      }},
     {"LevelCompleteReadAloud", [](LayoutCheck& t) -> View* {
        withSpeech();
-       t.bible(pageLine());
+       // A reference as long as the longest shipped one, beside the speaker button.
+       t.bible(pageLine("Genesis Chapter 11#Verse 31 (1/2)"));
        t.level(5, kThreeLetters);
        for (const char* w : {"TEA", "ATE", "EAT", "TA"}) {
          t.release(w);

@@ -141,12 +141,13 @@ TEST_P(LongestPageTest, EveryPageFitsThePanelAndTheBrowserCards) {
     text.setLineSpacing(theme_finishpanl::lineSpacingFor(p[4].size()));
     text.setText(p[4]);
     EXPECT_EQ(overflow(text, p[0] + " " + p[1]), "");
-    source.setText(p[0] + " " + p[1]);
+    // Set as the panel sets it: a long source line at a smaller size.
+    panel->showReference(p[0] + " " + p[1]);
     EXPECT_EQ(overflow(source, "source " + p[0] + " " + p[1]), "");
   }
   text.setLineSpacing(theme_finishpanl::lineSpacingFor(shownText.size()));
   text.setText(shownText);
-  source.setText(shownSource);
+  panel->showReference(shownSource);
 
   // The chapter browser's cards: the longest page's card completed, and every page in a card.
   panel->tyback();

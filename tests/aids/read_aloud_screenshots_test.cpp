@@ -41,7 +41,7 @@ TEST_F(ReadAloudScreenshotTest, DrawsTheSpeakerButtons) {
   ASSERT_TRUE(renderer_.ok());
   speech_.waitIdle();
   content({"CAT-CAT;ACT", "DOG-GOD;DOG"});
-  bible("Genesis Chapter 1#Verse 1#0:1#___ _re__e_ _he e_r_h#God created the earth\n");
+  bible("Genesis Chapter 11#Verse 31 (1/2)#0:1#___ _re__e_ _he e_r_h#God created the earth\n");
   ASSERT_TRUE(DictionaryValue::load(
       R"([{"word": "CAT", "meanPart": [{"type": "n.", "mean": [{"meanAndex": ["a small domesticated feline", "the cat sat"]}]}]}])"));
   platform().speech = &speech_;

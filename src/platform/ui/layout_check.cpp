@@ -421,6 +421,11 @@ class Checker {
         fault(v, fmt::format("text {} is covered by {} drawn over it", label, c.source->path()));
         return;
       }
+      // A control drawn over any of its letters: the text runs into a button beside it.
+      if (hidden > 0 && hearsTouches(*c.source)) {
+        fault(v, fmt::format("text {} runs under the control {}", label, c.source->path()));
+        return;
+      }
     }
   }
 

@@ -6,7 +6,8 @@
 //   - its laid-out lines stay inside its own rectangle and inside the nearest ancestor that draws
 //     a picture or a colour (the card, key or button it sits on), and a wrapping text needs no
 //     more lines than its rectangle holds;
-//   - nothing drawn after it covers it (a key lifted over a guide's sentence);
+//   - nothing drawn after it covers it (a key lifted over a guide's sentence), and no control
+//     drawn after it lies over any of its letters (a title running into the button beside it);
 //   - it is drawn at least `minTextUnits` canvas units tall (28: 14 pixels at 540 x 960, and the
 //     same share of any other screen);
 //   - against what is drawn behind it (read from `backdrop`, the same frame drawn without its
