@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/engine.h"
+#include "platform/core/utf8.h"
 #include "state/generalfunction.h"
 
 namespace lantern {
@@ -124,7 +125,7 @@ class Reader {
           } else if (cp >= 0xDC00 && cp < 0xE000) {
             return fail(), false;
           }
-          utf8(cp, out);
+          appendUtf8(static_cast<char32_t>(cp), out);
           break;
         }
         default:
@@ -212,23 +213,6 @@ class Reader {
         return false;
     }
     return true;
-  }
-  static void utf8(unsigned cp, std::string& out) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
   }
 
   std::string_view s_;

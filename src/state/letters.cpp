@@ -1,5 +1,7 @@
 #include "state/letters.h"
 
+#include "platform/core/utf8.h"
+
 namespace lantern {
 
 namespace {
@@ -34,24 +36,6 @@ char32_t decode(std::string_view letter) {
       return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
     default:
       return b(0);
-  }
-}
-
-void encode(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
 
@@ -96,7 +80,7 @@ std::string lowerLetters(std::string_view text) {
     if (n == 1 && static_cast<unsigned char>(letter[0]) >= 0x80) {
       out += letter;  // a stray byte stays as it is
     } else {
-      encode(lower(decode(letter)), out);
+      appendUtf8(lower(decode(letter)), out);
     }
     i += n;
   }
