@@ -14,6 +14,7 @@
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/sprite.h"
+#include "platform/gfx/window_manager.h"
 
 namespace lantern {
 
@@ -1037,6 +1038,35 @@ std::vector<DisplayArea> SdlWindowRenderer::displays() {
 void SdlWindowRenderer::setFullscreen(bool on) {
   if (!window_ || on == fullscreen_) return;
   if (on) windowed_ = placement();
+  if (on && !windowManagerAnswers(window_)) {
+    const int index = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(index, &r) != 0 || r.w <= 0 || r.h <= 0) {
+      spdlog::warn("[Renderer] full screen on: no display bounds: {}", SDL_GetError());
+      return;
+    }
+    spdlog::info("[Renderer] no window manager: full screen as a borderless {}x{} window", r.w, r.h);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, r.x, r.y);
+    SDL_SetWindowSize(window_, r.w, r.h);
+    SDL_RaiseWindow(window_);
+    borderlessFullscreen_ = true;
+    fullscreen_ = true;
+    invalidate();
+    return;
+  }
+  if (!on && borderlessFullscreen_) {
+    borderlessFullscreen_ = false;
+    fullscreen_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    if (windowed_.w > 0) SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    if (!windowed_.centred && windowed_.w > 0)
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    else
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    invalidate();
+    return;
+  }
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     spdlog::warn("[Renderer] full screen {}: {}", on ? "on" : "off", SDL_GetError());
     return;

@@ -226,8 +226,10 @@ class SdlWindowRenderer : public SdlRendererBase {
   // A hidden or minimised window draws nothing; shown again, its next frame presents.
   void setVisible(bool visible);
   bool visible() const { return visible_; }
-  // Full screen on the window's display (F11), or back to the window it was.
+  // Full screen on the window's display (F11), or back to the window it was. Without a window
+  // manager (X11) the window is made borderless and sized to the display instead.
   void setFullscreen(bool on);
+  bool borderlessFullscreen() const { return borderlessFullscreen_; }
   bool fullscreen() const { return fullscreen_; }
   // Where the window is now, to open there next time (its windowed place while full screen).
   WindowPlacement placement() const;
@@ -242,6 +244,9 @@ class SdlWindowRenderer : public SdlRendererBase {
   bool noDisplay_ = false;
   bool visible_ = true;
   bool fullscreen_ = false;
+  // Full screen as a borderless window over the display, where no window manager answers a
+  // full-screen request (SDL would then report the display's size for a window that kept its own).
+  bool borderlessFullscreen_ = false;
   WindowPlacement windowed_{};
   bool invalidated_ = true;  // the first frame always shows
   bool pictureChanged_ = false;
