@@ -294,16 +294,16 @@ void HouseAdSdk::onDestroy() {
   due_.clear();
 }
 
-void HouseAdSdk::loadInterLocked(std::unique_lock<std::mutex>&) {
-  ++interLoads_;
-  const AdScript::Step* step = nextStep(script_.inter, interStep_);
+template <class Listener>
+void HouseAdSdk::deliverLoad(const AdScript::Step* step, bool HouseAdSdk::*loaded,
+                             Listener* HouseAdSdk::*listener) {
   const bool fill = step && step->fill;
-  deliver(step ? step->latency : 0, [this, fill] {
-    SdkInterstitialListener* l = nullptr;
+  deliver(step ? step->latency : 0, [this, fill, loaded, listener] {
+    Listener* l = nullptr;
     {
       std::lock_guard inner(mutex_);
-      interLoaded_ = fill;
-      l = interListener_;
+      this->*loaded = fill;
+      l = this->*listener;
     }
     if (!l) return;
     if (fill) l->onSuccess();
@@ -311,21 +311,16 @@ void HouseAdSdk::loadInterLocked(std::unique_lock<std::mutex>&) {
   });
 }
 
+void HouseAdSdk::loadInterLocked(std::unique_lock<std::mutex>&) {
+  ++interLoads_;
+  deliverLoad(nextStep(script_.inter, interStep_), &HouseAdSdk::interLoaded_,
+              &HouseAdSdk::interListener_);
+}
+
 void HouseAdSdk::loadRewardLocked() {
   ++rewardLoads_;
-  const AdScript::Step* step = nextStep(script_.reward, rewardStep_);
-  const bool fill = step && step->fill;
-  deliver(step ? step->latency : 0, [this, fill] {
-    SdkRewardedListener* l = nullptr;
-    {
-      std::lock_guard inner(mutex_);
-      rewardLoaded_ = fill;
-      l = rewardListener_;
-    }
-    if (!l) return;
-    if (fill) l->onSuccess();
-    else l->onFailure();
-  });
+  deliverLoad(nextStep(script_.reward, rewardStep_), &HouseAdSdk::rewardLoaded_,
+              &HouseAdSdk::rewardListener_);
 }
 
 void HouseAdSdk::loadRewardAd(SdkRewardedListener* listener) {
@@ -353,38 +348,35 @@ void HouseAdSdk::reportImpression(const char* format) {
   analytics_->send(std::move(record));
 }
 
-bool HouseAdSdk::showInterAd(const std::string&, int) {
-  std::lock_guard lock(mutex_);
-  if (!interLoaded_ || showing_.load() != ShowingAd::None) return false;
-  interLoaded_ = false;
-  showing_.store(ShowingAd::Interstitial, std::memory_order_release);
-  reportImpression("interstitial");
-  deliver(0, [this] {
-    SdkInterstitialListener* l = nullptr;
+template <class Listener>
+bool HouseAdSdk::showLoadedLocked(ShowingAd kind, bool HouseAdSdk::*loaded,
+                                  Listener* HouseAdSdk::*listener, const char* format,
+                                  const char* tag) {
+  if (!(this->*loaded) || showing_.load() != ShowingAd::None) return false;
+  this->*loaded = false;
+  showing_.store(kind, std::memory_order_release);
+  reportImpression(format);
+  deliver(0, [this, listener, tag] {
+    Listener* l = nullptr;
     {
       std::lock_guard inner(mutex_);
-      l = interListener_;
+      l = this->*listener;
     }
-    if (l) l->onShow("house", "inter");
+    if (l) l->onShow("house", tag);
   });
   return true;
 }
 
+bool HouseAdSdk::showInterAd(const std::string&, int) {
+  std::lock_guard lock(mutex_);
+  return showLoadedLocked(ShowingAd::Interstitial, &HouseAdSdk::interLoaded_,
+                          &HouseAdSdk::interListener_, "interstitial", "inter");
+}
+
 bool HouseAdSdk::showReward() {
   std::lock_guard lock(mutex_);
-  if (!rewardLoaded_ || showing_.load() != ShowingAd::None) return false;
-  rewardLoaded_ = false;
-  showing_.store(ShowingAd::Rewarded, std::memory_order_release);
-  reportImpression("rewarded");
-  deliver(0, [this] {
-    SdkRewardedListener* l = nullptr;
-    {
-      std::lock_guard inner(mutex_);
-      l = rewardListener_;
-    }
-    if (l) l->onShow("house", "reward");
-  });
-  return true;
+  return showLoadedLocked(ShowingAd::Rewarded, &HouseAdSdk::rewardLoaded_,
+                          &HouseAdSdk::rewardListener_, "rewarded", "reward");
 }
 
 void HouseAdSdk::endShowing(bool rewardEarned) {

@@ -119,6 +119,16 @@ class HouseAdSdk : public AdSdk {
   const AdScript::Step* nextStep(std::vector<AdScript::Step>& steps, std::size_t& index);
   void loadInterLocked(std::unique_lock<std::mutex>& lock);
   void loadRewardLocked();
+  // Delivers a full-screen load as `step` has it: the kind is loaded or not, and its listener
+  // hears success or failure.
+  template <class Listener>
+  void deliverLoad(const AdScript::Step* step, bool HouseAdSdk::*loaded,
+                   Listener* HouseAdSdk::*listener);
+  // Shows the loaded full-screen ad of `kind` (false when none is loaded or another is showing);
+  // its listener hears onShow("house", tag). Called with mutex_ held.
+  template <class Listener>
+  bool showLoadedLocked(ShowingAd kind, bool HouseAdSdk::*loaded, Listener* HouseAdSdk::*listener,
+                        const char* format, const char* tag);
 
   AdScript script_;
   mutable std::mutex mutex_;
