@@ -13,6 +13,7 @@
 #include "play/key_parent.h"
 #include "play/play_components.h"
 #include "rewards/adbtn.h"
+#include "rewards/daily.h"
 #include "rewards/free_coins.h"
 #include "rewards/rewards_components.h"
 #include "rewards/scjinbi.h"
@@ -61,6 +62,11 @@ void wireHomeScreen(View& root) {
   Theme_start::openBible = [] { return Bible::Open() != nullptr; };
   Theme_start::sideButtons["bible"] = [] { Bible::Open(); };
   Theme_start::sideButtons["settings"] = [] { theme_Setting::Open(); };
+  // The day's sign-in gift, up in the corner opposite the statistics: shown with its dot while
+  // the gift is due (once the panel has opened it is the day's).
+  Theme_start::sideButtons["signin"] = [] { Daily::Open(); };
+  Theme_start::sideButtonShown["signin"] = [] { return Daily::dailytype > 0; };
+  Theme_start::sideButtonDots["signin"] = [] { return Daily::dailytype > 0; };
   wireDaily();
   wireStats(root);
 }
@@ -69,6 +75,7 @@ void unwireHomeScreen() {
   Theme_start::openBible = nullptr;
   Theme_start::sideButtons.clear();
   Theme_start::sideButtonDots.clear();
+  Theme_start::sideButtonShown.clear();
   SettingP::openStats = nullptr;
   DailyPuzzle::openCard = nullptr;
   tuisong::moreReminders = nullptr;

@@ -102,20 +102,27 @@ void Theme_start::awake() {
   if (newLevelsButton) newLevelsButton->onClick.subscribe([this] { playNewLevel(); });
   std::vector<View*> buttons(UIBtn.begin(), UIBtn.begin() + std::min<std::size_t>(UIBtn.size(), 3));
   buttons.insert(buttons.end(), extraButtons.begin(), extraButtons.end());
+  auto shown = [](const std::string& name) {
+    // A button whose panel is not in this build stays hidden.
+    const auto it = sideButtons.find(name);
+    if (it == sideButtons.end() || !it->second) return false;
+    const auto s = sideButtonShown.find(name);
+    return s == sideButtonShown.end() || !s->second || s->second();
+  };
   for (View* button : buttons) {
     if (!button) continue;
     const std::string name = button->name();
     if (auto* b = button->getComponent<Button>()) {
-      b->onClick.subscribe([name] {
+      Weak<View> self(button);
+      b->onClick.subscribe([name, self, shown] {
         auto it = sideButtons.find(name);
         if (it == sideButtons.end() || !it->second) return;
         PlaySound::Psound.playsound(0);
         it->second();
+        if (View* v = self.get()) v->setActive(shown(name));
       });
     }
-    // A button whose panel is not in this build stays hidden.
-    const auto it = sideButtons.find(name);
-    button->setActive(it != sideButtons.end() && it->second != nullptr);
+    button->setActive(shown(name));
     if (View* dot = button->find("dot")) {
       const auto d = sideButtonDots.find(name);
       dot->setActive(d != sideButtonDots.end() && d->second && d->second());

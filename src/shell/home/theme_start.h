@@ -77,6 +77,9 @@ class Theme_start : public Component {
   // A side button's child "dot" shows while its name's answer here is true (the daily puzzle not
   // yet solved today); without an answer the dot stays hidden.
   static inline std::map<std::string, std::function<bool()>, std::less<>> sideButtonDots;
+  // A button with an answer here shows only while it is true (the day's sign-in not yet taken);
+  // it is asked again when the screen comes up and after each press.
+  static inline std::map<std::string, std::function<bool()>, std::less<>> sideButtonShown;
   static inline std::function<bool()> openBible;
   // Runs before the level screen takes over (what it needs that is still being read).
   static inline std::function<void()> beforeLevel;
