@@ -197,7 +197,7 @@ TEST_F(OffersTest, AFirstStartSignsInAfterTheFourthLevelForThirtyCoinsOncePerDay
   EXPECT_FALSE(prefs().hasKey("SignInDate")) << "the date is saved with the payment, not before";
   go(0.5);
   EXPECT_EQ(box->num, 0);
-  EXPECT_EQ(text(box->signtext), "OPEN");
+  EXPECT_EQ(text(box->signtext), "Open");
   EXPECT_FALSE(box->closable()) << "no way out before the gift is opened";
   EXPECT_EQ(text(box->cell(0)->find("day")->getComponent<Text>()), "Day 1");
   EXPECT_EQ(text(box->cell(2)->find("day")->getComponent<Text>()), "Day3");
