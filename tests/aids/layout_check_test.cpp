@@ -337,10 +337,6 @@ const Known kKnown[] = {
     // The watch button, see-through while no video has loaded: its label and what it pays.
     {"Bonus", "Theme_jianglipanl/watch/", "reads at"},
     {"LetterHintGuide", "Theme_hintyd/multihint/letter", "leaves"},
-    {"Setting", "Theme_Setting/", "reads at"},
-    {"SettingReadAloud", "Theme_Setting/", "reads at"},
-    {"Pause", "Theme_Pause/", "reads at"},
-    {"Rate", "Theme_Rate/suggestion/label", "reads at"},
 };
 
 // A fixture made by hand, once per size and look, inside one test of a scene: a scene's sixteen
