@@ -14,34 +14,14 @@
 
 #include "e2e/e2e_support.h"
 #include "platform/net/loopback_server.h"
+#include "platform/net/test_processes.h"
 
 namespace lantern::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-pid_t spawnQuiet(const fs::path& dir, std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-bool succeeds(std::vector<std::string> args) {
-  pid_t pid = spawnQuiet({}, std::move(args));
-  int status = 0;
-  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
+using nettest::spawnQuiet;
 
 bool has(const std::string& out, const std::string& line) {
   return out.find(line + "\n") != std::string::npos;
@@ -100,9 +80,7 @@ TEST_F(StrategyRun, ADownloadIsUsedAndCachedThenTheCacheWhenTheServerIsGone) {
       << "\xEF\xBB\xBF"
       << R"({"Update": {}, "Strategies": {"User_type": {"NoPay_User": {"Hint_Price": 42}}}})";
   const fs::path cert = work_ / "cert.pem", key = work_ / "key.pem";
-  if (!succeeds({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                 "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key.string(),
-                 "-out", cert.string()})) {
+  if (!nettest::makeCertificate(cert, key)) {
     GTEST_SKIP() << "the openssl program is not available";
   }
   const int port = nettest::closedPort();
@@ -149,9 +127,7 @@ TEST_F(StrategyRun, TheSplashWaitsForASlowDownloadInRealTime) {
   std::ofstream(www / "WordServer" / "lanternhub_config.json", std::ios::binary)
       << R"({"Update": {}, "Strategies": {"User_type": {"NoPay_User": {"Hint_Price": 43}}}})";
   const fs::path cert = work_ / "cert.pem", key = work_ / "key.pem";
-  if (!succeeds({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                 "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key.string(),
-                 "-out", cert.string()})) {
+  if (!nettest::makeCertificate(cert, key)) {
     GTEST_SKIP() << "the openssl program is not available";
   }
   const int port = nettest::closedPort();

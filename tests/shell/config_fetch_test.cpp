@@ -27,46 +27,17 @@
 #include "platform/core/view.h"
 #include "platform/net/curl_http.h"
 #include "platform/net/loopback_server.h"
+#include "platform/net/test_processes.h"
 #include "platform/platform.h"
 #include "platform/res/resources.h"
 #include "platform/store/preferences.h"
-
-extern char** environ;
 
 namespace lantern {
 namespace {
 
 namespace fs = std::filesystem;
 
-pid_t spawnIn(const fs::path& dir, std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-bool runToEnd(std::vector<std::string> args) {
-  pid_t pid = spawnIn({}, std::move(args));
-  if (pid < 0) return false;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-bool makeCertificate(const fs::path& cert, const fs::path& key) {
-  return runToEnd({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
-                   "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-                   key.string(), "-out", cert.string()});
-}
+using nettest::makeCertificate;
 
 std::optional<std::string> readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -103,7 +74,7 @@ class ConfigFetch : public ::testing::Test {
       return;
     }
     port_ = nettest::closedPort();
-    server_ = spawnIn(dir_ / "www", {"openssl", "s_server", "-quiet", "-accept",
+    server_ = nettest::spawnQuiet(dir_ / "www", {"openssl", "s_server", "-quiet", "-accept",
                                      "127.0.0.1:" + std::to_string(port_), "-cert", cert_.string(),
                                      "-key", (dir_ / "key.pem").string(), "-WWW"});
     for (int i = 0; i < 250 && !serverUp(); ++i) {
