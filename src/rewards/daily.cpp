@@ -37,6 +37,16 @@ Text* childText(View* v, const char* name) {
   return c ? c->getComponent<Text>() : nullptr;
 }
 View* child(View* v, const char* name) { return v ? v->find(name) : nullptr; }
+
+// A day cell's caption and amount: cream with a navy edge on the blue, grey and red faces, navy
+// on today's gold one (as the labels of the gold buttons are).
+constexpr Color kCaptionInk{0xF9 / 255.0f, 0xEF / 255.0f, 0xD6 / 255.0f, 1};
+constexpr Color kAmountInk{0xFF / 255.0f, 0xE7 / 255.0f, 0xA6 / 255.0f, 1};
+constexpr Color kOnGoldInk{0x16 / 255.0f, 0x22 / 255.0f, 0x3F / 255.0f, 1};
+// The imspr indexes of today's unsigned cell (small, enlarged).
+constexpr int kTodaySmall = 9, kTodayLarge = 10;
+// A shrunken cell's amount: the readable size on the panel fitted above a banner.
+constexpr float kAmountSmall = 28.0f, kAmountLarge = 30.0f;
 }  // namespace
 
 // --- Daily ----------------------------------------------------------------------------------------
@@ -138,6 +148,18 @@ void box7day::setSprite(Image* image, int index) const {
   image->setSprite(imspr[static_cast<std::size_t>(index)]);
 }
 
+void box7day::paintCell(View* c, int index) const {
+  if (!c) return;
+  setSprite(c->getComponent<Image>(), index);
+  const bool gold = index == kTodaySmall || index == kTodayLarge;
+  for (const char* name : {"day", "coin"}) {
+    if (Text* t = childText(c, name)) {
+      t->setColor(gold ? kOnGoldInk : (std::string_view(name) == "day" ? kCaptionInk : kAmountInk));
+      t->setOutline(!gold);
+    }
+  }
+}
+
 std::string box7day::daystr() const {
   std::string d = rewardText("Day");
   if (d.empty()) d = "Day";
@@ -170,7 +192,6 @@ void box7day::init() {
     Text* coin = childText(c, "coin");
     View* gou = child(c, "gou");
     View* guang = child(c, "guang");
-    Image* im = c->getComponent<Image>();
     if (i < num) {
       if (day) day->setText(caption(i, false));
       if (gou) {
@@ -179,7 +200,7 @@ void box7day::init() {
       }
       if (coin) coin->view().setActive(false);
       if (guang) guang->setActive(false);
-      setSprite(im, 7);
+      paintCell(c, 7);
     } else if (i == num) {
       if (day) {
         day->setText(caption(i, true));
@@ -187,14 +208,14 @@ void box7day::init() {
       }
       if (coin) {
         coin->setText(std::to_string(arr[static_cast<std::size_t>(i)]));
-        coin->setFontSize(30);
+        coin->setFontSize(kAmountLarge);
       }
       if (gou) gou->setActive(false);
       if (guang) {
         guang->setActive(true);
         guang->rect().setSizeDelta({120, 120});
       }
-      if (i != 6) setSprite(im, 10);
+      if (i != 6) paintCell(c, kTodayLarge);
       c->rect().setSizeDelta({130, 130});
       c->setSiblingIndex(static_cast<int>(c->parent()->children().size()) - 1);
     } else {
@@ -265,7 +286,7 @@ void box7day::sign() {
                1.0f, 1.0);
   }
   if (View* c = cell(num)) {
-    setSprite(c->getComponent<Image>(), 8);
+    paintCell(c, 8);
     if (View* coin = child(c, "coin")) coin->setActive(false);
     if (View* guang = child(c, "guang")) guang->setActive(false);
     if (View* gou = child(c, "gou")) {
@@ -511,7 +532,7 @@ void box7day::cellSprite(int i, bool enlarged) {
   } else {
     index = 5;
   }
-  setSprite(c->getComponent<Image>(), index + (enlarged ? 1 : 0));
+  paintCell(c, index + (enlarged ? 1 : 0));
 }
 
 void box7day::DayIszhank(bool flag, int n) {
@@ -528,7 +549,7 @@ void box7day::DayIszhank(bool flag, int n) {
   });
   if (Text* coin = childText(c, "coin")) {
     Text* t = coin;
-    tweenFloat(*t, [t] { return t->fontSize(); }, [t](float s) { t->setFontSize(s); }, flag ? 30.0f : 24.0f, 0.3);
+    tweenFloat(*t, [t] { return t->fontSize(); }, [t](float s) { t->setFontSize(s); }, flag ? kAmountLarge : kAmountSmall, 0.3);
   }
   if (Text* day = childText(c, "day")) day->setText(caption(n, flag));
 }

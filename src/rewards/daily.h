@@ -136,6 +136,8 @@ class box7day : public tanchuang {
   std::string daystr() const;
   std::string caption(int i, bool blank) const;
   void setSprite(Image* image, int index) const;
+  // A day cell's picture (an imspr index) with the ink of its texts to match.
+  void paintCell(View* c, int index) const;
   void showClose();
   Routine answerGuard(int generation);
   void closedEarly();

@@ -9,9 +9,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "platform/gfx/graphic.h"
+#include "platform/gfx/graphics_assets.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
+#include "platform/ui/button.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/templates.h"
 #include "shell/pre_loading.h"
@@ -199,14 +201,27 @@ void inkTexts(View& v) {
   for (const auto& child : v.children()) inkTexts(*child);
 }
 
-void contrastButtons(View& v) {
+// A wide button that cannot be pressed now (a video not loaded yet, a gift for tomorrow) shows a
+// grey face of its own, as solid as the live one: its label keeps reading as well as on the live
+// face, and the grey says it is off. A see-through face would leave the label on whatever shows
+// through.
+constexpr const char* kWideButtonOff = "Sprite/key/btn_grey_wide";
+constexpr const char* kWideButtonHcOff = "Sprite/key/btn_wide_hc_off";
+
+void wideButtons(View& v, bool contrast) {
   if (auto* image = v.getComponent<Image>(); image && wideButtonFace(*image)) {
-    image->setSprite(std::string_view(kWideButtonHc));
-    image->setColor(Color{1, 1, 1, 1});
-    inkTexts(v);
+    if (contrast) {
+      image->setSprite(std::string_view(kWideButtonHc));
+      image->setColor(Color{1, 1, 1, 1});
+      inkTexts(v);
+    }
+    if (auto* button = v.getComponent<Button>(); button && button->transition == Button::Transition::ColorTint) {
+      button->disabledSprite = graphicsAssets().sprites().sprite(contrast ? kWideButtonHcOff : kWideButtonOff);
+      button->disabledColor = Color{1, 1, 1, 1};
+    }
     return;
   }
-  for (const auto& child : v.children()) contrastButtons(*child);
+  for (const auto& child : v.children()) wideButtons(*child, contrast);
 }
 
 }  // namespace
@@ -214,7 +229,7 @@ void contrastButtons(View& v) {
 void tanchuang::onEnable() {
   closing_ = false;
   nowPopup(this);
-  if (statePrefs().getInt("HighContrast", 0) == 1) contrastButtons(view());
+  wideButtons(view(), statePrefs().getInt("HighContrast", 0) == 1);
 }
 
 void tanchuang::onDisable() {

@@ -211,7 +211,7 @@ TEST_F(LetterHintTest, TheFirstOneIsFreeWithItsTutorialAndRevealsEveryCellOfItsL
   const std::string lifted = "MaskPanel/Theme_hintyd/multihint";
   ASSERT_NE(screenView(lifted), nullptr);
   ASSERT_TRUE(screenView(lifted)->activeSelf());
-  EXPECT_EQ(label(lifted + "/letter"), "E");
+  EXPECT_EQ(label(lifted + "/badge/letter"), "E");
   EXPECT_EQ(label(lifted + "/price"), std::to_string(NewCelue::single.GetLetterHintsCoins(5)));
   EXPECT_EQ(hintyd::lastType, 1) << "the letter hint's tutorial was asked for";
   EXPECT_TRUE(Mulhint::Isyd());
@@ -240,7 +240,7 @@ TEST_F(LetterHintTest, APaidOneChargesByWheelSizeAndIsNotOfferedAgainInTheSameLe
   openLevel30("LETTER-LETTER;RET;LET;TEL", 1000);
   const int price = NewCelue::single.GetLetterHintsCoins(6);
   ASSERT_TRUE(button()->activeSelf());
-  EXPECT_EQ(label("buttons/multihint/letter"), "L");
+  EXPECT_EQ(label("buttons/multihint/badge/letter"), "L");
   EXPECT_FALSE(Mulhint::Isyd());
   click("buttons/multihint");
   EXPECT_EQ(coins(), 1000 - price);

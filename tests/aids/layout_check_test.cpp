@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -24,6 +25,7 @@
 #include "platform/sdk/house_sdk.h"
 #include "platform/ui/layout_check.h"
 #include "play/controller_test_support.h"
+#include "rewards/daily.h"
 #include "shell/tanchuang.h"
 #include "state/share_class.h"
 
@@ -275,6 +277,20 @@ const Scene kScenes[] = {
     {"Rate", [](LayoutCheck& t) { return panelOverLevel(t, "Rate"); }},
     {"VideoWatch", [](LayoutCheck& t) { return panelOverLevel(t, "VideoWatch"); }},
     {"Box7", [](LayoutCheck& t) { return panelOverLevel(t, "box7"); }},
+    // Signed, tomorrow's gift on the greyed sign button, and a day looked at and left again (its
+    // amount shrunk back into the strip).
+    {"Box7Signed", [](LayoutCheck& t) -> View* {
+       View* panel = panelOverLevel(t, "box7");
+       box7day* box = panel ? panel->getComponent<box7day>() : nullptr;
+       if (!box) return nullptr;
+       box->sign();
+       t.settle(box7day::kCloseSeconds + 1.0);
+       box->daybtn(2);
+       t.settle(0.5);
+       box->daybtn(1);
+       t.settle(0.5);
+       return panel;
+     }},
     {"Finishtishi", [](LayoutCheck& t) { return panelOverLevel(t, "finishtishi"); }},
     {"Bible", [](LayoutCheck& t) { return panelOverLevel(t, "Bible"); }},
     {"Genesis", [](LayoutCheck& t) { return panelOverLevel(t, "Genesis"); }},
@@ -330,14 +346,9 @@ struct Known {
   const char* path;  // a part of the view's path
   const char* what;  // a part of the fault's text
 };
-const Known kKnown[] = {
-    {"Box7", "day panl/day", "under the readable"},
-    {"Box7", "day panl/day", "reads at"},
-    {"Bonus", "Theme_jianglipanl/coins/x", "reads at"},
-    // The watch button, see-through while no video has loaded: its label and what it pays.
-    {"Bonus", "Theme_jianglipanl/watch/", "reads at"},
-    {"LetterHintGuide", "Theme_hintyd/multihint/letter", "leaves"},
-};
+// Empty: every fault the check finds is mended. A fault found and not mended at once goes here
+// with what it is, until its mend takes it out again.
+const std::vector<Known> kKnown = {};
 
 // A fixture made by hand, once per size and look, inside one test of a scene: a scene's sixteen
 // cases then cost one program start.

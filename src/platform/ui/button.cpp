@@ -82,6 +82,8 @@ void Button::showLook(Look look) {
                                             : Color::white();
       g->setColor(Color{normalColor_.r * tint.r, normalColor_.g * tint.g, normalColor_.b * tint.b,
                         normalColor_.a * tint.a});
+      // A disabled face of its own (a greyed one), tinted as well.
+      if (image && disabledSprite) image->setSprite(look == Look::Disabled ? disabledSprite : normalSprite_);
       break;
     }
     case Transition::SpriteSwap:

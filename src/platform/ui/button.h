@@ -5,7 +5,8 @@
 // its own flag and every CanvasGroup above it (a panel fading in with interactable off cannot be
 // clicked through). While pressed (held and the pointer over it) and while not interactable, the
 // target graphic shows the pressed or disabled look: a colour tint multiplied onto the colour it
-// had, or another sprite; back to normal it gets its own colour or sprite back. Game code that
+// had, or another sprite; back to normal it gets its own colour or sprite back. With a colour
+// tint, a disabledSprite is shown while disabled as well (a greyed face under the tint). Game code that
 // changes the graphic's colour or sprite should do so while the button is in its normal look.
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
