@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/renderer.h"
+#include "platform/gfx/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/touch_area.h"
 
@@ -251,6 +252,42 @@ TEST_F(InputTest, DisabledButtonsShowTheirLookAndIgnoreClicks) {
   EXPECT_EQ(clicks, 1);
   b.setInteractable(true);
   EXPECT_EQ(v.getComponent<Image>()->color(), (Color{1, 0.5f, 1, 1}));
+}
+
+// A wide panel button that cannot be pressed shows a solid grey face of its own under the tint,
+// and its live face comes back with the press.
+TEST_F(InputTest, ATintedButtonShowsItsDisabledFaceWhileItCannotBePressed) {
+  SpriteLibrary sprites;
+  auto svg = [](const char* fill) {
+    const std::string text = std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">)") +
+                             "<rect width=\"4\" height=\"4\" fill=\"" + fill + "\"/></svg>";
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+  };
+  const Sprite* live = sprites.addPicture("face_live", svg("#40b050"), true);
+  const Sprite* grey = sprites.addPicture("face_grey", svg("#c0c0c0"), true);
+  ASSERT_NE(live, nullptr);
+  ASSERT_NE(grey, nullptr);
+  View& v = box(engine_.root(), "watch", {0, 0});
+  Image& face = *v.getComponent<Image>();
+  face.setSprite(live);
+  Button& b = v.addComponent<Button>();
+  b.disabledSprite = grey;
+  b.disabledColor = Color{1, 1, 1, 1};
+
+  b.setInteractable(false);
+  frame();
+  EXPECT_EQ(face.sprite(), grey);
+  EXPECT_EQ(face.color(), Color::white()) << "solid, not see-through";
+  b.setInteractable(true);
+  frame();
+  EXPECT_EQ(face.sprite(), live);
+  input_.pointerDown({0, 0});
+  frame();
+  EXPECT_EQ(b.look(), Button::Look::Pressed);
+  EXPECT_EQ(face.sprite(), live) << "the press tints the live face";
+  input_.pointerUp({0, 0});
+  frame();
+  EXPECT_EQ(face.sprite(), live);
 }
 
 TEST_F(InputTest, PixelsAndSdlEventsArriveInCanvasUnits) {
