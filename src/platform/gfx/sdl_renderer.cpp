@@ -73,6 +73,10 @@ void SdlRendererBase::dropTextures() {
   for (auto& [key, e] : scaled_) {
     if (e.texture) SDL_DestroyTexture(e.texture);
   }
+  for (auto& [key, e] : turned_) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  }
+  turned_.clear();
   sprites_.clear();
   texts_.clear();
   scaled_.clear();
@@ -93,6 +97,16 @@ void SdlRendererBase::endFrameHousekeeping() {
     if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = turned_.begin(); it != turned_.end();) {
+    // A turned picture seen in one frame only was moving: nothing will ask for it again.
+    const bool once = !it->second.texture && it->second.lastUsed == it->second.firstSeen;
+    if (frame_ - it->second.lastUsed > (once ? 1 : kEvictAfterFrames)) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = turned_.erase(it);
     } else {
       ++it;
     }
@@ -268,6 +282,11 @@ void SdlRendererBase::submit(const DrawList& list) {
   drawRun(all.data() + rest, all.data() + all.size(), m, damage_);
 }
 
+std::size_t SdlRendererBase::cachedTurnedPictures() const {
+  return static_cast<std::size_t>(std::count_if(turned_.begin(), turned_.end(),
+                                                [](const auto& e) { return e.second.texture; }));
+}
+
 std::uint32_t SdlRendererBase::layerFormat() const { return SDL_PIXELFORMAT_ARGB8888; }
 
 std::uint32_t SdlWindowRenderer::layerFormat() const {
@@ -365,6 +384,16 @@ void SdlRendererBase::drawRun(const DrawCommand* begin, const DrawCommand* end,
       continue;
     }
     if (clippedAway_) continue;
+    // What lies wholly outside the clip (most of the screen when only a small box is drawn
+    // again) is not handed to SDL at all: even clipped away, every call costs it a command.
+    ClipRect bounds;
+    const ClipRect& clip = clips_.empty() ? base_ : clips_.back();
+    if (commandBounds(*cmd, m, bounds) &&
+        (bounds.w <= 0 || bounds.h <= 0 || bounds.x >= clip.x + clip.w ||
+         bounds.x + bounds.w <= clip.x || bounds.y >= clip.y + clip.h ||
+         bounds.y + bounds.h <= clip.y)) {
+      continue;
+    }
     if (const auto* q = std::get_if<QuadCommand>(&cmd->payload)) {
       drawQuad(*q, m);
     } else if (const auto* t = std::get_if<TextCommand>(&cmd->payload)) {
@@ -526,6 +555,9 @@ const SdlRendererBase::TextureEntry* SdlRendererBase::spriteTexture(const Sprite
 
 void SdlRendererBase::drawQuad(const QuadCommand& q, const CanvasMapping& m) {
   if (q.color.a <= 0) return;
+  // A picture scaled to nothing (a coin waiting to fly) covers no pixel.
+  const Vec2 e1 = q.corners[2] - q.corners[0], e2 = q.corners[3] - q.corners[1];
+  if (std::fabs(e1.x * e2.y - e1.y * e2.x) * m.scale * m.scale < 1e-3f) return;
   thread_local std::vector<GeometryVertex> tris;
   thread_local std::vector<SDL_Vertex> verts;
   tris.clear();
@@ -609,8 +641,80 @@ void SdlRendererBase::drawQuad(const QuadCommand& q, const CanvasMapping& m) {
     verts.push_back(
         SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{u0 + g.uv.x * us, v0 + g.uv.y * vs}});
   }
+  if (tex && softwareRaster_ && copyTriangles(*tex, verts, color)) return;
   SDL_RenderGeometry(renderer_, tex ? tex->texture : nullptr, verts.data(),
                      static_cast<int>(verts.size()), nullptr, 0);
+}
+
+bool SdlRendererBase::copyTriangles(const TextureEntry& tex, std::span<const SDL_Vertex> verts,
+                                    SDL_Color color) {
+  // SDL's software rasteriser samples and blends every pixel of a textured triangle by itself,
+  // several times slower than a copy; a turned picture that stays where it is (a tilted key on
+  // the wheel) is drawn once into a texture of its own and copied from then on. The triangles
+  // are drawn there moved by whole pixels, so the copy puts down the very same pixels.
+  float x0 = verts[0].position.x, y0 = verts[0].position.y, x1 = x0, y1 = y0;
+  for (const SDL_Vertex& v : verts) {
+    x0 = std::min(x0, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    x1 = std::max(x1, v.position.x);
+    y1 = std::max(y1, v.position.y);
+  }
+  const int ox = static_cast<int>(std::floor(x0)), oy = static_cast<int>(std::floor(y0));
+  const int w = static_cast<int>(std::ceil(x1)) - ox + 1, h = static_cast<int>(std::ceil(y1)) - oy + 1;
+  constexpr int kMaxSide = 512;  // the cache is for small pictures; a big one is drawn as it is
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
+  // The key: the texture and every vertex relative to the whole-pixel corner, in 1/64 pixels,
+  // with its texture position in 1/65536ths.
+  thread_local std::string key;
+  key.assign(reinterpret_cast<const char*>(&tex.texture), sizeof(tex.texture));
+  for (const SDL_Vertex& v : verts) {
+    const std::int32_t k[4] = {static_cast<std::int32_t>(std::lround((v.position.x - ox) * 64)),
+                               static_cast<std::int32_t>(std::lround((v.position.y - oy) * 64)),
+                               static_cast<std::int32_t>(std::lround(v.tex_coord.x * 65536)),
+                               static_cast<std::int32_t>(std::lround(v.tex_coord.y * 65536))};
+    key.append(reinterpret_cast<const char*>(k), sizeof(k));
+  }
+  auto it = turned_.find(key);
+  if (it == turned_.end()) {
+    // Seen once: it may be moving (a turn tween), which would make a new texture every frame.
+    turned_.emplace(key, TurnedEntry{nullptr, frame_, frame_});
+    return false;
+  }
+  TurnedEntry& e = it->second;
+  const bool again = e.lastUsed < frame_;
+  e.lastUsed = frame_;
+  if (!e.texture) {
+    if (!again) return false;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return false;
+    thread_local std::vector<SDL_Vertex> moved;
+    moved.assign(verts.begin(), verts.end());
+    for (SDL_Vertex& v : moved) {
+      v.position.x -= static_cast<float>(ox);
+      v.position.y -= static_cast<float>(oy);
+      v.color = SDL_Color{255, 255, 255, 255};
+    }
+    SDL_Texture* drawingInto = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // The texels as they are (not blended over the clear); blending happens at the copy.
+    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, tex.texture, moved.data(), static_cast<int>(moved.size()),
+                       nullptr, 0);
+    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, drawingInto);
+    applyClip();
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    e.texture = t;
+  }
+  SDL_SetTextureColorMod(e.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(e.texture, color.a);
+  const SDL_Rect dst{ox, oy, w, h};
+  SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
+  return true;
 }
 
 bool SdlRendererBase::copyUpright(const QuadCommand& q, const TextureEntry& tex,

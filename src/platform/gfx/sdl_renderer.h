@@ -21,6 +21,8 @@ struct SDL_Surface;
 struct SDL_Window;
 struct SDL_FRect;
 struct SDL_FPoint;
+struct SDL_Vertex;
+struct SDL_Color;
 
 namespace lantern {
 
@@ -40,6 +42,8 @@ class SdlRendererBase : public Renderer {
   // Textures alive in the caches (pictures and text lines); benchmarks and tests read these.
   std::size_t cachedTextures() const { return sprites_.size() + texts_.size(); }
   std::size_t cachedTextLines() const { return texts_.size(); }
+  // Turned pictures kept drawn (copyTriangles).
+  std::size_t cachedTurnedPictures() const;
 
   SDL_Renderer* sdlRenderer() const { return renderer_; }
 
@@ -112,6 +116,9 @@ class SdlRendererBase : public Renderer {
   // false when the quad is not one or its size is still moving.
   bool copyUpright(const QuadCommand& q, const TextureEntry& tex, const SDL_Rect& region,
                    const CanvasMapping& m);
+  // Textured triangles (pixel positions) drawn as a copy from a texture they were drawn into once,
+  // when the same triangles came in an earlier frame too; false to draw them as they are.
+  bool copyTriangles(const TextureEntry& tex, std::span<const SDL_Vertex> verts, SDL_Color color);
   void drawPolyline(const PolylineCommand& p, const CanvasMapping& m);
   void drawText(const TextCommand& t, const CanvasMapping& m);
   void copyTurned(SDL_Texture* texture, const SDL_FRect& dst, double angle,
@@ -131,6 +138,12 @@ class SdlRendererBase : public Renderer {
   std::unordered_map<std::string, TextureEntry> sprites_;
   std::unordered_map<std::string, TextEntry> texts_;
   std::unordered_map<std::string, ScaledEntry> scaled_;
+  // Turned pictures drawn once (see copyTriangles), by their triangles.
+  struct TurnedEntry {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t firstSeen = 0, lastUsed = 0;
+  };
+  std::unordered_map<std::string, TurnedEntry> turned_;
   std::vector<ClipRect> clips_;
   std::optional<ClipRect> damage_;
   ClipRect base_{0, 0, 0, 0};

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -152,6 +153,62 @@ TEST_F(OffscreenTest, UprightPicturesLookTheSameOnceTheirScaledCopyIsUsed) {
   // A picture's edge moved by a pixel would already be more than this.
   EXPECT_LT(off, first.width * first.height / 150) << "pixels that differ";
   EXPECT_TRUE(near(later.at(30, 70), first.at(30, 70).r, first.at(30, 70).g, first.at(30, 70).b));
+}
+
+// A tilted picture that stays where it is (a key on the wheel) is drawn once into a texture of
+// its own and copied from then on; the copies must put down the pixels the triangles did: tint
+// and alpha, an atlas region, a clip, over a background, and a picture that keeps moving.
+TEST_F(OffscreenTest, TurnedPicturesLookTheSameOnceTheirCopyIsUsed) {
+  const PictureCollection* atlas = sprites.collection("quadrants_atlas");
+  ASSERT_NE(atlas, nullptr);
+  auto turned = [](Vec2 centre, float half, float degrees) {
+    const float a = degrees * 3.14159265f / 180;
+    const Vec2 x{std::cos(a) * half, std::sin(a) * half}, y{-x.y, x.x};
+    return std::array<Vec2, 4>{centre - x - y, centre - x + y, centre + x + y, centre + x - y};
+  };
+  DrawList list;
+  QuadCommand back = square(2000, Color{0.3f, 0.6f, 0.2f, 1});
+  list.quad(back);
+  QuadCommand tilted;
+  tilted.sprite = sprites.sprite("quadrants");
+  tilted.corners = turned(Vec2{-203.3f, 311.7f}, 260, 8.5f);
+  list.quad(tilted);
+  QuadCommand tinted = tilted;
+  tinted.corners = turned(Vec2{250.4f, -120.2f}, 230, -7);
+  tinted.color = Color{1, 0.5f, 0.2f, 0.6f};
+  list.quad(tinted);
+  QuadCommand region;
+  region.sprite = atlas->find("green");
+  region.corners = turned(Vec2{-150, -600}, 250, 30);
+  list.pushClip(Vec2{-300, -800}, Vec2{400, -500});
+  list.quad(region);
+  list.popClip();
+  QuadCommand moving = tilted;
+  const auto frame = [&](int n) {
+    DrawList all = list;
+    moving.corners = turned(Vec2{200, 600}, 200, 3.0f + n);
+    all.quad(moving);
+    return draw(all);
+  };
+
+  const PixelBuffer first = frame(0);
+  for (int n = 0; n < 3; ++n) {
+    const PixelBuffer again = frame(0);
+    ASSERT_EQ(again.rgba.size(), first.rgba.size());
+    int off = 0;
+    for (int y = 0; y < first.height; ++y) {
+      for (int x = 0; x < first.width; ++x) {
+        const auto a = first.at(x, y), b = again.at(x, y);
+        off += !near(a, b.r, b.g, b.b, 2);
+      }
+    }
+    EXPECT_EQ(off, 0) << "pixels that differ in frame " << n + 1;
+  }
+  // The three still ones and the moving one, which stood still at frame 0's angle.
+  EXPECT_EQ(renderer.cachedTurnedPictures(), 4u);
+  // One that turns a little every frame is drawn as it is and kept nowhere.
+  for (int n = 1; n < 5; ++n) frame(n);
+  EXPECT_EQ(renderer.cachedTurnedPictures(), 4u);
 }
 
 TEST_F(OffscreenTest, AtlasRegionAndTintAreApplied) {
