@@ -16,7 +16,7 @@ DEV_FLAGS = -DLANTERN_WERROR=$(WERROR)
 # A build folder made before the warnings option existed, or with the other setting, is switched.
 werror_check = grep -q '^LANTERN_WERROR:BOOL=$(WERROR)$$' $(1)/CMakeCache.txt || cmake $(1) $(DEV_FLAGS) >/dev/null
 
-.PHONY: all setup configure build run test bench perf asan tsan release fuzz content format clean install package web web-serve web-smoke
+.PHONY: all setup configure build run test bench perf asan tsan release fuzz content format clean install package web web-serve web-smoke web-test
 
 all: build
 
@@ -106,7 +106,7 @@ package: build
 
 # The game in a browser: build-web/ holds the page (index.html, the .js/.wasm, the assets' data
 # file, the web manifest and the service worker). Its libraries are built once from Debian's
-# sources by scripts/web-deps into a cache outside the checkout. By hand, not part of `make test`.
+# sources by scripts/web-deps into a cache outside the checkout (LANTERN_WEB_CACHE).
 WEB_BUILD     ?= build-web
 WEB_PORT      ?= 8133
 web:
@@ -114,9 +114,14 @@ web:
 	@prefix=$$(scripts/web-deps | tail -n 1) && \
 	  if [ ! -f $(WEB_BUILD)/build.ninja ]; then \
 	    NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	      -DLANTERN_WEB_PREFIX=$$prefix $(DEV_FLAGS); \
+	      -DLANTERN_WEB_PREFIX=$$prefix $(DEV_FLAGS) $(CMAKE_FLAGS); \
 	  else cmake $(WEB_BUILD) -DLANTERN_WEB_PREFIX=$$prefix >/dev/null; fi
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The page played in headless Chromium as a phone (390 x 844, touch): the level, a swipe, a reload,
+# the offline copy. Serves build-web/ itself on a free loopback port.
+web-test: web
+	python3 tests/web/web_test.py $(WEB_BUILD)
 
 # Serves build-web/ on loopback only, for trying the page in a browser.
 web-serve: web

@@ -17,6 +17,7 @@ set(LANTERN_WEB_DIR "${CMAKE_SOURCE_DIR}/web")
 add_custom_target(lantern-web-page ALL
   COMMAND ${CMAKE_COMMAND} -DSRC=${LANTERN_WEB_DIR} -DOUT=${CMAKE_BINARY_DIR}
           -DICON_PNG=${CMAKE_SOURCE_DIR}/packaging/icons/256.png
+          -DICON_PNG_LARGE=${CMAKE_SOURCE_DIR}/packaging/icons/512.png
           -DICON_SVG=${CMAKE_SOURCE_DIR}/packaging/com.lanternhub.letters.svg
           -P ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
   VERBATIM)

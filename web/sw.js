@@ -1,13 +1,18 @@
 'use strict';
-// The page's offline copy: every file of the build is cached on the first visit and served from
-// the cache first; a new build (another BUILD_ID) replaces the old cache as a whole.
+// The page's offline copy. The first visit caches every file of this build; from then on they
+// come from the cache, with or without a network. A new build (another BUILD_ID: a hash of the
+// program, its data and the page's own files) installs a fresh cache beside the old one and
+// deletes the old one once it has taken over, so a page never mixes the files of two builds.
 const BUILD_ID = '@LANTERN_WEB_BUILD_ID@';
 const CACHE = 'lantern-letters-' + BUILD_ID;
-const FILES = ['./', 'index.html', 'lantern-letters.js', 'lantern-letters.wasm', 'lantern-letters.data',
-               'manifest.webmanifest', 'icon-256.png', 'icon.svg'];
+const FILES = ['./', 'lantern-letters.js', 'lantern-letters.wasm', 'lantern-letters.data',
+               'manifest.webmanifest', 'icon-256.png', 'icon-512.png', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  // Past the browser's HTTP cache: a file it kept from the last build must not join this one.
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -22,6 +27,8 @@ self.addEventListener('fetch', (event) => {
   const url = new URL(request.url);
   // Only the page's own files; the configuration server and anything else go to the network.
   if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  // Any address of the page itself (index.html, ?start=…) is the cached page.
+  const key = request.mode === 'navigate' || /\/(index\.html)?$/.test(url.pathname) ? './' : request;
   event.respondWith(caches.open(CACHE).then((cache) =>
-    cache.match(request, { ignoreSearch: true }).then((hit) => hit || fetch(request))));
+    cache.match(key, { ignoreSearch: true }).then((hit) => hit || fetch(request))));
 });

@@ -117,6 +117,7 @@ class Browser:
         self.next_id = 1
         self.events = []
         self.console = []
+        self.console_times = []  # when each console line was written, ms since the epoch
         self.call("Runtime.enable")
         self.call("Page.enable")
 
@@ -125,9 +126,11 @@ class Browser:
         if message.get("method") == "Runtime.consoleAPICalled":
             args = message["params"].get("args", [])
             self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+            self.console_times.append(message["params"].get("timestamp"))
         elif message.get("method") == "Runtime.exceptionThrown":
             d = message["params"]["exceptionDetails"]
             self.console.append("exception: " + d.get("exception", {}).get("description", d.get("text", "")))
+            self.console_times.append(message["params"].get("timestamp"))
 
     def call(self, method, **params):
         my_id = self.next_id

@@ -1,0 +1,451 @@
+#!/usr/bin/env python3
+"""The browser build played in headless Chromium as a phone: a 390 x 844 page with touch.
+
+Serves build-web/ on a loopback port of its own and, in one fresh browser profile:
+  1. opens the page (starting in the saved level, as `--start Game_0` does) and waits for the
+     level; prints how long after navigation the level was drawn (a figure, never a failure);
+  2. checks the page can be installed (the browser's own installability check: manifest, icons,
+     service worker) and that the offline copy holds every file of this build under this build's
+     cache name;
+  3. counts the frames the page presents at rest on the level (prints the figure);
+  4. swipes level 1's guided word with touch events through the keys' real places and checks the
+     word is found;
+  5. reloads and checks the level, the found word and the coins are kept;
+  6. solves the level with touch swipes, checks the coins it pays;
+  7. stops the server, takes the page offline and reloads it: the page and its files come from the
+     service worker, and the level and coins are still those the player had.
+
+It reads the game through the page's test hooks, the scenario runner's queries:
+  window.lantern.screen()      the current screen's name ("Game_0" on the level)
+  window.lantern.pref(KEY)     a preference's value as text, null when absent
+  window.lantern.tree(PATH)    the view tree under PATH, one line per view as the scenario's `tree`
+                               prints it ("  name active|inactive "text""), as text or a list
+  window.lantern.keys()        the wheel as the scenario's `keys` prints it ("canvas W H" then
+                               "key LETTER X Y" in canvas units, origin at the centre, y up)
+A failure names the step, saves a screenshot of the page (web-test-failure.png in the build
+folder, or --shots) and prints the page's last log lines.
+
+Usage: tests/web/web_test.py [BUILD_DIR] [--port N] [--shots DIR] [--chromium PATH]"""
+import argparse
+import functools
+import http.server
+import json
+import math
+import os
+import re
+import socketserver
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser, DevToolsError  # noqa: E402
+
+WIDTH, HEIGHT, SCALE = 390, 844, 3
+PAGE_FILES = ("index.html", "lantern-letters.js", "lantern-letters.wasm", "lantern-letters.data",
+              "sw.js", "manifest.webmanifest")
+LEVEL_SCREEN = "Game_0"
+REST_SECONDS = 5.0
+
+# Counts the frames the page presents: a frame is a task (an animation callback or any other) in
+# which the page drew on a canvas, however many draw calls it made. Installed before the page's
+# own scripts run.
+FRAME_PROBE = r"""
+(() => {
+  const probe = { presents: 0, ticks: 0, pending: false };
+  Object.defineProperty(window, '__lanternFrames', { value: probe });
+  const drew = () => {
+    if (probe.pending) return;
+    probe.pending = true;
+    probe.presents++;
+    setTimeout(() => { probe.pending = false; }, 0);
+  };
+  const wrap = (proto, names) => {
+    if (!proto) return;
+    for (const name of names) {
+      const real = proto[name];
+      if (typeof real !== 'function') continue;
+      proto[name] = function (...args) { drew(); return real.apply(this, args); };
+    }
+  };
+  const gl = ['drawArrays', 'drawElements', 'clear'];
+  wrap(window.WebGLRenderingContext && WebGLRenderingContext.prototype, gl);
+  wrap(window.WebGL2RenderingContext && WebGL2RenderingContext.prototype,
+       gl.concat(['drawArraysInstanced', 'drawElementsInstanced', 'drawRangeElements']));
+  wrap(window.CanvasRenderingContext2D && CanvasRenderingContext2D.prototype,
+       ['putImageData', 'drawImage', 'fillRect', 'clearRect']);
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (cb) => raf((t) => { probe.ticks++; cb(t); });
+})();
+"""
+
+
+class StepFailed(Exception):
+    pass
+
+
+class Server:
+    """The build folder on a loopback port; `stop` closes it for good, as a lost network would."""
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                              **{".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
+                                 ".data": "application/octet-stream", ".js": "text/javascript"})
+
+        def log_message(self, *args):
+            pass
+
+    def __init__(self, folder, port):
+        handler = functools.partial(self.Handler, directory=folder)
+        socketserver.TCPServer.allow_reuse_address = True
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+        self.running = True
+
+    def stop(self):
+        if self.running:
+            self.running = False
+            self.httpd.shutdown()
+            self.httpd.server_close()
+
+
+class Page:
+    """The browser and the game's hooks on its page."""
+
+    def __init__(self, browser, url):
+        self.b = browser
+        self.url = url
+
+    def js(self, expression):
+        return self.b.evaluate(expression)
+
+    def hook(self, name, *args):
+        call = f"window.lantern.{name}({', '.join(json.dumps(a) for a in args)})"
+        return self.js(f"(async () => await {call})()")
+
+    def has_hooks(self):
+        return bool(self.js("typeof window.lantern === 'object' && window.lantern !== null && "
+                            "typeof window.lantern.screen === 'function'"))
+
+    def screen(self):
+        try:
+            return self.hook("screen") if self.has_hooks() else None
+        except DevToolsError:
+            return None
+
+    def pref(self, key):
+        value = self.hook("pref", key)
+        return None if value is None else str(value)
+
+    def tree(self, path=""):
+        """[(depth, name, active, text)] in drawing order."""
+        value = self.hook("tree", path)
+        if value is None:
+            return []
+        if isinstance(value, list) and value and isinstance(value[0], dict):
+            return [(int(v.get("depth", 0)), v.get("name", ""), bool(v.get("active", v.get("activeSelf"))),
+                     v.get("text")) for v in value]
+        lines = value if isinstance(value, list) else str(value).splitlines()
+        out = []
+        for line in lines:
+            m = re.match(r'^( *)(\S(?:.*?\S)?) (active|inactive)(?: "(.*)")?$', line)
+            if m:
+                out.append((len(m.group(1)) // 2, m.group(2), m.group(3) == "active", m.group(4)))
+        return out
+
+    def keys(self):
+        """The wheel's keys as [(letter, x, y)] in page (CSS) pixels."""
+        if not self.js("typeof window.lantern.keys === 'function'"):
+            raise StepFailed("the page has no window.lantern.keys(), the scenario's `keys` query that "
+                             "says where the wheel's keys are")
+        value = self.hook("keys")
+        lines = value if isinstance(value, list) else str(value or "").splitlines()
+        canvas, keys = None, []
+        for line in lines:
+            parts = str(line).split()
+            if parts[:1] == ["canvas"] and len(parts) == 3:
+                canvas = (float(parts[1]), float(parts[2]))
+            elif parts[:1] == ["key"] and len(parts) == 4:
+                keys.append((parts[1], float(parts[2]), float(parts[3])))
+        if not canvas or not keys or canvas[0] <= 0 or canvas[1] <= 0:
+            raise StepFailed(f"window.lantern.keys() gave no wheel: {value!r}")
+        # The canvas units are fitted into the page's canvas element, centred, at one scale.
+        r = self.js("(() => { const r = document.querySelector('canvas').getBoundingClientRect();"
+                    " return [r.left, r.top, r.width, r.height]; })()")
+        left, top, w, h = r
+        s = min(w / canvas[0], h / canvas[1])
+        return [(letter, left + w / 2 + x * s, top + h / 2 - y * s) for letter, x, y in keys]
+
+    def wait(self, what, seconds, test, every=0.05):
+        deadline = time.monotonic() + seconds
+        while True:
+            value = test()
+            if value:
+                return value
+            self.check_alive()
+            if time.monotonic() > deadline:
+                raise StepFailed(f"gave up waiting {seconds:g} s for {what}")
+            time.sleep(every)
+
+    def check_alive(self):
+        self.js("1")  # takes in the console lines that came meanwhile
+        for line in self.b.console:
+            if "stopped by an unexpected error" in line or line.startswith("exception:"):
+                raise StepFailed(f"the game stopped: {line}")
+
+    def frames(self):
+        self.js("new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)))")
+
+    def touch(self, kind, x=None, y=None):
+        points = [] if x is None else [{"x": x, "y": y, "radiusX": 4, "radiusY": 4, "force": 1, "id": 0}]
+        self.b.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    def swipe(self, points, step_px=12.0, pause=0.016):
+        """A finger down on the first point, along straight lines through the others, and up."""
+        x, y = points[0]
+        self.touch("touchStart", x, y)
+        self.frames()
+        for nx, ny in points[1:]:
+            n = max(1, int(math.hypot(nx - x, ny - y) / step_px))
+            for i in range(1, n + 1):
+                self.touch("touchMove", x + (nx - x) * i / n, y + (ny - y) * i / n)
+                time.sleep(pause)
+            x, y = nx, ny
+            self.frames()
+        self.touch("touchEnd")
+        self.frames()
+
+    def swipe_word(self, word):
+        keys = self.keys()
+        free = list(keys)
+        path = []
+        for letter in word:
+            key = next((k for k in free if k[0].upper() == letter.upper()), None)
+            if key is None:
+                raise StepFailed(f"no free key {letter} for {word} on the wheel {[k[0] for k in keys]}")
+            free.remove(key)
+            path.append((key[1], key[2]))
+        self.swipe(path)
+
+    def screenshot(self, path):
+        data = self.b.call("Page.captureScreenshot", format="png")["data"]
+        import base64
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+
+
+def found_words(value):
+    """The words of a saved "…FinishWord" value: the found words come before the first ';'."""
+    if not value:
+        return set()
+    head = value.split(";", 1)[0]
+    return {w for w in re.split(r"[,\s]+", head) if w}
+
+
+def level_state(page):
+    return {"level": page.pref("EnglishNowLevel") or "0", "coins": page.pref("TotalCoin") or "0",
+            "words": found_words(page.pref("EnglishFinishWord"))}
+
+
+def guide_word(page):
+    """Level 1's guided word, from the guide's own text ("… to spell AM.")."""
+    for _, name, active, text in page.tree("MaskPanel"):
+        if text and active:
+            m = re.search(r"spell (\S+?)\.?$", text)
+            if m:
+                return m.group(1)
+    return None
+
+
+def open_level(page, what, navigate):
+    """Navigates (or reloads) and waits for the level screen; returns the seconds from the
+    navigation to the game's "level ready" line (its first frame of the level drawn)."""
+    page.b.console.clear()
+    page.b.console_times.clear()
+    navigate()
+    page.wait(f"the level screen ({what})", 30, lambda: page.screen() == LEVEL_SCREEN)
+    page.wait("the game's 'level ready' line", 10,
+              lambda: any("level ready after" in line for line in page.b.console))
+    i = next(i for i, line in enumerate(page.b.console) if "level ready after" in line)
+    origin_ms = page.js("performance.timeOrigin")
+    return (page.b.console_times[i] - origin_ms) / 1000.0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build", nargs="?", default="build-web")
+    parser.add_argument("--port", type=int, default=0, help="loopback port (default: a free one)")
+    parser.add_argument("--shots", help="folder for the failure screenshot (default: the build folder)")
+    parser.add_argument("--chromium")
+    args = parser.parse_args()
+    for name in PAGE_FILES:
+        if not os.path.isfile(os.path.join(args.build, name)):
+            print(f"web-test: {args.build}/{name} is missing; run make web", file=sys.stderr)
+            return 2
+    build_id = re.search(r"BUILD_ID = '([^']+)'", open(os.path.join(args.build, "sw.js")).read())
+    if not build_id or "@" in build_id.group(1):
+        print("web-test: sw.js carries no build id", file=sys.stderr)
+        return 2
+    cache_name = "lantern-letters-" + build_id.group(1)
+
+    server = Server(args.build, args.port)
+    url = f"http://127.0.0.1:{server.port}/?start={LEVEL_SCREEN}"
+    browser = Browser(WIDTH, HEIGHT, chromium=args.chromium)
+    page = Page(browser, url)
+    step = "starting"
+    try:
+        browser.call("Network.enable")
+        browser.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT,
+                     deviceScaleFactor=SCALE, mobile=True)
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=FRAME_PROBE)
+
+        step = "first visit"
+        first = open_level(page, "first visit", lambda: browser.call("Page.navigate", url=url))
+        print(f"web-test: first visit: level drawn {first:.2f} s after navigation "
+              f"(aim: within 1.5 s on loopback)")
+
+        step = "installable"
+        page.wait("the service worker to control the page", 20,
+                  lambda: page.js("!!(navigator.serviceWorker && navigator.serviceWorker.controller)"))
+        cached = page.wait("the offline copy", 30, lambda: page.js(
+            f"caches.has({json.dumps(cache_name)}).then(async (has) => has ? "
+            f"(await (await caches.open({json.dumps(cache_name)})).keys()).map((r) => r.url) : null)"))
+        missing = [f or "the page (./)" for f in ("", "lantern-letters.js", "lantern-letters.wasm",
+                                                  "lantern-letters.data", "manifest.webmanifest")
+                   if not any(u.split("?")[0].endswith("/" + f) for u in cached)]
+        if missing:
+            raise StepFailed(f"the offline copy {cache_name} lacks {missing}; it holds {cached}")
+        manifest = browser.call("Page.getAppManifest")
+        if manifest.get("errors"):
+            raise StepFailed(f"the web manifest has errors: {manifest['errors']}")
+        errors = browser.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
+        if errors:
+            raise StepFailed("the page cannot be installed: " +
+                             "; ".join(e.get("errorId", "?") for e in errors))
+
+        step = "at rest"
+        page.wait("the level's guide", 10, lambda: guide_word(page))
+        time.sleep(1.0)  # the guide's first moves
+        before = page.js("[window.__lanternFrames.presents, window.__lanternFrames.ticks]")
+        time.sleep(REST_SECONDS)
+        after = page.js("[window.__lanternFrames.presents, window.__lanternFrames.ticks]")
+        presents, ticks = after[0] - before[0], after[1] - before[1]
+        print(f"web-test: at rest on level 1 with its guide: {presents} frames presented in "
+              f"{REST_SECONDS:g} s ({ticks} animation callbacks)")
+
+        step = "guided word"
+        word = guide_word(page)
+        start_state = level_state(page)
+        if start_state["level"] != "0":
+            raise StepFailed(f"a fresh page should open level 1, it opened index {start_state['level']}")
+        page.swipe_word(word)
+        page.wait(f"the swiped {word} to be found", 10,
+                  lambda: word in found_words(page.pref("EnglishFinishWord")))
+        page.wait("the guide to close", 10, lambda: not guide_word(page))
+        found = level_state(page)
+        print(f"web-test: swiped {word} with touch: found, coins {found['coins']}")
+
+        step = "reload"
+        time.sleep(0.5)  # what the player saw done is on its way to IndexedDB by now
+        open_level(page, "reload", lambda: browser.call("Page.reload"))
+        kept = level_state(page)
+        if kept != found:
+            raise StepFailed(f"the reload lost progress: before {found}, after {kept}")
+
+        step = "solve level 1"
+        if page.js("typeof window.lantern.level === 'function'"):
+            words = solve_level(page, word)
+            done = page.wait("level 1 to be complete", 15,
+                             lambda: (lambda s: s if s["level"] == "1" else None)(level_state(page)))
+            if int(done["coins"]) <= int(kept["coins"]):
+                raise StepFailed(f"level 1 paid no coins: {kept['coins']} before, {done['coins']} after")
+            print(f"web-test: solved level 1 ({', '.join(words)}): coins {kept['coins']} -> {done['coins']}")
+        else:
+            print("web-test: the page has no window.lantern.level() (the scenario's `level`): "
+                  "level 1 is left with one word found")
+            done = kept
+
+        step = "offline"
+        time.sleep(0.5)
+        server.stop()
+        browser.call("Network.emulateNetworkConditions", offline=True, latency=0,
+                     downloadThroughput=-1, uploadThroughput=-1)
+        browser.events.clear()
+        offline = open_level(page, "offline reload", lambda: browser.call("Page.reload"))
+        served = {}
+        for e in browser.events:
+            if e.get("method") == "Network.responseReceived":
+                resp = e["params"]["response"]
+                name = resp["url"].split("?")[0].rsplit("/", 1)[-1] or "index.html"
+                served[name] = resp.get("fromServiceWorker", False)
+        not_from_sw = [f for f in ("index.html", "lantern-letters.js", "lantern-letters.wasm",
+                                   "lantern-letters.data") if served.get(f) is not True]
+        if not_from_sw:
+            raise StepFailed(f"offline, these did not come from the service worker: {not_from_sw} "
+                             f"(responses: {served})")
+        back = level_state(page)
+        if back != done:
+            raise StepFailed(f"offline reload lost progress: before {done}, after {back}")
+        level_text = [t for _, n, _, t in page.tree("top") if n == "LevelText"]
+        print(f"web-test: offline reload from the service worker: {level_text[:1]} drawn "
+              f"{offline:.2f} s after navigation, coins {back['coins']}")
+        print("web-test: passed")
+        return 0
+    except (StepFailed, DevToolsError) as e:
+        shots = args.shots or args.build
+        shot = os.path.join(shots, "web-test-failure.png")
+        try:
+            page.screenshot(shot)
+            saved = f"; the page as it was: {shot}"
+        except Exception as e2:  # the browser itself may be what failed
+            saved = f"; no screenshot ({e2})"
+        print(f"web-test: FAILED at step '{step}': {e}{saved}", file=sys.stderr)
+        print("web-test: the page's last log lines:\n  " + "\n  ".join(browser.console[-30:]),
+              file=sys.stderr)
+        return 1
+    finally:
+        browser.close()
+        server.stop()
+
+
+def solve_level(page, first):
+    """Swipes the level's other words, as the board lists them still open."""
+    words = [first]
+    for _ in range(10):
+        state = level_state(page)
+        if state["level"] != "0":
+            return words
+        open_words = level_words(page) - state["words"]
+        if not open_words:
+            return words
+        w = sorted(open_words)[0]
+        page.wait("the wheel at rest", 10, lambda: resting(page))
+        page.swipe_word(w)
+        page.wait(f"{w} to be found", 10,
+                  lambda: w in found_words(page.pref("EnglishFinishWord")) or
+                  level_state(page)["level"] != "0")
+        words.append(w)
+    return words
+
+
+def level_words(page):
+    value = page.hook("level") if page.js("typeof window.lantern.level === 'function'") else None
+    if value is None:
+        raise StepFailed("the page has no window.lantern.level(), the scenario's `level` query")
+    lines = value if isinstance(value, list) else str(value).splitlines()
+    return {p[0] for p in (str(line).split() for line in lines[1:]) if len(p) == 2}
+
+
+def resting(page):
+    try:
+        page.keys()
+        return True
+    except StepFailed:
+        return False
+
+
+if __name__ == "__main__":
+    sys.exit(main())
