@@ -20,6 +20,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -280,13 +281,17 @@ int generate(const fs::path& resources, const fs::path& art) {
       return 1;
     }
   }
-  // The home screen's play button, resting and pressed.
-  const SDL_Color brown = {255, 250, 236, 255}, deep = {110, 62, 14, 255};
-  if (!wordPicture(art / "play.svg", 560, 200, font, "PLAY", 360, 96, brown, deep, 280, 96,
-                   english / "shouye-play0-0.png") ||
-      !wordPicture(art / "play_pressed.svg", 560, 200, font, "PLAY", 360, 96, brown, deep, 280, 102,
-                   english / "shouye-play0-1.png")) {
-    return 1;
+  // The home screen's play button, resting and pressed: the face alone. Its word is a label the
+  // screen draws on it in the buttons' serif, translated with the texts.
+  for (const auto& [svg, out] : {std::pair{"play.svg", "shouye-play0-0.png"},
+                                 std::pair{"play_pressed.svg", "shouye-play0-1.png"}}) {
+    SDL_Surface* face = loadSvg(art / svg, 560, 200);
+    const bool ok = face && IMG_SavePNG(face, (english / out).string().c_str()) == 0;
+    SDL_FreeSurface(face);
+    if (!ok) {
+      std::fprintf(stderr, "cannot draw %s\n", svg);
+      return 1;
+    }
   }
   std::printf("language pictures in %s\n", english.string().c_str());
 

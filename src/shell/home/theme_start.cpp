@@ -13,6 +13,7 @@
 #include "platform/core/view.h"
 #include "platform/device/process.h"
 #include "platform/gfx/graphic.h"
+#include "platform/gfx/graphics_assets.h"
 #include "platform/gfx/particle_effect.h"
 #include "platform/gfx/text.h"
 #include "platform/platform.h"
@@ -95,6 +96,9 @@ void Theme_start::awake() {
   bannerSub_ = ShareEvent::OnBannerLoaded.subscribe([self] {
     if (auto* s = self.get()) s->OnBannerLoaded();
   });
+  lookSub_ = ShareEvent::lookEvent.subscribe([self] {
+    if (auto* s = self.get()) s->playLook();
+  });
   // The buttons are this screen's own views, so they never outlive it.
   if (playbtn) {
     if (auto* b = playbtn->getComponent<Button>()) b->onClick.subscribe([this] { play(); });
@@ -168,6 +172,7 @@ void Theme_start::onDestroy() {
   ShareEvent::changeEvent.unsubscribe(languageSub_);
   ShareEvent::MaskPanelEvent.unsubscribe(maskSub_);
   ShareEvent::OnBannerLoaded.unsubscribe(bannerSub_);
+  ShareEvent::lookEvent.unsubscribe(lookSub_);
   if (single.get() == this) single.reset();
 }
 
@@ -194,18 +199,36 @@ Routine Theme_start::buttonShow() {
 }
 
 void Theme_start::languageChange() {
-  const std::string label = LanguageService::Instance().GetStringByKey("PLAY", "PLAY");
+  // The word is a label on the button's face, in the serif of every other button, so it is
+  // translated with the texts; the pictures are the face alone.
+  if (PlayBtnText) {
+    PlayBtnText->setText(LanguageService::Instance().GetStringByKey("PLAY", "Play"));
+    PlayBtnText->view().setActive(true);
+  }
+  playLook();
+}
+
+void Theme_start::playLook() {
+  if (PlayBtnText && !labelInkKept_) {
+    labelInk_ = PlayBtnText->color();
+    labelInkKept_ = true;
+  }
+  const bool contrast = statePrefs().getInt("HighContrast", 0) == 1;
   const int index = static_cast<int>(ShareClass::language);
   const Sprite* normal = MySprite::GetLanguesprite(fmt::format("shouye-play{0}-0", index));
   const Sprite* pressed = MySprite::GetLanguesprite(fmt::format("shouye-play{0}-1", index));
-  if (PlayBtnText) {
-    PlayBtnText->setText(label);
-    // The picture carries the word; the label shows only when the language has no picture.
-    PlayBtnText->view().setActive(normal == nullptr);
+  if (contrast) {
+    normal = graphicsAssets().sprites().sprite("Sprite/key/btn_wide_hc");
+    pressed = graphicsAssets().sprites().sprite("Sprite/key/btn_wide_hc_off");
   }
+  if (PlayBtnText) PlayBtnText->setColor(contrast ? Color{0, 0, 0, 1} : labelInk_);
   if (!playbtn) return;
-  if (auto* image = playbtn->getComponent<Image>(); image && normal) image->setSprite(normal);
-  if (auto* button = playbtn->getComponent<Button>()) {
+  auto* image = playbtn->getComponent<Image>();
+  auto* button = playbtn->getComponent<Button>();
+  // The face is changed in the button's resting look, which then keeps it as its own.
+  const bool resting = !button || button->look() == Button::Look::Normal;
+  if (image && normal && resting) image->setSprite(normal);
+  if (button) {
     button->pressedSprite = pressed;
     button->disabledSprite = pressed;
   }

@@ -22,6 +22,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
 #include "platform/core/routine.h"
 
 namespace lantern {
@@ -93,6 +94,9 @@ class Theme_start : public Component {
   void setbtn();
 
   void languageChange();
+  // The play button's face and the ink of its label: the language's pictures, or with high
+  // contrast the white face inside a black rim with a black label, as on the panels.
+  void playLook();
   void OnBannerLoaded();
   // The back key with no panel open.
   void backAction();
@@ -128,6 +132,9 @@ class Theme_start : public Component {
   SubscriptionId languageSub_ = 0;
   SubscriptionId maskSub_ = 0;
   SubscriptionId bannerSub_ = 0;
+  SubscriptionId lookSub_ = 0;
+  Color labelInk_{};
+  bool labelInkKept_ = false;
 };
 
 }  // namespace lantern

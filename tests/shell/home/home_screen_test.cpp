@@ -18,6 +18,11 @@
 #include "shell/home/theme_hezi_anim.h"
 #include "shell/home/theme_start.h"
 #include "shell/home_screen.h"
+#include "shell/language_service.h"
+#include "shell/my_sprite.h"
+#include "platform/gfx/graphic.h"
+#include "platform/gfx/text.h"
+#include "state/share_event.h"
 #include "shell/pre_loading.h"
 #include "shell/quit_panl.h"
 #include "shell/tanchuang.h"
@@ -104,6 +109,33 @@ TEST_F(HomeScreenTest, TheLogoAndPlayButtonGrowInThenTheSideButtonsWithPanelsSli
   ASSERT_NE(anim, nullptr);
   EXPECT_EQ(anim->heziImgs.size(), 12u);
   EXPECT_EQ(anim->shown, 12);
+}
+
+// The play button is a face with its word on it as a label, in the serif of the panels' buttons
+// and from the texts, so it reads like every other button and is translated with them; with high
+// contrast it takes the panels' white face and black ink, and gives them back.
+TEST_F(HomeScreenTest, ThePlayButtonIsAFaceWithTheTextsWordInTheButtonsSerif) {
+  Theme_start& h = home();
+  run(1.5);
+  ASSERT_NE(h.PlayBtnText, nullptr);
+  EXPECT_TRUE(h.PlayBtnText->view().activeInHierarchy());
+  EXPECT_EQ(h.PlayBtnText->text(), LanguageService::Instance().GetStringByKey("PLAY"));
+  ASSERT_NE(h.PlayBtnText->font(), nullptr);
+  EXPECT_EQ(h.PlayBtnText->font()->resourcePath(), "Fonts/EBGaramond12-Bold");
+  auto* face = h.playbtn->getComponent<Image>();
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->sprite(), MySprite::GetLanguesprite("shouye-play0-0"));
+  const Color ink = h.PlayBtnText->color();
+
+  prefs().setInt("HighContrast", 1);
+  ShareEvent::lookEvent.fire();
+  ASSERT_NE(face->sprite(), nullptr);
+  EXPECT_NE(face->sprite()->source().resourcePath.find("btn_wide_hc"), std::string::npos);
+  EXPECT_EQ(h.PlayBtnText->color(), (Color{0, 0, 0, 1}));
+  prefs().setInt("HighContrast", 0);
+  ShareEvent::lookEvent.fire();
+  EXPECT_EQ(face->sprite(), MySprite::GetLanguesprite("shouye-play0-0"));
+  EXPECT_EQ(h.PlayBtnText->color(), ink);
 }
 
 TEST_F(HomeScreenTest, ASideButtonCallsItsPanelAndSetbtnOpensTheSettings) {
