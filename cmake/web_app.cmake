@@ -7,6 +7,9 @@ set(LANTERN_WEB_ASSETS "${CMAKE_SOURCE_DIR}/assets/Resources")
 target_link_options(lantern-letters PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,IDBFS
+  # SDL's audio asks for helpers of emscripten's library by name, which its link leaves out. Their
+  # names start with "$", which does not survive the shell: they are read from a file.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_library_funcs.txt"
   "--preload-file=${LANTERN_WEB_ASSETS}@/assets/Resources")
 set_property(TARGET lantern-letters APPEND PROPERTY LINK_DEPENDS "${LANTERN_WEB_ASSETS}")
 

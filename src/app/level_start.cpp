@@ -2,13 +2,14 @@
 
 #include <spdlog/spdlog.h>
 
-#include <future>
+#include <memory>
 
 #include "ads/new_celue.h"
 #include "shell/splash.h"
 #include "bible/read_bible.h"
 #include "dictionary/dictionary_value.h"
 #include "shell/home/theme_start.h"
+#include "platform/core/background.h"
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "rewards/daily.h"
@@ -29,16 +30,19 @@ constexpr int kGiftDayPanelOrder = 10;
 }  // namespace
 
 namespace {
-std::future<void> gDictionary;
+// The definitions are read off the frame: a thread, or in the browser a step of the main loop.
+// Made at the first read.
+std::unique_ptr<BackgroundQueue> gDictionaryReader;
 }  // namespace
 
 void readDictionaryInBackground() {
   waitForDictionary();
-  gDictionary = std::async(std::launch::async, [] { DictionaryValue::init(); });
+  if (!gDictionaryReader) gDictionaryReader = std::make_unique<BackgroundQueue>("definitions reader");
+  gDictionaryReader->post([] { DictionaryValue::init(); });
 }
 
 void waitForDictionary() {
-  if (gDictionary.valid()) gDictionary.get();
+  if (gDictionaryReader) gDictionaryReader->waitIdle();
 }
 
 void installStartupServices() {

@@ -11,11 +11,15 @@ namespace lantern {
 
 namespace {
 
-// The stepped queues, oldest first. Touched only from the main thread.
+// The stepped queues, oldest first. Touched only from the main thread. Never destroyed, so a
+// queue that is itself a static can leave it at exit.
 std::vector<BackgroundQueue*>& steppedQueues() {
-  static std::vector<BackgroundQueue*> queues;
-  return queues;
+  static auto* queues = new std::vector<BackgroundQueue*>;
+  return *queues;
 }
+
+// The queue whose job this thread is running (the innermost one when a step runs inside a job).
+thread_local const BackgroundQueue* tCurrentQueue = nullptr;
 
 }  // namespace
 
@@ -42,6 +46,7 @@ BackgroundQueue::~BackgroundQueue() {
       std::lock_guard lock(mutex_);
       stop_ = true;
       queued_.clear();
+      delayed_.clear();
     }
     wake_.notify_all();
     thread_.join();
@@ -59,9 +64,34 @@ void BackgroundQueue::post(std::function<void()> job) {
   wake_.notify_one();
 }
 
+void BackgroundQueue::postAfter(double seconds, std::function<void()> job) {
+  const auto due = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                            std::chrono::duration<double>(std::max(seconds, 0.0)));
+  {
+    std::lock_guard lock(mutex_);
+    delayed_.emplace(due, std::move(job));
+  }
+  // The thread may be sleeping until a later job: it looks at the new one.
+  wake_.notify_one();
+}
+
 std::size_t BackgroundQueue::pending() const {
   std::lock_guard lock(mutex_);
   return queued_.size() + (running_ ? 1 : 0);
+}
+
+std::size_t BackgroundQueue::delayed() const {
+  std::lock_guard lock(mutex_);
+  return delayed_.size();
+}
+
+bool BackgroundQueue::inJob() const { return tCurrentQueue == this; }
+
+void BackgroundQueue::queueDueLocked(SteadyClock::time_point now) {
+  while (!delayed_.empty() && delayed_.begin()->first <= now) {
+    queued_.push_back(std::move(delayed_.begin()->second));
+    delayed_.erase(delayed_.begin());
+  }
 }
 
 void BackgroundQueue::waitIdle() {
@@ -75,6 +105,12 @@ void BackgroundQueue::waitIdle() {
 }
 
 void BackgroundQueue::runJob(std::function<void()>& job) {
+  const BackgroundQueue* outer = tCurrentQueue;
+  tCurrentQueue = this;
+  struct Restore {
+    const BackgroundQueue* outer;
+    ~Restore() { tCurrentQueue = outer; }
+  } restore{outer};
   try {
     job();
   } catch (const std::exception& e) {
@@ -89,7 +125,9 @@ bool BackgroundQueue::runOne() {
   {
     std::lock_guard lock(mutex_);
     // A job that waits for its own queue (stepped) must not run the next one inside itself.
-    if (queued_.empty() || running_) return false;
+    if (running_) return false;
+    queueDueLocked(SteadyClock::now());
+    if (queued_.empty()) return false;
     job = std::move(queued_.front());
     queued_.pop_front();
     running_ = true;
@@ -103,8 +141,15 @@ bool BackgroundQueue::runOne() {
 void BackgroundQueue::threadLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !queued_.empty(); });
+    if (delayed_.empty()) {
+      wake_.wait(lock, [this] { return stop_ || !queued_.empty() || !delayed_.empty(); });
+    } else if (queued_.empty()) {
+      // Until the first delayed job is due, or something else is posted.
+      wake_.wait_until(lock, delayed_.begin()->first);
+    }
     if (stop_) return;
+    queueDueLocked(SteadyClock::now());
+    if (queued_.empty()) continue;
     std::function<void()> job = std::move(queued_.front());
     queued_.pop_front();
     running_ = true;
@@ -135,6 +180,13 @@ std::size_t runBackgroundSteps(double budgetSeconds) {
     }
     if (!any) return ran;
   }
+}
+
+bool runBackgroundUntil(const std::function<bool()>& done) {
+  while (!done()) {
+    if (runBackgroundSteps(0) == 0) return done();
+  }
+  return true;
 }
 
 std::size_t steppedBackgroundPending() {

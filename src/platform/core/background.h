@@ -7,10 +7,16 @@
 //    The page in a browser has one thread and uses this; so can a test, to decide when work runs.
 // Jobs of one queue never overlap and run in order, in both modes. A job's exception is logged and
 // the queue goes on with the next one.
+//
+// A job posted with a delay joins the queue once its time (the steady clock) has come: a thread
+// sleeps until then, a stepped queue leaves it out of the steps before. A thread that must wait
+// for stepped work (one thread in all) runs it instead: runBackgroundUntil().
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,25 +37,36 @@ class BackgroundQueue {
   BackgroundQueue& operator=(const BackgroundQueue&) = delete;
 
   void post(std::function<void()> job);
-  // Jobs posted and not finished yet (queued or running).
+  // Queues `job` once `seconds` have passed. Until then it is neither pending nor waited for.
+  void postAfter(double seconds, std::function<void()> job);
+  // Jobs posted and not finished yet (queued or running), delayed ones not counted.
   std::size_t pending() const;
-  // Returns once every job posted so far has finished: waits for the thread, or (stepped) runs
-  // them here and now.
+  // Delayed jobs whose time has not come yet.
+  std::size_t delayed() const;
+  // Returns once every job queued so far has finished: waits for the thread, or (stepped) runs
+  // them here and now. Delayed jobs are not waited for.
   void waitIdle();
+  // True inside one of this queue's jobs (on its thread, or within a step).
+  bool inJob() const;
   BackgroundMode mode() const { return mode_; }
   const std::string& name() const { return name_; }
 
  private:
+  using SteadyClock = std::chrono::steady_clock;
   friend std::size_t runBackgroundSteps(double budgetSeconds);
   bool runOne();  // stepped: runs the oldest queued job; false when none
   void threadLoop();
   void runJob(std::function<void()>& job);
+  // Moves the delayed jobs whose time has come to the end of the queue. Under mutex_.
+  void queueDueLocked(SteadyClock::time_point now);
 
   std::string name_;
   BackgroundMode mode_;
   mutable std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<std::function<void()>> queued_;
+  // By due time; equal times keep the order they were posted in.
+  std::multimap<SteadyClock::time_point, std::function<void()>> delayed_;
   bool running_ = false;
   bool stop_ = false;
   std::thread thread_;
@@ -60,5 +77,10 @@ class BackgroundQueue {
 std::size_t runBackgroundSteps(double budgetSeconds);
 // Jobs queued in stepped queues (the main loop keeps drawing while there are some).
 std::size_t steppedBackgroundPending();
+// For code that waits on one thread for what stepped queues do (a blocking call, a parse that
+// must be done now): runs their jobs until `done()` holds or none is left to run, delayed jobs
+// not waited for. Returns done(). Main thread only; a job that calls it gets no other job of its
+// own queue run inside it.
+bool runBackgroundUntil(const std::function<bool()>& done);
 
 }  // namespace lantern

@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <numbers>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/gfx/font.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/window_manager.h"
@@ -955,6 +959,17 @@ Vec2 OffscreenRenderer::outputSize() const {
 // ---- window ----
 
 bool gpuReachable() {
+#ifdef __EMSCRIPTEN__
+  // In the page the GPU is WebGL, when the browser gives it.
+  return EM_ASM_INT({
+           try {
+             var c = document.createElement('canvas');
+             return c.getContext('webgl') ? 1 : 0;
+           } catch (e) {
+             return 0;
+           }
+         }) != 0;
+#endif
   // A render node (Mesa's hardware drivers) or NVIDIA's device: either means OpenGL has a GPU.
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
@@ -1009,17 +1024,24 @@ SdlWindowRenderer::SdlWindowRenderer(const Options& options) {
   const WindowPlacement at =
       options.remembered ? fitPlacement(options.placement, displays())
                          : WindowPlacement{0, 0, options.width, options.height, true, false};
+  const bool gpu = gpuReachable();
+  Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+  // The page's software renderer draws the window's surface at its size in CSS pixels: a canvas
+  // in device pixels would show it in a corner. Without WebGL the canvas stays in CSS pixels.
+  if (!gpu) windowFlags &= ~SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   window_ = SDL_CreateWindow(options.title.c_str(),
                              at.centred ? SDL_WINDOWPOS_CENTERED : at.x,
                              at.centred ? SDL_WINDOWPOS_CENTERED : at.y, at.w, at.h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             windowFlags);
   if (!window_) {
     spdlog::error("[Renderer] window: {}", SDL_GetError());
     return;
   }
   windowed_ = placement();
   if (at.fullscreen) setFullscreen(true);
-  if (!gpuReachable()) {
+  if (!gpu) {
     // Without a GPU, OpenGL is a software rasteriser too (llvmpipe), and it brings tens of
     // megabytes of compiler with it. SDL's own software renderer draws our few frames at rest
     // at least as fast, in a fraction of the memory; its window surface must then not be an

@@ -181,12 +181,10 @@ const Sprite* PictureCollection::find(std::string_view name) const {
   return it == byName_.end() ? nullptr : it->second;
 }
 
-SpriteLibrary::~SpriteLibrary() {
-  stopPrefetch_ = true;
-  waitForPrefetch();
-}
+// The picture being decoded is finished; the rest are dropped.
+SpriteLibrary::~SpriteLibrary() { prefetch_.reset(); }
 
-void SpriteLibrary::prefetchPixels() {
+void SpriteLibrary::prefetchPixels(BackgroundMode mode) {
   std::vector<const SpriteSource*> todo;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -197,16 +195,16 @@ void SpriteLibrary::prefetchPixels() {
       if (source->kind == SpriteSource::Kind::Png) todo.push_back(source.get());
     }
   }
-  prefetch_ = std::thread([this, todo = std::move(todo)] {
-    for (const SpriteSource* source : todo) {
-      if (stopPrefetch_) return;
-      source->pixels();  // a renderer asking meanwhile waits for this one picture
-    }
-  });
+  // One job a picture: a step of the main loop decodes one or a few, never the whole set.
+  prefetch_ = std::make_unique<BackgroundQueue>("picture prefetch", mode);
+  for (const SpriteSource* source : todo) {
+    // A renderer asking meanwhile waits for this one picture.
+    prefetch_->post([source] { source->pixels(); });
+  }
 }
 
 void SpriteLibrary::waitForPrefetch() {
-  if (prefetch_.joinable()) prefetch_.join();
+  if (prefetch_) prefetch_->waitIdle();
 }
 
 int svgSizeBucket(float drawnPixels) {

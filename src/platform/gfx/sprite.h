@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/background.h"
 #include "platform/core/math.h"
 #include "platform/gfx/canvas.h"
 
@@ -125,10 +126,11 @@ class SpriteLibrary {
 
   std::size_t sourceCount() const { return sources_.size(); }
 
-  // Decodes on a worker thread the pixels of every PNG loaded so far that nothing has drawn yet,
-  // so that a panel opened later does not wait for its pictures in the frame it appears. Once per
-  // library; the destructor stops the worker after the picture it is on.
-  void prefetchPixels();
+  // Decodes in the background (a worker thread; in the browser, steps of the main loop, a picture
+  // at a time) the pixels of every PNG loaded so far that nothing has drawn yet, so that a panel
+  // opened later does not wait for its pictures in the frame it appears. Once per library; the
+  // destructor stops the worker after the picture it is on.
+  void prefetchPixels(BackgroundMode mode = defaultBackgroundMode());
   // Waits until the worker has finished (tests).
   void waitForPrefetch();
 
@@ -142,8 +144,7 @@ class SpriteLibrary {
 
   const Resources* resources_;
   std::mutex mutex_;
-  std::thread prefetch_;
-  std::atomic<bool> stopPrefetch_{false};
+  std::unique_ptr<BackgroundQueue> prefetch_;
   bool prefetchStarted_ = false;
   std::map<std::string, std::unique_ptr<SpriteSource>, std::less<>> sources_;
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;  // whole pictures

@@ -146,15 +146,18 @@ class HouseAdSdk::Interstitial : public SdkInterstitial {
   HouseAdSdk& sdk_;
 };
 
-HouseAdSdk::HouseAdSdk(AdScript script) : script_(std::move(script)), callbacks_([this] { deliveryLoop(); }) {}
+HouseAdSdk::HouseAdSdk(AdScript script, BackgroundMode mode)
+    : script_(std::move(script)),
+      ui_(mode),
+      callbacks_(std::make_unique<BackgroundQueue>("SDK callbacks", mode)) {}
 
 HouseAdSdk::~HouseAdSdk() {
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
-  cv_.notify_all();
-  callbacks_.join();
+  // The callback in progress ends; those queued are not delivered.
+  callbacks_.reset();
   ui_.drain();
 }
 
@@ -166,35 +169,30 @@ const AdScript::Step* HouseAdSdk::nextStep(std::vector<AdScript::Step>& steps, s
 }
 
 void HouseAdSdk::deliver(double latency, std::function<void()> fn) {
-  // Called with mutex_ held.
-  due_.emplace(now_ + latency, std::move(fn));
-  cv_.notify_all();
-}
-
-void HouseAdSdk::deliveryLoop() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    cv_.wait(lock, [this] { return stop_ || (!due_.empty() && due_.begin()->first <= now_); });
-    if (stop_) return;
-    auto fn = std::move(due_.begin()->second);
-    due_.erase(due_.begin());
-    delivering_ = true;
-    lock.unlock();
-    fn();
-    lock.lock();
-    delivering_ = false;
-    cv_.notify_all();
+  // Everything waiting in due_ is later than now_ (pump queued the rest), so a callback due now
+  // goes straight to the callback thread without overtaking one due earlier.
+  if (stop_) return;
+  if (latency <= 0) {
+    callbacks_->post(std::move(fn));
+    return;
   }
+  due_.emplace(now_ + latency, std::move(fn));
 }
 
 void HouseAdSdk::pump(double now) {
   ui_.drain();
-  std::unique_lock lock(mutex_);
-  if (now > now_) now_ = now;
-  // The delivery thread is woken only for a callback that has come due: waking it on every frame
-  // for nothing costs two thread switches a frame, most of a headless run's time.
-  if (!due_.empty() && due_.begin()->first <= now_) cv_.notify_all();
-  cv_.wait(lock, [this] { return stop_ || (!delivering_ && (due_.empty() || due_.begin()->first > now_)); });
+  {
+    std::lock_guard lock(mutex_);
+    if (now > now_) now_ = now;
+    // The callback thread hears only of callbacks that have come due: waking it on every frame
+    // for nothing costs two thread switches a frame, most of a headless run's time.
+    while (!stop_ && !due_.empty() && due_.begin()->first <= now_) {
+      callbacks_->post(std::move(due_.begin()->second));
+      due_.erase(due_.begin());
+    }
+  }
+  // Callbacks queued meanwhile by those (a load answered at once) are delivered too.
+  callbacks_->waitIdle();
 }
 
 double HouseAdSdk::nextDue() const {

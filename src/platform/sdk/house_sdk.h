@@ -6,7 +6,8 @@
 //
 // Time is the game's clock, handed over by pump() once per frame: a latency of 1 s means one second
 // of game time, so runs on the fake clock are repeatable, and pump() returns only when every
-// callback due by then has been delivered.
+// callback due by then has been delivered. Both threads are background queues: threads on the
+// desktop, steps of the main loop in the browser (there pump() delivers what is due itself).
 //
 // Modes: off (nothing ever fills), house (everything fills after a second), test (a script).
 // Script, one rule a line, '#' starts a comment:
@@ -20,16 +21,15 @@
 //                          on a 1920-pixel-high screen, in proportion on others)
 // A kind without rules never fills.
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/core/background.h"
 #include "platform/sdk/ad_sdk.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/ui_thread.h"
@@ -60,7 +60,7 @@ enum class ShowingAd { None, Interstitial, Rewarded };
 
 class HouseAdSdk : public AdSdk {
  public:
-  explicit HouseAdSdk(AdScript script);
+  explicit HouseAdSdk(AdScript script, BackgroundMode mode = defaultBackgroundMode());
   ~HouseAdSdk() override;
 
   // Main thread, once per frame, with the game time.
@@ -113,9 +113,9 @@ class HouseAdSdk : public AdSdk {
  private:
   class Banner;
   class Interstitial;
-  // Queues fn for the callback thread, latency seconds of game time from the last pump.
+  // Queues fn for the callback thread, latency seconds of game time from the last pump. Called
+  // with mutex_ held.
   void deliver(double latency, std::function<void()> fn);
-  void deliveryLoop();
   const AdScript::Step* nextStep(std::vector<AdScript::Step>& steps, std::size_t& index);
   void loadInterLocked(std::unique_lock<std::mutex>& lock);
   void loadRewardLocked();
@@ -132,10 +132,10 @@ class HouseAdSdk : public AdSdk {
 
   AdScript script_;
   mutable std::mutex mutex_;
-  std::condition_variable cv_;
   double now_ = 0;
-  std::multimap<double, std::function<void()>> due_;  // by due time; ties in insertion order
-  bool delivering_ = false;
+  // Waiting for their time; what has come due is on callbacks_. By due time, ties in the order
+  // delivered.
+  std::multimap<double, std::function<void()>> due_;
   bool stop_ = false;
   std::size_t bannerStep_ = 0, interStep_ = 0, rewardStep_ = 0;
   int creates_ = 0;
@@ -155,7 +155,8 @@ class HouseAdSdk : public AdSdk {
   std::unique_ptr<Banner> banner_;
   std::unique_ptr<Interstitial> interstitial_;
   UiThread ui_;
-  std::thread callbacks_;
+  // The SDK callback thread.
+  std::unique_ptr<BackgroundQueue> callbacks_;
 };
 
 }  // namespace lantern

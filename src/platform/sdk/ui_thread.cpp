@@ -2,53 +2,20 @@
 
 #include <chrono>
 
-#include <spdlog/spdlog.h>
-
 namespace lantern {
 
-UiThread::UiThread() : thread_([this] { run(); }) {}
+UiThread::UiThread(BackgroundMode mode) : queue_("SDK UI thread", mode) {}
 
 UiThread::~UiThread() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  thread_.join();
+  // What was posted still runs, as on the phone's UI thread: a clean-up posted last is not lost.
+  if (!onThisThread()) queue_.waitIdle();
 }
 
-void UiThread::post(std::function<void()> fn) {
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(fn));
-  }
-  wake_.notify_one();
-}
+void UiThread::post(std::function<void()> fn) { queue_.post(std::move(fn)); }
 
 void UiThread::drain() {
   if (onThisThread()) return;
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
-}
-
-void UiThread::run() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-    if (queue_.empty()) return;  // stop requested and nothing left
-    auto fn = std::move(queue_.front());
-    queue_.pop_front();
-    busy_ = true;
-    lock.unlock();
-    try {
-      fn();
-    } catch (const std::exception& e) {
-      spdlog::error("[UiThread]: a posted call failed: {}", e.what());
-    }
-    lock.lock();
-    busy_ = false;
-    if (queue_.empty()) idle_.notify_all();
-  }
+  queue_.waitIdle();
 }
 
 void ManualResetEvent::set() {
@@ -64,12 +31,22 @@ void ManualResetEvent::reset() {
   set_ = false;
 }
 
+bool ManualResetEvent::isSet() {
+  std::lock_guard lock(mutex_);
+  return set_;
+}
+
 void ManualResetEvent::wait() {
+  if (mode_ == BackgroundMode::Stepped) {
+    runBackgroundUntil([this] { return isSet(); });
+    return;
+  }
   std::unique_lock lock(mutex_);
   cv_.wait(lock, [this] { return set_; });
 }
 
 bool ManualResetEvent::waitFor(double seconds) {
+  if (mode_ == BackgroundMode::Stepped) return runBackgroundUntil([this] { return isSet(); });
   std::unique_lock lock(mutex_);
   return cv_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return set_; });
 }

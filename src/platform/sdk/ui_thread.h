@@ -1,50 +1,50 @@
 #pragma once
-// A worker thread that runs posted calls one after another, in order: the SDK's UI thread.
+// The SDK's UI thread: posted calls run one after another, in order, away from the game's frame.
+// It is a background queue (platform/core/background.h): a thread of its own on the desktop, steps
+// of the main loop in the browser, where one thread does everything.
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
+
+#include "platform/core/background.h"
 
 namespace lantern {
 
 class UiThread {
  public:
-  UiThread();
-  ~UiThread();  // runs what is queued, then joins
+  explicit UiThread(BackgroundMode mode = defaultBackgroundMode());
+  ~UiThread();  // runs what is queued first
   UiThread(const UiThread&) = delete;
   UiThread& operator=(const UiThread&) = delete;
 
   void post(std::function<void()> fn);
-  // Blocks until everything posted before this call has run.
+  // Returns once everything posted before this call has run (stepped: runs it here).
   void drain();
-  bool onThisThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+  bool onThisThread() const { return queue_.inJob(); }
+  BackgroundMode mode() const { return queue_.mode(); }
 
  private:
-  void run();
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  std::deque<std::function<void()>> queue_;
-  bool busy_ = false;
-  bool stop_ = false;
-  std::thread thread_;
+  BackgroundQueue queue_;
 };
 
-// Set by one thread, waited for by another; stays set until reset.
+// Set by one side, waited for by another; stays set until reset. In the stepped mode (one thread)
+// a wait runs the stepped queues' jobs until it is set, since nothing else could set it.
 class ManualResetEvent {
  public:
-  explicit ManualResetEvent(bool initially) : set_(initially) {}
+  explicit ManualResetEvent(bool initially, BackgroundMode mode = defaultBackgroundMode())
+      : set_(initially), mode_(mode) {}
   void set();
   void reset();
   void wait();
-  // False when the time ran out first.
+  // False when the time ran out first (stepped: when no queued job set it).
   bool waitFor(double seconds);
 
  private:
+  bool isSet();
   std::mutex mutex_;
   std::condition_variable cv_;
   bool set_;
+  BackgroundMode mode_;
 };
 
 }  // namespace lantern

@@ -152,9 +152,11 @@ std::unique_ptr<Preferences> Preferences::inMemory() {
   return prefs;
 }
 
-std::unique_ptr<Preferences> Preferences::open(fs::path file, SyncLevel sync) {
+std::unique_ptr<Preferences> Preferences::open(fs::path file, SyncLevel sync,
+                                               BackgroundMode retries) {
   std::unique_ptr<Preferences> prefs(new Preferences());
   prefs->sync_ = sync;
+  prefs->retryMode_ = retries;
   std::string error;
   mendCompanions(file);
   std::error_code exists;
@@ -449,9 +451,9 @@ void Preferences::startFailing(int rc, const std::string& cause) {
   lastFailure_ = rc;
   failing_ = true;
   tell(StoreNotice::CannotSave);
-  if (!retrier_.joinable() && !file_.empty()) {
+  if (!file_.empty()) {
     stopping_ = false;
-    retrier_ = std::thread([this] { retryLoop(); });
+    scheduleRetry();
   }
 }
 
@@ -561,22 +563,32 @@ bool Preferences::retryNow() {
   return flushOwed();
 }
 
-void Preferences::retryLoop() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    wake_.wait_for(lock, std::chrono::milliseconds(kRetryMillis));
-    if (stopping_) break;
-    if (failing_ && batchDepth_ == 0) flushOwed();
-  }
+void Preferences::scheduleRetry() {
+  if (retryScheduled_ || stopping_) return;
+  if (!retrier_) retrier_ = std::make_unique<BackgroundQueue>("store retries", retryMode_);
+  retryScheduled_ = true;
+  retrier_->postAfter(kRetryMillis / 1000.0, [this] { retryStep(); });
+}
+
+void Preferences::retryStep() {
+  std::lock_guard lock(mutex_);
+  retryScheduled_ = false;
+  if (stopping_ || !failing_) return;
+  // An open batch is written whole when it ends; the retry waits for the next round.
+  if (batchDepth_ == 0) flushOwed();
+  if (failing_) scheduleRetry();
 }
 
 void Preferences::stopRetrying() {
+  std::unique_ptr<BackgroundQueue> retrier;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    retryScheduled_ = false;
+    retrier = std::move(retrier_);
   }
-  wake_.notify_all();
-  if (retrier_.joinable()) retrier_.join();
+  // Outside the mutex: a retry under way takes it to finish.
+  retrier.reset();
 }
 
 bool Preferences::write(std::string_view key, std::optional<Value> value) {

@@ -26,14 +26,14 @@
 // and the player is told once (takeNotice). Any other failure (a full disk, a read-only file or
 // folder, a folder in the file's place, a lock held by another program) leaves the file
 // untouched: the game plays from what could be read, the player is told once that progress
-// cannot be saved, and the writes of this run are kept and retried every second on a thread of
-// the store's own, never on a frame: while the store is failing, a set only records the value.
+// cannot be saved, and the writes of this run are kept and retried every second on a background
+// queue of the store's own (a thread; in the browser, a step of the main loop), never inside a
+// set: while the store is failing, a set only records the value.
 // The busy time-out is a few milliseconds, so a lock held elsewhere never stalls a frame.
 //
 // Values are also held in memory, so reads never touch the disk. One store is used from the main
 // thread; calls are serialised by a mutex, which the retry thread takes too.
 #include <atomic>
-#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -42,9 +42,10 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <variant>
 #include <vector>
+
+#include "platform/core/background.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -84,8 +85,10 @@ class Preferences {
 
   // Opens (or creates) the store in `file`. Never fails: see the class comment for what happens
   // with a damaged or unwritable file.
+  // `retries` is how the failed writes are retried (platform/core/background.h).
   static std::unique_ptr<Preferences> open(std::filesystem::path file,
-                                           SyncLevel sync = SyncLevel::Process);
+                                           SyncLevel sync = SyncLevel::Process,
+                                           BackgroundMode retries = defaultBackgroundMode());
   // A store that lives only as long as the object (tests, or the fallback when no file works).
   static std::unique_ptr<Preferences> inMemory();
 
@@ -167,7 +170,9 @@ class Preferences {
   void startFailing(int rc, const std::string& cause);
   void logMismatchOnce(std::string_view key, const char* wanted);
   bool readOnlyLoad(const std::filesystem::path& file, std::string* error);
-  void retryLoop();
+  // Schedules the next retry when none is waiting. Under the mutex.
+  void scheduleRetry();
+  void retryStep();
   void stopRetrying();
   void tell(StoreNotice notice);
 
@@ -199,8 +204,9 @@ class Preferences {
   std::set<StoreNotice> told_;
   std::vector<StoreNotice> notices_;
 
-  std::thread retrier_;
-  std::condition_variable wake_;
+  BackgroundMode retryMode_ = defaultBackgroundMode();
+  std::unique_ptr<BackgroundQueue> retrier_;  // made at the first failure
+  bool retryScheduled_ = false;
   bool stopping_ = false;
 };
 

@@ -23,23 +23,20 @@ bool TemplateRequest::done() const {
 }
 
 void TemplateRequest::wait() const {
+  if (mode_ == BackgroundMode::Stepped) {
+    runBackgroundUntil([this] { return done(); });
+    return;
+  }
   std::unique_lock lock(mutex_);
   doneCv_.wait(lock, [this] { return done_; });
 }
 
 TemplateLibrary::TemplateLibrary(const Resources& resources, const ComponentRegistry& registry,
-                                 SpriteLibrary* sprites)
-    : resources_(resources), registry_(registry), sprites_(sprites) {}
+                                 SpriteLibrary* sprites, BackgroundMode mode)
+    : resources_(resources), registry_(registry), sprites_(sprites), mode_(mode) {}
 
-TemplateLibrary::~TemplateLibrary() {
-  {
-    std::lock_guard lock(queueMutex_);
-    stopping_ = true;
-  }
-  queueCv_.notify_all();
-  idleCv_.notify_all();
-  if (worker_.joinable()) worker_.join();
-}
+// The parse under way ends; those still queued are dropped.
+TemplateLibrary::~TemplateLibrary() { worker_.reset(); }
 
 TemplateParseResult TemplateLibrary::load(std::string_view resourcePath) {
   std::vector<std::string> chain;
@@ -98,53 +95,33 @@ TemplateParseResult TemplateLibrary::loadChain(const std::string& asked,
 std::shared_ptr<TemplateRequest> TemplateLibrary::loadAsync(std::string_view resourcePath) {
   auto request = std::make_shared<TemplateRequest>();
   request->resourcePath_ = std::string(resourcePath);
-  {
-    std::lock_guard lock(queueMutex_);
-    queue_.push_back(request);
-    ++outstanding_;
-    if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
-  }
-  queueCv_.notify_one();
+  request->mode_ = mode_;
+  if (!worker_) worker_ = std::make_unique<BackgroundQueue>("template parser", mode_);
+  worker_->post([this, request] { parse(request); });
   return request;
 }
 
-void TemplateLibrary::workerLoop() {
-  for (;;) {
-    std::shared_ptr<TemplateRequest> request;
-    {
-      std::unique_lock lock(queueMutex_);
-      queueCv_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      request = std::move(queue_.front());
-      queue_.pop_front();
-    }
-    // Nothing thrown may leave this thread (it would end the process); the parser turns JSON
-    // errors into results, and anything else still becomes the request's error.
-    TemplateParseResult result;
-    try {
-      result = load(request->resourcePath_);
-    } catch (const std::exception& e) {
-      result = TemplateParseResult{};
-      result.error = fmt::format("{}: {}", request->resourcePath_, e.what());
-      logOnce(Resources::normalise(request->resourcePath_), result.error);
-    }
-    {
-      std::lock_guard lock(request->mutex_);
-      request->result_ = std::move(result);
-      request->done_ = true;
-    }
-    request->doneCv_.notify_all();
-    {
-      std::lock_guard lock(queueMutex_);
-      --outstanding_;
-    }
-    idleCv_.notify_all();
+void TemplateLibrary::parse(const std::shared_ptr<TemplateRequest>& request) {
+  // Nothing thrown may leave the worker (it would end the process); the parser turns JSON
+  // errors into results, and anything else still becomes the request's error.
+  TemplateParseResult result;
+  try {
+    result = load(request->resourcePath_);
+  } catch (const std::exception& e) {
+    result = TemplateParseResult{};
+    result.error = fmt::format("{}: {}", request->resourcePath_, e.what());
+    logOnce(Resources::normalise(request->resourcePath_), result.error);
   }
+  {
+    std::lock_guard lock(request->mutex_);
+    request->result_ = std::move(result);
+    request->done_ = true;
+  }
+  request->doneCv_.notify_all();
 }
 
 void TemplateLibrary::waitIdle() {
-  std::unique_lock lock(queueMutex_);
-  idleCv_.wait(lock, [this] { return outstanding_ == 0 || stopping_; });
+  if (worker_) worker_->waitIdle();
 }
 
 void TemplateLibrary::clearCache() {

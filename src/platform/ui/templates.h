@@ -1,6 +1,7 @@
 #pragma once
-// View templates by resource path: parsing (at once or on a worker thread), a cache of parsed
-// templates, and instantiation into views on the main thread.
+// View templates by resource path: parsing (at once or on a background queue: a worker thread, or
+// in the browser steps of the main loop), a cache of parsed templates, and instantiation into
+// views on the main thread.
 //
 // "Prefabs\theme\Theme_Pause" reads assets/Resources/Prefabs/theme/Theme_Pause.json. A parsed
 // template is kept until clearCache() (the debug reload), so opening a panel twice parses once.
@@ -11,16 +12,15 @@
 // template says so), so a component's awake() already sees its template fields and its references
 // to other views of the template.
 #include <condition_variable>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "platform/core/background.h"
 #include "platform/ui/template_desc.h"
 #include "platform/ui/template_parser.h"
 
@@ -35,7 +35,8 @@ class View;
 class TemplateRequest {
  public:
   bool done() const;
-  // Blocks until done (tests; a caller that cannot go on without the template).
+  // Blocks until done (tests; a caller that cannot go on without the template). Stepped, it runs
+  // the background steps until then.
   void wait() const;
   // The parse result; only meaningful once done().
   const TemplateParseResult& result() const { return result_; }
@@ -46,6 +47,7 @@ class TemplateRequest {
   mutable std::mutex mutex_;
   mutable std::condition_variable doneCv_;
   bool done_ = false;
+  BackgroundMode mode_ = BackgroundMode::Threaded;
   std::string resourcePath_;
   TemplateParseResult result_;
 };
@@ -54,7 +56,7 @@ class TemplateLibrary {
  public:
   // Sprite fields load through `sprites`; null means the process's library (graphicsAssets()).
   TemplateLibrary(const Resources& resources, const ComponentRegistry& registry,
-                  SpriteLibrary* sprites);
+                  SpriteLibrary* sprites, BackgroundMode mode = defaultBackgroundMode());
   ~TemplateLibrary();
   TemplateLibrary(const TemplateLibrary&) = delete;
   TemplateLibrary& operator=(const TemplateLibrary&) = delete;
@@ -62,7 +64,7 @@ class TemplateLibrary {
   // The parsed template (from the cache when there); any thread.
   TemplateParseResult load(std::string_view resourcePath);
 
-  // Starts a parse on the worker thread; the request is done when parsed (or failed).
+  // Starts a parse in the background; the request is done when parsed (or failed).
   std::shared_ptr<TemplateRequest> loadAsync(std::string_view resourcePath);
 
   // Builds an instance under `parent` (appended as its last child); main thread only. Null when
@@ -83,7 +85,7 @@ class TemplateLibrary {
 
  private:
   TemplateParseResult loadChain(const std::string& path, std::vector<std::string>& chain);
-  void workerLoop();
+  void parse(const std::shared_ptr<TemplateRequest>& request);
   void logOnce(const std::string& path, const std::string& error);
 
   const Resources& resources_;
@@ -94,13 +96,8 @@ class TemplateLibrary {
   std::map<std::string, std::shared_ptr<const ViewTemplate>, std::less<>> cache_;
   std::set<std::string, std::less<>> logged_;
 
-  std::mutex queueMutex_;
-  std::condition_variable queueCv_;
-  std::deque<std::shared_ptr<TemplateRequest>> queue_;
-  std::condition_variable idleCv_;
-  int outstanding_ = 0;  // queued or being parsed
-  bool stopping_ = false;
-  std::thread worker_;
+  BackgroundMode mode_;
+  std::unique_ptr<BackgroundQueue> worker_;  // made at the first background parse
 };
 
 }  // namespace lantern

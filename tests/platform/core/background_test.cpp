@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -72,7 +76,86 @@ TEST(BackgroundQueueTest, AStepThatDestroysALaterQueueSkipsIt) {
   EXPECT_EQ(ran, 0);
 }
 
+// One thread waiting for stepped work runs it, and gives up (instead of hanging) once nothing left
+// could bring what it waits for.
+TEST(BackgroundQueueTest, RunningUntilDoneRunsSteppedJobsAndStopsWhenNoneIsLeft) {
+  BackgroundQueue queue("answers", BackgroundMode::Stepped);
+  int ran = 0;
+  bool answered = false;
+  queue.post([&] { ++ran; });
+  queue.post([&] { answered = true; });
+  queue.post([&] { ++ran; });
+  EXPECT_TRUE(runBackgroundUntil([&] { return answered; }));
+  EXPECT_EQ(ran, 1) << "the job after the answer waits for its step";
+  bool never = false;
+  EXPECT_FALSE(runBackgroundUntil([&] { return never; }));
+  EXPECT_EQ(ran, 2);
+  // A job waiting for something of its own queue is not handed the next job inside it.
+  std::vector<int> order;
+  queue.post([&] {
+    EXPECT_TRUE(queue.inJob());
+    EXPECT_FALSE(runBackgroundUntil([&] { return order.size() == 2; }));
+    order.push_back(1);
+  });
+  queue.post([&] { order.push_back(2); });
+  EXPECT_FALSE(queue.inJob());
+  queue.waitIdle();
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST(BackgroundQueueTest, ADelayedSteppedJobWaitsForItsTimeAndForAStep) {
+  BackgroundQueue queue("retries", BackgroundMode::Stepped);
+  std::vector<int> ran;
+  queue.postAfter(0.05, [&] { ran.push_back(2); });
+  queue.postAfter(0.05, [&] { ran.push_back(3); });
+  queue.post([&] { ran.push_back(1); });
+  EXPECT_EQ(queue.delayed(), 2u);
+  queue.waitIdle();  // does not wait for the delayed ones
+  EXPECT_EQ(ran, (std::vector<int>{1}));
+  EXPECT_EQ(runBackgroundSteps(60), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  EXPECT_EQ(ran, (std::vector<int>{1})) << "nothing runs between steps";
+  EXPECT_EQ(runBackgroundSteps(60), 2u);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(queue.delayed(), 0u);
+  // A queue destroyed first drops what was still waiting.
+  int late = 0;
+  {
+    BackgroundQueue gone("gone", BackgroundMode::Stepped);
+    gone.postAfter(0, [&] { ++late; });
+  }
+  EXPECT_EQ(runBackgroundSteps(60), 0u);
+  EXPECT_EQ(late, 0);
+}
+
 class BackgroundModes : public ::testing::TestWithParam<BackgroundMode> {};
+
+// The thread sleeps until the first delayed job is due, and a job posted meanwhile does not wait
+// for it; one that comes due later than the next is run after it.
+TEST_P(BackgroundModes, DelayedJobsRunInTheOrderTheyComeDue) {
+  BackgroundQueue queue("test", GetParam());
+  std::atomic<int> done{0};
+  std::vector<int> ran;
+  std::mutex m;
+  auto note = [&](int i) {
+    return [&, i] {
+      std::lock_guard lock(m);
+      ran.push_back(i);
+      ++done;
+    };
+  };
+  queue.postAfter(0.12, note(3));
+  queue.postAfter(0.04, note(2));
+  queue.post(note(1));
+  const auto start = std::chrono::steady_clock::now();
+  while (done < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    runBackgroundSteps(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(120));
+  std::lock_guard lock(m);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
 
 TEST_P(BackgroundModes, JobsRunInOrderAndAFailingJobDoesNotStopTheQueue) {
   std::vector<int> ran;

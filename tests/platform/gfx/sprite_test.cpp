@@ -251,6 +251,33 @@ TEST(SpriteLibrary, PrefetchDecodesWhatIsLoadedOnAWorkerOnce) {
   }  // destroyed with the worker perhaps still running
 }
 
+// In the browser the prefetch is steps of the main loop, one picture a job, so no frame waits for
+// the whole set; a library dropped first leaves the rest undone.
+TEST(SpriteLibrary, SteppedPrefetchDecodesOnePictureAJob) {
+  SpriteLibrary lib(&fixtureResources());
+  const PictureCollection* letters = lib.collection("letters");
+  ASSERT_NE(letters, nullptr);
+  ASSERT_GE(letters->list().size(), 2u);
+  lib.prefetchPixels(BackgroundMode::Stepped);
+  auto decoded = [&] {
+    int n = 0;
+    for (const Sprite* s : letters->list()) n += s->source().decoded() ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(decoded(), 0);
+  runBackgroundSteps(0);
+  // An atlas's pictures share one source: one job decodes them all.
+  EXPECT_GT(decoded(), 0);
+  lib.waitForPrefetch();
+  EXPECT_EQ(decoded(), static_cast<int>(letters->list().size()));
+  {
+    SpriteLibrary dropped(&fixtureResources());
+    ASSERT_NE(dropped.collection("letters"), nullptr);
+    dropped.prefetchPixels(BackgroundMode::Stepped);
+  }
+  EXPECT_EQ(runBackgroundSteps(60), 0u);
+}
+
 TEST(SvgSizeBucket, HalfOctaveStepsCoverTheDrawnSize) {
   struct Case {
     float drawn;

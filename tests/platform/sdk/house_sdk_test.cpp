@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <limits>
+
 #include "platform/sdk/house_sdk.h"
+#include "platform/sdk/ui_thread.h"
 
 namespace lantern {
 namespace {
@@ -100,6 +104,61 @@ TEST(HouseAdSdk, ReportsTheVideosItShowsOnlyOnceItsReportingIsOn) {
   EXPECT_EQ(records[0].event, "ad_impression");
   EXPECT_EQ(records[0].parameters, (std::vector<std::pair<std::string, std::string>>{{"format", "rewarded"}}));
 }
+
+class HouseAdSdkModes : public ::testing::TestWithParam<BackgroundMode> {};
+
+// With threads or in the main loop's steps (the browser), a load is answered at the first pump
+// whose game time reaches its latency, never earlier and never later.
+TEST_P(HouseAdSdkModes, ALoadIsAnsweredAtThePumpThatReachesItsLatency) {
+  HouseAdSdk sdk(AdScript::parse("reward fill 1\ninter fail 0"), GetParam());
+  struct L : SdkRewardedListener {
+    std::atomic<int> ok{0};
+    void onSuccess() override { ++ok; }
+    void onFailure() override {}
+    void onShow(const std::string&, const std::string&) override {}
+    void onFinishWithReward() override {}
+    void onClick() override {}
+    void onDismiss() override {}
+  } l;
+  sdk.runOnUiThread([&] { sdk.loadRewardAd(&l); });
+  sdk.pump(0.5);
+  runBackgroundSteps(60);
+  EXPECT_EQ(l.ok, 0);
+  EXPECT_DOUBLE_EQ(sdk.nextDue(), 1.0);
+  sdk.pump(1.0);
+  EXPECT_EQ(l.ok, 1);
+  EXPECT_TRUE(sdk.isRewardAdLoaded());
+  EXPECT_EQ(sdk.nextDue(), std::numeric_limits<double>::infinity());
+}
+
+// The client's blocking queries (is the banner loaded?) wait for the UI thread; on one thread the
+// wait runs the UI calls itself, and one that never comes gives "no" instead of a hang.
+TEST_P(HouseAdSdkModes, ABlockingWaitForTheUiThreadGetsItsAnswer) {
+  // The event outlives the UI thread, whose set() may still be notifying when the wait returns.
+  ManualResetEvent answered(false, GetParam());
+  std::atomic<bool> value{false};
+  UiThread ui(GetParam());
+  ui.post([&] {
+    EXPECT_TRUE(ui.onThisThread());
+    value = true;
+    answered.set();
+  });
+  EXPECT_FALSE(ui.onThisThread());
+  EXPECT_TRUE(answered.waitFor(5));
+  EXPECT_TRUE(value);
+  ManualResetEvent never(false, GetParam());
+  EXPECT_FALSE(never.waitFor(0.01));
+  // What is posted last still runs before the UI thread goes.
+  int cleanedUp = 0;
+  {
+    UiThread last(GetParam());
+    last.post([&] { ++cleanedUp; });
+  }
+  EXPECT_EQ(cleanedUp, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, HouseAdSdkModes,
+                         ::testing::Values(BackgroundMode::Threaded, BackgroundMode::Stepped));
 
 }  // namespace
 }  // namespace lantern

@@ -153,6 +153,26 @@ TEST_F(PreferencesFaultTest, AFolderThatCannotHoldANewFileIsRetriedUntilItCan) {
   EXPECT_EQ(Preferences::open(file_)->getInt("TotalCoin"), 5);
 }
 
+// In the browser nothing runs beside the game: the retry is a step of the main loop, taken a
+// second after the failure, and a step before that second writes nothing.
+TEST_F(PreferencesFaultTest, SteppedRetriesWriteInAMainLoopStepAfterTheirDelay) {
+  FaultyDisk disk;
+  disk.fail(DiskFault::NoCreate);
+  auto prefs = Preferences::open(file_, SyncLevel::Process, BackgroundMode::Stepped);
+  EXPECT_TRUE(prefs->failing());
+  EXPECT_FALSE(prefs->setInt("TotalCoin", 5));
+  disk.fail(DiskFault::None);
+  runBackgroundSteps(60);
+  EXPECT_TRUE(prefs->failing()) << "not a second yet";
+  std::this_thread::sleep_for(std::chrono::milliseconds(Preferences::kRetryMillis + 100));
+  EXPECT_TRUE(prefs->failing()) << "no step, no retry";
+  EXPECT_EQ(runBackgroundSteps(60), 1u);
+  EXPECT_FALSE(prefs->failing());
+  EXPECT_EQ(runBackgroundSteps(60), 0u) << "no more retries once it works";
+  prefs.reset();
+  EXPECT_EQ(Preferences::open(file_)->getInt("TotalCoin"), 5);
+}
+
 TEST_F(PreferencesFaultTest, FailingWritesOnARunningStoreAreKeptAndWrittenLater) {
   FaultyDisk disk;
   auto prefs = Preferences::open(file_);

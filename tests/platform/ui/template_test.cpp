@@ -328,6 +328,25 @@ TEST_F(TemplateTest, BackgroundLoadParsesOffTheMainThread) {
   EXPECT_NE(v->find("box/close"), nullptr);
 }
 
+// In the browser a background parse is a step of the main loop: the screen manager polling it
+// sees it done only after a step, and one that cannot go on without it runs the steps itself.
+TEST_F(TemplateTest, SteppedBackgroundLoadsParseInMainLoopSteps) {
+  TemplateLibrary stepped(resources_, registry_, nullptr, BackgroundMode::Stepped);
+  auto first = stepped.loadAsync("Prefabs/parts/Panel");
+  auto second = stepped.loadAsync("Prefabs/parts/Nothing");
+  EXPECT_FALSE(first->done());
+  EXPECT_EQ(runBackgroundSteps(0), 1u);
+  EXPECT_TRUE(first->done());
+  ASSERT_TRUE(first->result().tmpl) << first->result().error;
+  EXPECT_FALSE(second->done());
+  second->wait();
+  EXPECT_EQ(second->result().error, "Prefabs/parts/Nothing: no template file");
+  auto third = stepped.loadAsync("Prefabs/parts/Panel");
+  stepped.waitIdle();
+  EXPECT_TRUE(third->done());
+  EXPECT_EQ(third->result().tmpl, first->result().tmpl) << "from the cache";
+}
+
 TEST(BuiltinTypes, TemplatesFillTheEnginesOwnComponents) {
   FakeClock clock;
   Engine engine(clock);
