@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char* kOwedKey = "DailyRewardOwed";
 
-std::string text(const char* key, const char* fallback) {
+std::string cardText(const char* key, const char* fallback) {
   return LanguageService::Instance().GetStringByKey(key, fallback);
 }
 
@@ -64,14 +64,14 @@ void dailyCard::start() {
   const long day = inLevelMode() && DailyPuzzle::modeDay() >= 0 ? DailyPuzzle::modeDay() : DailyPuzzle::today();
   const int streak = DailyPuzzle::streakOn(std::max(day, DailyPuzzle::today()));
   if (streakText) {
-    const std::string line = streak == 1 ? text("DailyStreakOne", "Streak: {0} day")
-                                         : text("DailyStreak", "Streak: {0} days in a row");
+    const std::string line = streak == 1 ? cardText("DailyStreakOne", "Streak: {0} day")
+                                         : cardText("DailyStreak", "Streak: {0} days in a row");
     streakText->setText(fmt::format(fmt::runtime(line), streak));
   }
-  if (bestText) bestText->setText(fmt::format(fmt::runtime(text("DailyBest", "Best streak: {0}")), DailyPuzzle::best()));
+  if (bestText) bestText->setText(fmt::format(fmt::runtime(cardText("DailyBest", "Best streak: {0}")), DailyPuzzle::best()));
   if (verseText) verseText->setText(verseOfDay(day));
   const int owed = DailyPuzzle::rewardOwed();
-  if (coinText) coinText->setText(owed > 0 ? fmt::format("+{}", owed) : text("DailyDone", "Solved"));
+  if (coinText) coinText->setText(owed > 0 ? fmt::format("+{}", owed) : cardText("DailyDone", "Solved"));
   if (owed <= 0) return;
   scjinbi* counter = scjinbi::single.get();
   Preferences& prefs = statePrefs();

@@ -160,6 +160,11 @@ void box7day::paintCell(View* c, int index) const {
   }
 }
 
+// The sign button's word for today's gift is the texts' own "Open", in the word case of every
+// other button of the game (the gift panel's Open among them); tomorrow's gift, on the greyed
+// button, is announced in capitals.
+std::string box7day::openLabel() { return rewardText("Open"); }
+
 std::string box7day::daystr() const {
   std::string d = rewardText("Day");
   if (d.empty()) d = "Day";
@@ -183,7 +188,7 @@ void box7day::init() {
   }
   num = now = 0;
   if (line) line->view().rect().setSizeDelta({static_cast<float>(num * 100 + 65), 10});
-  if (signtext) signtext->setText(upperCase(rewardText("Open")));
+  if (signtext) signtext->setText(openLabel());
   zhishiPosition(num);
   for (int i = 0; i < 7; ++i) {
     View* c = cell(i);
@@ -460,7 +465,7 @@ void box7day::daybtn(int n) {
       signtext->setText(upperCase(rewardText("Tomorrow")));
       signShown = true;
     } else if (n == num && signtype == 0) {
-      signtext->setText(upperCase(rewardText("Open")));
+      signtext->setText(openLabel());
       signbtn->setInteractable(true);
       signShown = true;
     }

@@ -138,6 +138,7 @@ class box7day : public tanchuang {
   void setSprite(Image* image, int index) const;
   // A day cell's picture (an imspr index) with the ink of its texts to match.
   void paintCell(View* c, int index) const;
+  static std::string openLabel();
   void showClose();
   Routine answerGuard(int generation);
   void closedEarly();

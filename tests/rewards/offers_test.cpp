@@ -226,6 +226,10 @@ TEST_F(OffersTest, AFirstStartSignsInAfterTheFourthLevelForThirtyCoinsOncePerDay
   EXPECT_TRUE(box->signbtn->view().activeSelf());
   EXPECT_FALSE(box->signbtn->isInteractable());
   EXPECT_EQ(text(box->Daytext), "Tomorrow");
+  // The panel alone words its sign button: the texts being read again leave tomorrow's word.
+  ShareEvent::changeEvent.fire();
+  go(0.1);
+  EXPECT_EQ(text(box->signtext), "TOMORROW");
 
   // Day 3: its amount, no sign button, the hint of a future day.
   box->daybtn(2);

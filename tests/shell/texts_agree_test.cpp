@@ -59,6 +59,44 @@ void collectTemplateAsks(const nlohmann::json& j, const std::string& where, std:
   }
 }
 
+// Every source file of the game, by path.
+const std::map<std::string, std::string>& sources() {
+  static const std::map<std::string, std::string> all = [] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator("src")) {
+      const auto ext = e.path().extension();
+      if (ext == ".cpp" || ext == ".h") files[e.path().string()] = readAll(e.path());
+    }
+    return files;
+  }();
+  return all;
+}
+
+// GetStringByKey and the names of the functions and hooks that pass their key parameter straight
+// to it: `std::string rewardText(std::string_view key) { return ...GetStringByKey(key, ""); }`,
+// `void box7day::tell(const char* key, ...) { ...GetStringByKey(key, fallback) ... }`, and
+// `NewCelue::localText = [](const std::string& key) { return ...GetStringByKey(key, ""); };`.
+std::set<std::string> textHelpers() {
+  std::set<std::string> names = {"GetStringByKey"};
+  const std::regex function(
+      R"re((\w+)\s*\((?:const\s+)?(?:std::string_view|std::string|char)\s*[&*]?\s*(\w+)\s*[,)][^{;]*\{)re");
+  const std::regex hook(
+      R"re((\w+)\s*=\s*\[[^\]]*\]\s*\((?:const\s+)?(?:std::string_view|std::string|char)\s*[&*]?\s*(\w+)\s*\)[^{;]*\{)re");
+  for (const auto& [path, code] : sources()) {
+    for (const std::regex* form : {&function, &hook}) {
+      for (std::sregex_iterator m(code.begin(), code.end(), *form), end; m != end; ++m) {
+        const std::string name = (*m)[1], param = (*m)[2];
+        if (name == "GetStringByKey" || name == "GetFromFile") continue;
+        // The body's first lines hand the parameter on.
+        const std::string body = code.substr(static_cast<std::size_t>(m->position() + m->length()), 240);
+        const std::regex passes(R"re(GetStringByKey\(\s*)re" + param + R"re(\s*[,)])re");
+        if (std::regex_search(body.substr(0, body.find("\n}")), passes)) names.insert(name);
+      }
+    }
+  }
+  return names;
+}
+
 std::set<Ask> everyAsk() {
   std::set<Ask> asks;
   for (const char* folder : {"assets/Resources/Prefabs", "assets/Resources/Screens"}) {
@@ -71,17 +109,27 @@ std::set<Ask> everyAsk() {
   }
   // Whole literal keys only: a key put together at run time ("Achv_" + id) is not one text.
   const std::regex byFile(R"re(GetFromFile\(\s*"([^"]+)"\s*,\s*"([^"]+)"\s*[,)])re");
-  const std::regex byKey(R"re(GetStringByKey\(\s*"([^"]+)"\s*[,)])re");
-  for (const auto& e : fs::recursive_directory_iterator("src")) {
-    const auto ext = e.path().extension();
-    if (ext != ".cpp" && ext != ".h") continue;
-    const std::string code = readAll(e.path());
+  for (const auto& [path, code] : sources()) {
     for (std::sregex_iterator m(code.begin(), code.end(), byFile), end; m != end; ++m)
-      asks.insert({(*m)[1], (*m)[2], e.path().string()});
-    for (std::sregex_iterator m(code.begin(), code.end(), byKey), end; m != end; ++m)
-      asks.insert({"", (*m)[1], e.path().string()});
+      asks.insert({(*m)[1], (*m)[2], path});
+  }
+  // GetStringByKey itself, and every helper that hands its key on to it (the sign-in panel's
+  // rewardText("Open"), the hooks ShareClass::textByKey and NewCelue::localText).
+  for (const std::string& name : textHelpers()) {
+    const std::regex byKey("\\b" + name + R"re(\(\s*"([^"]+)"\s*[,)])re");
+    for (const auto& [path, code] : sources()) {
+      for (std::sregex_iterator m(code.begin(), code.end(), byKey), end; m != end; ++m)
+        asks.insert({"", (*m)[1], path});
+    }
   }
   return asks;
+}
+
+// The helpers are found: a scan that saw none would let their texts go missing unnoticed.
+TEST(TextsAgree, TheHelpersThatHandAKeyOnAreFound) {
+  const std::set<std::string> helpers = textHelpers();
+  for (const char* name : {"rewardText", "tell", "cardText", "textByKey", "localText"})
+    EXPECT_TRUE(helpers.count(name)) << name;
 }
 
 TEST(TextsAgree, EveryTextAskedForIsInEveryLanguageFolder) {
