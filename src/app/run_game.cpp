@@ -37,6 +37,7 @@
 #include "app/daily_commands.h"
 #include "app/stats_commands.h"
 #include "app/level_start.h"
+#include "app/page_hooks.h"
 #include "app/play_commands.h"
 #include "app/scenario.h"
 #include "app/scenario_engine.h"
@@ -812,6 +813,7 @@ void GameRun::windowLoop() {
   // The page cannot sleep: the browser calls a turn from its animation callback, and between turns
   // the background queues get a few milliseconds of the main thread. The turn skips the frame
   // when nothing is due, so a game at rest draws nothing.
+  installPageHooks(*this);
   static std::function<void()> pageTurn;
   pageTurn = [this, turn] {
     runBackgroundSteps(kPageBackgroundSeconds);
