@@ -7,6 +7,13 @@ list(PREPEND CMAKE_PREFIX_PATH "${LANTERN_WEB_PREFIX}")
 set(ENV{PKG_CONFIG_LIBDIR} "${LANTERN_WEB_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
+# The page downloads the whole program: it is built for size, and linked whole (link-time
+# optimisation), so what the game never calls goes.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+add_compile_options(-flto)
+add_link_options(-flto)
+
 # Exceptions are caught in the game's code (bad JSON, a damaged store): emscripten leaves catching
 # out unless asked.
 add_compile_options(-fexceptions)

@@ -15,8 +15,10 @@ namespace fs = std::filesystem;
 Resources::Resources(fs::path root) : root_(std::move(root)) {}
 
 const std::vector<std::string>& Resources::knownExtensions() {
-  static const std::vector<std::string> exts = {".json", ".txt",  ".zip", ".bytes", ".png",
-                                                ".svg",  ".ogg",  ".wav", ".ttf",   ".otf"};
+  // ".flac": the browser build's sounds, packed losslessly in place of the WAV files.
+  static const std::vector<std::string> exts = {".json", ".txt", ".zip", ".bytes",
+                                                ".png",  ".svg", ".ogg", ".wav",
+                                                ".flac", ".ttf", ".otf"};
   return exts;
 }
 

@@ -79,16 +79,21 @@ TEST_F(SdlAudioTest, LoadsClipsOnceAndRefusesUnreadableOnes) {
   EXPECT_TRUE(log.contains("cannot load clip " + (dir_ / "broken.wav").string()));
 }
 
-// A 0.3 s tone encoded once with libvorbis and kept with the tests (tests run from the source root).
-const char* const kOggTone = "tests/platform/audio/data/tone.ogg";
+// A 0.3 s tone encoded once with libvorbis, and the same tone in FLAC (the browser build's sounds),
+// kept with the tests (tests run from the source root).
+const char* const kCompressedTones[] = {"tests/platform/audio/data/tone.ogg",
+                                        "tests/platform/audio/data/tone.flac"};
 
-TEST_F(SdlAudioTest, OggPlaysAsAnEffectAndAsMusic) {
-  ASSERT_TRUE(fs::exists(kOggTone));
-  AudioClipId tone = audio_->loadClip(kOggTone);
-  EXPECT_NE(tone, kNoClip);
-  EXPECT_TRUE(audio_->playOnce(tone, 0.45f));
-  EXPECT_TRUE(audio_->playMusic(kOggTone));
-  EXPECT_TRUE(audio_->isMusicPlaying());
+TEST_F(SdlAudioTest, OggAndFlacPlayAsAnEffectAndAsMusic) {
+  for (const char* file : kCompressedTones) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(fs::exists(file));
+    AudioClipId tone = audio_->loadClip(file);
+    EXPECT_NE(tone, kNoClip);
+    EXPECT_TRUE(audio_->playOnce(tone, 0.45f));
+    EXPECT_TRUE(audio_->playMusic(file));
+    EXPECT_TRUE(audio_->isMusicPlaying());
+  }
 }
 
 TEST_F(SdlAudioTest, PlaysAnEffectOnAChannelAtItsVolume) {

@@ -20,6 +20,7 @@ class ResourcesTest : public ::testing::Test {
     write("Localization/English/b_texts.json", "{\"b\":1}");
     write("Localization/English/a_texts.json", "{\"a\":1}");
     write("outside.txt", "root file");
+    write("Sounds/click.flac", "fLaC");
   }
   void TearDown() override { fs::remove_all(root_); }
   void write(const std::string& rel, const std::string& text) {
@@ -39,6 +40,7 @@ TEST_F(ResourcesTest, ResolvesGamePathsWithEitherSeparatorAndNoExtension) {
       {"English/en_level", "ZIP"},
       {"Config\\BeanConfig", "{}"},
       {"Config/BeanConfig.json", "{}"},
+      {"Sounds/click", "fLaC"},  // the browser build's sounds
       {"English\\missing", nullptr},
       {"..\\outside", nullptr},
       {"English/../outside", nullptr},
