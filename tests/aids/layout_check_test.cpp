@@ -23,6 +23,7 @@
 #include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/sdl_renderer.h"
 #include "platform/sdk/house_sdk.h"
+#include "platform/ui/button.h"
 #include "platform/ui/layout_check.h"
 #include "play/controller_test_support.h"
 #include "rewards/daily.h"
@@ -273,6 +274,17 @@ const Scene kScenes[] = {
     {"Quit", [](LayoutCheck& t) { return panelOverLevel(t, "quit"); }},
     {"Language", [](LayoutCheck& t) { return panelOverLevel(t, "changelangue"); }},
     {"Bonus", [](LayoutCheck& t) { return panelOverLevel(t, "jianglipanl"); }},
+    // The jar's panel of bonus words with a reward to collect.
+    {"BonusWords", [](LayoutCheck& t) -> View* {
+       t.prefs().setInt(ShareClass::BonusAcquired.str(), 5);
+       t.prefs().setInt(ShareClass::BonusInterval.str(), 0);
+       t.level(5, kSevenLetters);
+       View* jar = t.screenView("buttons/bonus");
+       if (!jar || !jar->activeInHierarchy()) return nullptr;
+       jar->getComponent<Button>()->click();
+       t.settle(1.0);
+       return t.screenView("BonusPanel");
+     }},
     {"DailyGift", [](LayoutCheck& t) { return panelOverLevel(t, "GiftPanl"); }},
     {"Rate", [](LayoutCheck& t) { return panelOverLevel(t, "Rate"); }},
     {"VideoWatch", [](LayoutCheck& t) { return panelOverLevel(t, "VideoWatch"); }},
