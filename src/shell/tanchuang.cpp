@@ -216,8 +216,8 @@ void wideButtons(View& v, bool contrast) {
       inkTexts(v);
     }
     if (auto* button = v.getComponent<Button>(); button && button->transition == Button::Transition::ColorTint) {
-      button->disabledSprite = graphicsAssets().sprites().sprite(contrast ? kWideButtonHcOff : kWideButtonOff);
-      button->disabledColor = Color{1, 1, 1, 1};
+      button->setDisabledLook(graphicsAssets().sprites().sprite(contrast ? kWideButtonHcOff : kWideButtonOff),
+                              Color{1, 1, 1, 1});
     }
     return;
   }

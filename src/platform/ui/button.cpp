@@ -62,6 +62,14 @@ void Button::refreshLook() {
   }
 }
 
+void Button::setDisabledLook(const Sprite* sprite, Color tint) {
+  const bool shown = look_ == Look::Disabled;
+  if (shown) showLook(Look::Normal);
+  disabledSprite = sprite;
+  disabledColor = tint;
+  if (shown) showLook(Look::Disabled);
+}
+
 void Button::showLook(Look look) {
   if (look == look_) return;
   Graphic* g = graphic();

@@ -35,6 +35,9 @@ class Button : public Component, public PointerHandler {
 
   EventList<> onClick;
 
+  // The disabled look's sprite and tint, shown at once when the button is disabled already.
+  void setDisabledLook(const Sprite* sprite, Color tint);
+
   // Own flag and the groups above.
   bool isInteractable() const;
   void setInteractable(bool value);

@@ -271,13 +271,19 @@ TEST_F(InputTest, ATintedButtonShowsItsDisabledFaceWhileItCannotBePressed) {
   Image& face = *v.getComponent<Image>();
   face.setSprite(live);
   Button& b = v.addComponent<Button>();
-  b.disabledSprite = grey;
-  b.disabledColor = Color{1, 1, 1, 1};
-
+  // Disabled before its look is given (a panel switching its button off as it is built).
+  b.setInteractable(false);
+  frame();
+  EXPECT_LT(face.color().a, 1.0f) << "the default look: see-through";
+  b.setDisabledLook(grey, Color{1, 1, 1, 1});
+  EXPECT_EQ(face.sprite(), grey);
+  EXPECT_EQ(face.color(), Color::white()) << "solid, not see-through";
+  b.setInteractable(true);
+  frame();
+  EXPECT_EQ(face.sprite(), live);
   b.setInteractable(false);
   frame();
   EXPECT_EQ(face.sprite(), grey);
-  EXPECT_EQ(face.color(), Color::white()) << "solid, not see-through";
   b.setInteractable(true);
   frame();
   EXPECT_EQ(face.sprite(), live);
