@@ -163,7 +163,8 @@ void registerControls(ComponentRegistry& r) {
       .field("pressedColor", &Button::pressedColor)
       .field("disabledColor", &Button::disabledColor)
       .field("pressedSprite", &Button::pressedSprite)
-      .field("disabledSprite", &Button::disabledSprite);
+      .field("disabledSprite", &Button::disabledSprite)
+      .field("pressedOffset", &Button::pressedOffset);
 
   r.add<ScrollView>("ScrollView")
       .field("content", &ScrollView::content)

@@ -80,6 +80,7 @@ void Button::showLook(Look look) {
     if (image) normalSprite_ = image->sprite();
   }
   look_ = look;
+  offsetChildren(look == Look::Pressed ? pressedOffset : Vec2{});
   if (!g) return;
   switch (transition) {
     case Transition::None:
@@ -104,6 +105,16 @@ void Button::showLook(Look look) {
         image->setSprite(normalSprite_);
       }
       break;
+  }
+}
+
+void Button::offsetChildren(Vec2 offset) {
+  const Vec2 step = offset - childOffset_;
+  if (step.x == 0 && step.y == 0) return;
+  childOffset_ = offset;
+  for (const auto& child : view().children()) {
+    RectTransform& rect = child->rect();
+    rect.setAnchoredPosition(rect.anchoredPosition() + step);
   }
 }
 

@@ -8,6 +8,11 @@
 // had, or another sprite; back to normal it gets its own colour or sprite back. With a colour
 // tint, a disabledSprite is shown while disabled as well (a greyed face under the tint). Game code that
 // changes the graphic's colour or sprite should do so while the button is in its normal look.
+//
+// A face whose pressed look sits lower or aside (a pressed picture drawn a few pixels down) names
+// that shift in pressedOffset: while pressed, the button's child views (its label, its icon) move
+// by it, so what is written on the face moves with the face; they are put back with the resting
+// look.
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
 #include "platform/core/handle.h"
@@ -32,6 +37,8 @@ class Button : public Component, public PointerHandler {
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   const Sprite* pressedSprite = nullptr;
   const Sprite* disabledSprite = nullptr;
+  // How far the pressed face is drawn from the resting one, in the button's own units (y up).
+  Vec2 pressedOffset{};
 
   EventList<> onClick;
 
@@ -61,12 +68,15 @@ class Button : public Component, public PointerHandler {
   Graphic* graphic() const;
   void refreshLook();
   void showLook(Look look);
+  // Moves the child views by the difference between the offset wanted and the one they carry.
+  void offsetChildren(Vec2 offset);
 
   bool held_ = false;
   bool over_ = false;
   Look look_ = Look::Normal;
   Color normalColor_{};
   const Sprite* normalSprite_ = nullptr;
+  Vec2 childOffset_{};
 };
 
 }  // namespace lantern

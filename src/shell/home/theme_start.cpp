@@ -209,8 +209,10 @@ void Theme_start::languageChange() {
 }
 
 void Theme_start::playLook() {
-  if (PlayBtnText && !labelInkKept_) {
-    labelInk_ = PlayBtnText->color();
+  auto* button = playbtn ? playbtn->getComponent<Button>() : nullptr;
+  if (!labelInkKept_) {
+    if (PlayBtnText) labelInk_ = PlayBtnText->color();
+    if (button) faceSink_ = button->pressedOffset;
     labelInkKept_ = true;
   }
   const bool contrast = statePrefs().getInt("HighContrast", 0) == 1;
@@ -224,13 +226,15 @@ void Theme_start::playLook() {
   if (PlayBtnText) PlayBtnText->setColor(contrast ? Color{0, 0, 0, 1} : labelInk_);
   if (!playbtn) return;
   auto* image = playbtn->getComponent<Image>();
-  auto* button = playbtn->getComponent<Button>();
   // The face is changed in the button's resting look, which then keeps it as its own.
   const bool resting = !button || button->look() == Button::Look::Normal;
   if (image && normal && resting) image->setSprite(normal);
   if (button) {
     button->pressedSprite = pressed;
     button->disabledSprite = pressed;
+    // The language's pressed face sinks and carries the label with it; the high-contrast one
+    // only turns grey where it is.
+    button->pressedOffset = contrast ? Vec2{} : faceSink_;
   }
 }
 

@@ -134,6 +134,7 @@ class Theme_start : public Component {
   SubscriptionId bannerSub_ = 0;
   SubscriptionId lookSub_ = 0;
   Color labelInk_{};
+  Vec2 faceSink_{};
   bool labelInkKept_ = false;
 };
 

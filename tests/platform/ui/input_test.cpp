@@ -296,6 +296,46 @@ TEST_F(InputTest, ATintedButtonShowsItsDisabledFaceWhileItCannotBePressed) {
   EXPECT_EQ(face.sprite(), live);
 }
 
+// A face drawn lower in its pressed look carries what is written on it: the button's child views
+// move by its pressed offset while it is held over it, and come back exactly when it is released
+// or the pointer leaves; a button without an offset leaves them where they are.
+TEST_F(InputTest, APressedFaceCarriesItsLabelByItsPressedOffset) {
+  struct Case {
+    Vec2 offset;
+    Vec2 held;
+  };
+  for (const Case& c : {Case{{0, -8}, {0, -8}}, Case{{3, 2}, {3, 2}}, Case{{}, {}}}) {
+    SCOPED_TRACE(::testing::Message() << "offset " << c.offset.x << "," << c.offset.y);
+    View& v = box(engine_.root(), "play", {0, 0});
+    Button& b = v.addComponent<Button>();
+    b.pressedOffset = c.offset;
+    View& label = v.createChild("label");
+    label.rect().setAnchoredPosition({0, 8});
+    View& icon = v.createChild("icon");
+    icon.rect().setAnchoredPosition({-50, 0});
+    frame();
+
+    input_.pointerDown({0, 0});
+    frame();
+    ASSERT_EQ(b.look(), Button::Look::Pressed);
+    EXPECT_EQ(label.rect().anchoredPosition(), (Vec2{0, 8} + c.held));
+    EXPECT_EQ(icon.rect().anchoredPosition(), (Vec2{-50, 0} + c.held));
+    input_.pointerMove({0, 400});
+    frame();
+    EXPECT_EQ(label.rect().anchoredPosition(), (Vec2{0, 8})) << "off the button: resting";
+    input_.pointerMove({0, 0});
+    frame();
+    EXPECT_EQ(label.rect().anchoredPosition(), (Vec2{0, 8} + c.held)) << "back over it: pressed";
+    input_.pointerUp({0, 0});
+    frame();
+    EXPECT_EQ(b.look(), Button::Look::Normal);
+    EXPECT_EQ(label.rect().anchoredPosition(), (Vec2{0, 8}));
+    EXPECT_EQ(icon.rect().anchoredPosition(), (Vec2{-50, 0}));
+    v.destroy();
+    frame();
+  }
+}
+
 TEST_F(InputTest, PixelsAndSdlEventsArriveInCanvasUnits) {
   // A 540 x 960 window: half a pixel per canvas unit.
   input_.setCanvasMapping(CanvasScaler().map(540, 960));

@@ -138,6 +138,54 @@ TEST_F(HomeScreenTest, ThePlayButtonIsAFaceWithTheTextsWordInTheButtonsSerif) {
   EXPECT_EQ(h.PlayBtnText->color(), ink);
 }
 
+// Held down, the play button shows its pressed face, drawn lower in its picture, and the word on
+// it sinks with the face by the same amount; let go, both are back. The high-contrast face only
+// greys where it is, and the word stays on it.
+TEST_F(HomeScreenTest, ThePlayButtonsWordSinksWithItsPressedFace) {
+  Theme_start& h = home();
+  run(1.5);
+  ASSERT_NE(h.PlayBtnText, nullptr);
+  auto* button = h.playbtn->getComponent<Button>();
+  auto* face = h.playbtn->getComponent<Image>();
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(face, nullptr);
+  const float unit = h.playbtn->rect().worldScale().y;
+  for (const bool contrast : {false, true}) {
+    SCOPED_TRACE(contrast ? "high contrast" : "the language's face");
+    prefs().setInt("HighContrast", contrast ? 1 : 0);
+    ShareEvent::lookEvent.fire();
+    frame();
+    const Vec3 centre = h.playbtn->rect().worldPosition();
+    const auto resting = h.PlayBtnText->view().rect().worldCorners();
+    const Sprite* restingFace = face->sprite();
+
+    input_.pointerDown({centre.x, centre.y});
+    frame();
+    ASSERT_EQ(button->look(), Button::Look::Pressed);
+    EXPECT_NE(face->sprite(), restingFace) << "the pressed face shows";
+    const auto held = h.PlayBtnText->view().rect().worldCorners();
+    // The language's pressed picture draws the face 8 px lower (of its 200).
+    const float sink = contrast ? 0.0f : 8.0f * unit;
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(held[i].x, resting[i].x, 1e-3) << "corner " << i;
+      EXPECT_NEAR(resting[i].y - held[i].y, sink, 1e-3) << "corner " << i;
+    }
+
+    // Slid off the button and let go there (no click, the screen stays): both are back.
+    input_.pointerMove({centre.x, centre.y - 400});
+    frame();
+    input_.pointerUp({centre.x, centre.y - 400});
+    frame();
+    EXPECT_EQ(face->sprite(), restingFace);
+    const auto released = h.PlayBtnText->view().rect().worldCorners();
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(released[i].x, resting[i].x, 1e-3) << "corner " << i;
+      EXPECT_NEAR(released[i].y, resting[i].y, 1e-3) << "corner " << i;
+    }
+  }
+  prefs().setInt("HighContrast", 0);
+}
+
 TEST_F(HomeScreenTest, ASideButtonCallsItsPanelAndSetbtnOpensTheSettings) {
   int settings = 0, daily = 0;
   Theme_start::sideButtons["settings"] = [&] { ++settings; };
