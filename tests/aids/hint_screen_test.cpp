@@ -1,5 +1,6 @@
 // The hint and the letter hint on the real level screen: what they charge, which cells they
 // reveal, the token that flies, completing words and levels, and what a resumed level restores.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "ads/new_celue.h"
@@ -199,8 +200,20 @@ class LetterHintTest : public HintScreenTest {
     return c;
   }
   View* button() { return screenView("buttons/multihint"); }
+  // The text of the label at `path`; a path that is gone or holds no text fails the test with it
+  // (and gives a text no label reads, so the comparison after it fails as well).
   std::string label(const std::string& path) {
-    return screenView(path)->getComponent<Text>()->text();
+    View* v = screenView(path);
+    if (!v) {
+      ADD_FAILURE() << "no view at " << path;
+      return "<no view at " + path + ">";
+    }
+    Text* text = v->getComponent<Text>();
+    if (!text) {
+      ADD_FAILURE() << "no text on " << path;
+      return "<no text on " + path + ">";
+    }
+    return text->text();
   }
 };
 
@@ -232,6 +245,16 @@ TEST_F(LetterHintTest, TheFirstOneIsFreeWithItsTutorialAndRevealsEveryCellOfItsL
   for (WordParent* cell : controller().valuearr[word("MET")]) {
     EXPECT_EQ(cell->view().rect().localScale().x, 1.0f);
   }
+}
+
+// A label looked up where there is none fails the test with its path instead of crashing it.
+TEST_F(LetterHintTest, ALabelThatIsNotThereFailsWithItsPath) {
+  prefs().setInt("MulHintLevel1_0", -1);
+  openLevel30("LETTER-LETTER;RET;LET;TEL", 1000);
+  EXPECT_NONFATAL_FAILURE(EXPECT_NE(label("buttons/multihint/no/such/label"), ""),
+                          "no view at buttons/multihint/no/such/label");
+  EXPECT_NONFATAL_FAILURE(EXPECT_NE(label("buttons/multihint"), ""), "no text on buttons/multihint");
+  EXPECT_EQ(label("buttons/multihint/badge/letter"), "L");
 }
 
 TEST_F(LetterHintTest, APaidOneChargesByWheelSizeAndIsNotOfferedAgainInTheSameLevel) {
