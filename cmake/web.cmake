@@ -24,6 +24,13 @@ add_compile_options(-mtail-call)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call)
 
+# A new prefix (scripts/web-deps rebuilt the libraries under a new key) must not keep the packages
+# found in the old one.
+if(NOT "${LANTERN_WEB_PREFIX}" STREQUAL "${LANTERN_WEB_PREFIX_USED}")
+  unset(fmt_DIR CACHE)
+  unset(spdlog_DIR CACHE)
+  set(LANTERN_WEB_PREFIX_USED "${LANTERN_WEB_PREFIX}" CACHE INTERNAL "The prefix the packages were found in")
+endif()
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 
