@@ -7,21 +7,21 @@ Serves build-web/ on a loopback port of its own and, in one fresh browser profil
   2. checks the page can be installed (the browser's own installability check: manifest, icons,
      service worker) and that the offline copy holds every file of this build under this build's
      cache name;
-  3. counts the frames the page presents at rest on the level (prints the figure);
-  4. swipes level 1's guided word with touch events through the keys' real places and checks the
-     word is found;
+  3. swipes level 1's guided word with touch events through the keys' real places and checks the
+     word is found and saved;
+  4. counts the frames the page presents at rest on the level (prints the figure against the
+     ambient movements' rate);
   5. reloads and checks the level, the found word and the coins are kept;
   6. solves the level with touch swipes, checks the coins it pays;
   7. stops the server, takes the page offline and reloads it: the page and its files come from the
      service worker, and the level and coins are still those the player had.
 
-It reads the game through the page's test hooks, the scenario runner's queries:
+It reads the game through the page's test hooks, the scenario runner's queries (places in the
+page's CSS pixels):
   window.lantern.screen()      the current screen's name ("Game_0" on the level)
-  window.lantern.pref(KEY)     a preference's value as text, null when absent
-  window.lantern.tree(PATH)    the view tree under PATH, one line per view as the scenario's `tree`
-                               prints it ("  name active|inactive "text""), as text or a list
-  window.lantern.keys()        the wheel as the scenario's `keys` prints it ("canvas W H" then
-                               "key LETTER X Y" in canvas units, origin at the centre, y up)
+  window.lantern.pref(KEY)     a preference's value, null when absent
+  window.lantern.tree(PATH)    the views under PATH: [{depth, name, active, shown, text, x, y}]
+  window.lantern.level()       {level, words: [{word, found}], resting, keys: [{letter, x, y}]}
 A failure names the step, saves a screenshot of the page (web-test-failure.png in the build
 folder, or --shots) and prints the page's last log lines.
 
@@ -46,6 +46,8 @@ PAGE_FILES = ("index.html", "lantern-letters.js", "lantern-letters.wasm", "lante
               "sw.js", "manifest.webmanifest")
 LEVEL_SCREEN = "Game_0"
 REST_SECONDS = 5.0
+REST_SETTLE = 3.0
+AMBIENT_FPS = 15  # the tween runner's frames a second while only ambient movements play
 
 # Counts the frames the page presents: a frame is a task (an animation callback or any other) in
 # which the page drew on a canvas, however many draw calls it made. Installed before the page's
@@ -140,43 +142,19 @@ class Page:
         return None if value is None else str(value)
 
     def tree(self, path=""):
-        """[(depth, name, active, text)] in drawing order."""
+        """[(depth, name, shown, text)] in drawing order; shown: it and every parent active."""
         value = self.hook("tree", path)
-        if value is None:
+        if not isinstance(value, list):
             return []
-        if isinstance(value, list) and value and isinstance(value[0], dict):
-            return [(int(v.get("depth", 0)), v.get("name", ""), bool(v.get("active", v.get("activeSelf"))),
-                     v.get("text")) for v in value]
-        lines = value if isinstance(value, list) else str(value).splitlines()
-        out = []
-        for line in lines:
-            m = re.match(r'^( *)(\S(?:.*?\S)?) (active|inactive)(?: "(.*)")?$', line)
-            if m:
-                out.append((len(m.group(1)) // 2, m.group(2), m.group(3) == "active", m.group(4)))
-        return out
+        return [(int(v.get("depth", 0)), v.get("name", ""), bool(v.get("shown")), v.get("text"))
+                for v in value]
 
-    def keys(self):
-        """The wheel's keys as [(letter, x, y)] in page (CSS) pixels."""
-        if not self.js("typeof window.lantern.keys === 'function'"):
-            raise StepFailed("the page has no window.lantern.keys(), the scenario's `keys` query that "
-                             "says where the wheel's keys are")
-        value = self.hook("keys")
-        lines = value if isinstance(value, list) else str(value or "").splitlines()
-        canvas, keys = None, []
-        for line in lines:
-            parts = str(line).split()
-            if parts[:1] == ["canvas"] and len(parts) == 3:
-                canvas = (float(parts[1]), float(parts[2]))
-            elif parts[:1] == ["key"] and len(parts) == 4:
-                keys.append((parts[1], float(parts[2]), float(parts[3])))
-        if not canvas or not keys or canvas[0] <= 0 or canvas[1] <= 0:
-            raise StepFailed(f"window.lantern.keys() gave no wheel: {value!r}")
-        # The canvas units are fitted into the page's canvas element, centred, at one scale.
-        r = self.js("(() => { const r = document.querySelector('canvas').getBoundingClientRect();"
-                    " return [r.left, r.top, r.width, r.height]; })()")
-        left, top, w, h = r
-        s = min(w / canvas[0], h / canvas[1])
-        return [(letter, left + w / 2 + x * s, top + h / 2 - y * s) for letter, x, y in keys]
+    def level(self):
+        value = self.hook("level")
+        if value is not None and not (isinstance(value, dict) and isinstance(value.get("keys"), list)
+                                      and isinstance(value.get("words"), list)):
+            raise StepFailed(f"window.lantern.level() is not a level: {value!r}")
+        return value
 
     def wait(self, what, seconds, test, every=0.05):
         deadline = time.monotonic() + seconds
@@ -218,15 +196,21 @@ class Page:
         self.frames()
 
     def swipe_word(self, word):
-        keys = self.keys()
-        free = list(keys)
+        """Swipes `word` through the wheel's keys where the game says they are."""
+        level = self.wait("the wheel at rest", 10, lambda: (lambda lv: lv if lv and lv["resting"] else None)(
+            self.level()))
+        free = [(k["letter"], float(k["x"]), float(k["y"])) for k in level["keys"]]
+        letters = [k[0] for k in free]
         path = []
         for letter in word:
             key = next((k for k in free if k[0].upper() == letter.upper()), None)
             if key is None:
-                raise StepFailed(f"no free key {letter} for {word} on the wheel {[k[0] for k in keys]}")
+                raise StepFailed(f"no free key {letter} for {word} on the wheel {letters}")
             free.remove(key)
             path.append((key[1], key[2]))
+        inside = self.js("[innerWidth, innerHeight]")
+        if not all(0 <= x < inside[0] and 0 <= y < inside[1] for x, y in path):
+            raise StepFailed(f"the keys of {word} are off the page ({inside}): {path}")
         self.swipe(path)
 
     def screenshot(self, path):
@@ -236,23 +220,22 @@ class Page:
             f.write(base64.b64decode(data))
 
 
-def found_words(value):
-    """The words of a saved "…FinishWord" value: the found words come before the first ';'."""
-    if not value:
-        return set()
-    head = value.split(";", 1)[0]
-    return {w for w in re.split(r"[,\s]+", head) if w}
+def found_words(page):
+    """The level's words the game shows as found."""
+    level = page.level()
+    return {w["word"] for w in level["words"] if w.get("found")} if level else set()
 
 
 def level_state(page):
+    """What a reload must keep: the level, the coins, the saved words of the level."""
     return {"level": page.pref("EnglishNowLevel") or "0", "coins": page.pref("TotalCoin") or "0",
-            "words": found_words(page.pref("EnglishFinishWord"))}
+            "saved words": page.pref("EnglishFinishWord") or "", "found": found_words(page)}
 
 
 def guide_word(page):
-    """Level 1's guided word, from the guide's own text ("… to spell AM.")."""
-    for _, name, active, text in page.tree("MaskPanel"):
-        if text and active:
+    """Level 1's guided word, from the guide's own text ("… to spell AM.") while it is shown."""
+    for _, name, shown, text in page.tree("MaskPanel"):
+        if text and shown:
             m = re.search(r"spell (\S+?)\.?$", text)
             if m:
                 return m.group(1)
@@ -326,47 +309,48 @@ def main():
             raise StepFailed("the page cannot be installed: " +
                              "; ".join(e.get("errorId", "?") for e in errors))
 
+        step = "guided word"
+        word = page.wait("the level's guide", 10, lambda: guide_word(page))
+        start = level_state(page)
+        if start["level"] != "0":
+            raise StepFailed(f"a fresh page should open level 1, it opened level index {start['level']}")
+        page.swipe_word(word)
+        page.wait(f"the swiped {word} to be found", 10, lambda: word in found_words(page))
+        page.wait("the guide to close", 10, lambda: not guide_word(page))
+        page.wait(f"{word} in the saves", 5, lambda: word in (page.pref("EnglishFinishWord") or ""))
+        found = level_state(page)
+        print(f"web-test: swiped {word} with touch through the keys: found, saved as "
+              f"{found['saved words']!r}")
+
         step = "at rest"
-        page.wait("the level's guide", 10, lambda: guide_word(page))
-        time.sleep(1.0)  # the guide's first moves
+        time.sleep(REST_SETTLE)  # the found word's tiles land
         before = page.js("[window.__lanternFrames.presents, window.__lanternFrames.ticks]")
         time.sleep(REST_SECONDS)
         after = page.js("[window.__lanternFrames.presents, window.__lanternFrames.ticks]")
         presents, ticks = after[0] - before[0], after[1] - before[1]
-        print(f"web-test: at rest on level 1 with its guide: {presents} frames presented in "
-              f"{REST_SECONDS:g} s ({ticks} animation callbacks)")
-
-        step = "guided word"
-        word = guide_word(page)
-        start_state = level_state(page)
-        if start_state["level"] != "0":
-            raise StepFailed(f"a fresh page should open level 1, it opened index {start_state['level']}")
-        page.swipe_word(word)
-        page.wait(f"the swiped {word} to be found", 10,
-                  lambda: word in found_words(page.pref("EnglishFinishWord")))
-        page.wait("the guide to close", 10, lambda: not guide_word(page))
-        found = level_state(page)
-        print(f"web-test: swiped {word} with touch: found, coins {found['coins']}")
+        # The game's ambient movements (a glow breathing) ask for AMBIENT_FPS frames a second;
+        # anything more at rest is drawing that nobody sees change.
+        ceiling = AMBIENT_FPS * REST_SECONDS * 1.2 + 3
+        verdict = "within" if presents <= ceiling else "BEYOND"
+        print(f"web-test: at rest on level 1: {presents} frames presented in {REST_SECONDS:g} s "
+              f"({presents / REST_SECONDS:.1f} a second, {ticks} animation callbacks): {verdict} the "
+              f"{AMBIENT_FPS} a second of the ambient movements (a figure, not a failure)")
 
         step = "reload"
-        time.sleep(0.5)  # what the player saw done is on its way to IndexedDB by now
         open_level(page, "reload", lambda: browser.call("Page.reload"))
-        kept = level_state(page)
+        kept = page.wait("the level to be set up again", 10,
+                         lambda: (lambda st: st if st["found"] else None)(level_state(page)))
         if kept != found:
             raise StepFailed(f"the reload lost progress: before {found}, after {kept}")
+        print(f"web-test: reload: level 1 resumed with {', '.join(sorted(kept['found']))} found, "
+              f"coins {kept['coins']}")
 
         step = "solve level 1"
-        if page.js("typeof window.lantern.level === 'function'"):
-            words = solve_level(page, word)
-            done = page.wait("level 1 to be complete", 15,
-                             lambda: (lambda s: s if s["level"] == "1" else None)(level_state(page)))
-            if int(done["coins"]) <= int(kept["coins"]):
-                raise StepFailed(f"level 1 paid no coins: {kept['coins']} before, {done['coins']} after")
-            print(f"web-test: solved level 1 ({', '.join(words)}): coins {kept['coins']} -> {done['coins']}")
-        else:
-            print("web-test: the page has no window.lantern.level() (the scenario's `level`): "
-                  "level 1 is left with one word found")
-            done = kept
+        words = solve_level(page)
+        done = page.wait("level 1's coins", 20, lambda: (lambda st: st if st["level"] == "1" and
+                         int(st["coins"]) > int(kept["coins"]) else None)(level_state(page)))
+        print(f"web-test: solved level 1 with {', '.join(words)}: coins {kept['coins']} -> {done['coins']}")
+        time.sleep(0.5)
 
         step = "offline"
         time.sleep(0.5)
@@ -411,40 +395,23 @@ def main():
         server.stop()
 
 
-def solve_level(page, first):
-    """Swipes the level's other words, as the board lists them still open."""
-    words = [first]
-    for _ in range(10):
-        state = level_state(page)
-        if state["level"] != "0":
+def solve_level(page):
+    """Swipes the level's open words, shortest first, until the level is done."""
+    words = []
+    while True:
+        level = page.level()
+        if not level or page.pref("EnglishNowLevel") not in (None, 0, "0"):
             return words
-        open_words = level_words(page) - state["words"]
+        open_words = sorted((w["word"] for w in level["words"] if not w.get("found")), key=len)
         if not open_words:
             return words
-        w = sorted(open_words)[0]
-        page.wait("the wheel at rest", 10, lambda: resting(page))
+        if len(words) > len(level["words"]):
+            raise StepFailed(f"swiped {words} and the level still lists {open_words} open")
+        w = open_words[0]
         page.swipe_word(w)
-        page.wait(f"{w} to be found", 10,
-                  lambda: w in found_words(page.pref("EnglishFinishWord")) or
-                  level_state(page)["level"] != "0")
+        page.wait(f"{w} to be found", 10, lambda: w in found_words(page) or
+                  page.pref("EnglishNowLevel") not in (None, 0, "0"))
         words.append(w)
-    return words
-
-
-def level_words(page):
-    value = page.hook("level") if page.js("typeof window.lantern.level === 'function'") else None
-    if value is None:
-        raise StepFailed("the page has no window.lantern.level(), the scenario's `level` query")
-    lines = value if isinstance(value, list) else str(value).splitlines()
-    return {p[0] for p in (str(line).split() for line in lines[1:]) if len(p) == 2}
-
-
-def resting(page):
-    try:
-        page.keys()
-        return True
-    except StepFailed:
-        return False
 
 
 if __name__ == "__main__":
