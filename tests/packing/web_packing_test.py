@@ -15,6 +15,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import wave
 import zlib
@@ -218,6 +219,16 @@ class PackingTest(unittest.TestCase):
     def test_a_cached_result_is_reused_only_for_the_same_input(self):
         self.assertEqual(self.pack().returncode, 0)
         first = (self.out / "Sounds" / "click.flac").read_bytes()
+        # Results unused for a month go; one still in use stays, however old.
+        month_ago = time.time() - 40 * 86400
+        in_use = sorted(self.cache.iterdir())
+        unused = self.cache / "sound-0123456789abcdef.flac"
+        unused.write_bytes(b"fLaC")
+        for path in in_use + [unused]:
+            os.utime(path, (month_ago, month_ago))
+        self.assertEqual(self.pack().returncode, 0)
+        self.assertFalse(unused.exists())
+        self.assertEqual(sorted(self.cache.iterdir()), in_use)
         pcm = write_wav(self.src / "Sounds" / "click.wav", seconds=0.3)
         self.assertEqual(self.pack().returncode, 0)
         second = (self.out / "Sounds" / "click.flac").read_bytes()
