@@ -128,7 +128,15 @@ void SdlRendererBase::endFrameHousekeeping() {
 
 void SdlRendererBase::beginFrame(Color clear) {
   frameClear_ = clear;
-  if (!renderer_) return;
+  // Cleared with the first draw: a frame whose top cached layer is copied over the output needs
+  // no clear under it.
+  clearPending_ = true;
+}
+
+void SdlRendererBase::clearNow() {
+  if (!clearPending_ || !renderer_) return;
+  clearPending_ = false;
+  const Color clear = frameClear_;
   SDL_RenderSetClipRect(renderer_, nullptr);
   const SDL_Color c = sdlColor(clear);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -208,6 +216,7 @@ void SdlRendererBase::submit(const DrawList& list) {
     layers_.pop_back();
   }
   if (marks_.empty()) {
+    clearNow();
     drawRun(all.data(), all.data() + all.size(), m, damage_);
     return;
   }
@@ -274,9 +283,11 @@ void SdlRendererBase::submit(const DrawList& list) {
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   if (layers_.empty()) {
+    clearNow();
     drawRun(all.data(), all.data() + all.size(), m, damage_);
     return;
   }
+  clearPending_ = false;  // the copy below covers every pixel a clear would
   // The screen: the top layer's picture, then what lies over it.
   const SDL_Rect whole{0, 0, w, h};
   const SDL_Rect r = damage_ ? SDL_Rect{damage_->x, damage_->y, damage_->w, damage_->h} : whole;
@@ -945,11 +956,15 @@ void OffscreenRenderer::resize(int width, int height) {
 }
 
 void OffscreenRenderer::endFrame() {
+  clearNow();  // a frame with nothing submitted is still cleared
   if (sdlRenderer()) SDL_RenderPresent(sdlRenderer());  // flushes the batched commands
   endFrameHousekeeping();
 }
 
-PixelBuffer OffscreenRenderer::readPixels() { return readRendererPixels(); }
+PixelBuffer OffscreenRenderer::readPixels() {
+  clearNow();
+  return readRendererPixels();
+}
 
 Vec2 OffscreenRenderer::outputSize() const {
   return surface_ ? Vec2{static_cast<float>(surface_->w), static_cast<float>(surface_->h)}
@@ -1112,6 +1127,7 @@ void SdlWindowRenderer::endFrame() {
     setDamage(damage);
     SdlRendererBase::beginFrame(clear_);
     SdlRendererBase::submit(frameCommands_);
+    clearNow();
     setDamage(std::nullopt);
     SDL_RenderPresent(sdlRenderer());
     ++presented_;
@@ -1145,6 +1161,7 @@ PixelBuffer SdlWindowRenderer::readPixels() {
   if (!sdlRenderer()) return {};
   SdlRendererBase::beginFrame(lastClear_);
   SdlRendererBase::submit(lastFrame_);
+  clearNow();
   return readRendererPixels();
 }
 

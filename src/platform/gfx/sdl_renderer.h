@@ -67,6 +67,8 @@ class SdlRendererBase : public Renderer {
   // Confines the next beginFrame and submit to this rectangle (none: the whole output). Pixels
   // outside it keep what the last frame left there.
   void setDamage(std::optional<ClipRect> damage) { damage_ = damage; }
+  // The clear asked for by beginFrame, if nothing has covered the output since.
+  void clearNow();
   bool softwareRaster() const { return softwareRaster_; }
   // The box around what differs between two runs of commands (empty when nothing does); none
   // when a clip moved, so that all of it must be drawn again.
@@ -150,6 +152,7 @@ class SdlRendererBase : public Renderer {
   bool clippedAway_ = false;
   bool warnedUnbalancedClip_ = false;
   Color frameClear_{0, 0, 0, 1};
+  bool clearPending_ = false;
   std::vector<Layer> layers_;
   std::vector<std::size_t> marks_;
   std::uint64_t layerRedraws_ = 0, layerReuses_ = 0;
