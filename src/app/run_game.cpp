@@ -395,7 +395,9 @@ bool GameRun::startAds(const Options& options, std::string* error) {
   AD::canvasHeight = engine_->root().rect().rectSize().y;
   adSdk_->setScreenHeight(static_cast<int>(screenPixels));
   engine_->addPhaseHook(Phase::Update, [r = this] {
-    r->adSdk_->pump(r->engine_->time());
+    // A callback just delivered has left its news for the ad service's next poll, which must
+    // come even when nothing else moves (the app-open ad loading over a resting splash).
+    if (r->adSdk_->pump(r->engine_->time())) r->engine_->requestFrame();
     const double due = r->adSdk_->nextDue();
     if (due != std::numeric_limits<double>::infinity()) {
       r->engine_->requestFrame(std::max(0.0, due - r->engine_->time()));
@@ -659,8 +661,9 @@ bool GameRun::frame(double seconds) {
   // On the fake clock a background parse must not race the frames: whatever was asked for is
   // parsed before the next frame, so a scripted run takes the same path every time.
   if (fakeClock_) templates_->waitIdle();
-  // An app in the background gets no frames, as on a phone; its time still passes.
-  if (!engine_->appPaused()) {
+  // An app in the background gets no frames, as on a phone; its time still passes. Nor does a
+  // game at rest, as in the window: a frame that nothing asked for would change nothing.
+  if (!engine_->appPaused() && !(fakeClock_ && engine_->nextFrameDue() > engine_->now())) {
     engine_->frame();
     noteFrameShown();
   }
@@ -792,9 +795,10 @@ void GameRun::windowLoop() {
       const long cpuMs = (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000L +
                          (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000L;
       spdlog::info("[App]: frames so far: {} run, {} presented, {} pixels redrawn; cached layers "
-                   "{} redrawn, {} kept; cpu {} ms",
+                   "{} redrawn, {} kept; cpu {} ms; frames for: {}",
                    engine_->frameCount(), window_->framesPresented(), window_->pixelsRedrawnTotal(),
-                   window_->layerRedraws(), window_->layerReuses(), cpuMs);
+                   window_->layerRedraws(), window_->layerReuses(), cpuMs,
+                   engine_->describeFrameCauses());
       spdlog::default_logger()->flush();
     }
     // Minimised: no frames until the window comes back; wake for its events only.
@@ -905,7 +909,8 @@ int runGame(const Options& options) {
     addDailyScenarioCommands(runner.commands());
     addStatsScenarioCommands(runner.commands());
     int code = runner.run(script);
-    spdlog::info("[App]: scenario {} ended with {}", options.script, code);
+    spdlog::info("[App]: scenario {} ended with {} after {} frames ({})", options.script, code,
+                 run->engine().frameCount(), run->engine().describeFrameCauses());
     return code;
   }
   if (!run->startGame()) {

@@ -10,8 +10,13 @@
 #include <fstream>
 #include <limits>
 
+#include <sstream>
+
 #include "app/options.h"
+#include "app/play_commands.h"
 #include "app/run_game.h"
+#include "app/scenario.h"
+#include "app/scenario_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_pacer.h"
 #include "platform/gfx/draw_list.h"
@@ -116,6 +121,32 @@ TEST_F(RestFramesTest, TheHomeScreenLeftAloneRunsNoFrameBeyondItsAmbientRate) {
   // The slow movements ask for 15 frames a second at most; a loop that kept asking would run 600.
   EXPECT_LE(rest.run, 15 * 10 + 2);
   EXPECT_LE(rest.presented, rest.run);
+}
+
+// The level-complete panel, its opening over, waits for Next: its embers drift at the ambient
+// rate, and the video buttons' pulse in their hidden rows (no video to offer) asks for nothing.
+TEST_F(RestFramesTest, TheLevelCompletePanelLeftAloneRunsNoFrameBeyondItsAmbientRate) {
+  ASSERT_NO_FATAL_FAILURE(makeReturningPlayer());
+  options_.start = "Game_0";
+  options_.ads = "off";
+  std::string error;
+  auto run = GameRun::open(options_, &error);
+  ASSERT_TRUE(run) << error;
+  ASSERT_TRUE(run->startGame());
+  EngineScenarioHost host(*run);
+  std::ostringstream out, err;
+  ScenarioRunner runner(host, run->prefs(), out, err);
+  addPlayScenarioCommands(runner.commands());
+  ASSERT_EQ(runner.run("wait 2\nsolve\nwait 20\nexpect view MaskPanel/Theme_finishpanl active\n"
+                       "expect view MaskPanel/Theme_finishpanl/buttons/nextbtnAndRewardbtn "
+                       "inactive\n"),
+            0)
+      << out.str() << err.str();
+
+  const FrameCounts rest = runOnDemand(*run, 10);
+  // 15 a second, and the hint's idle count once a second (the level under the panel).
+  EXPECT_LE(rest.run, 15 * 10 + 10 + 2) << "a pulse or a shower at the full rate would run 600";
+  EXPECT_GT(rest.presented, 10 * 10) << "the embers still drift";
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ class TweenBase : public Trackable {
     return hasTarget_ && target_ == target && !targetToken_.expired();
   }
   bool targetGone() const { return hasTarget_ && targetToken_.expired(); }
+  const Trackable* target() const { return hasTarget_ && !targetToken_.expired() ? target_ : nullptr; }
+  // Loops for ever and calls nothing on the way: what it shows is all that it does.
+  bool onlyShows() const { return loops_ < 0 && !onUpdate_ && !hasInnerEvents(); }
   // Seconds of its own timeline (delay included, paused time excluded) the tween has played.
   double elapsed() const;
 

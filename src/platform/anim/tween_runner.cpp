@@ -4,11 +4,26 @@
 
 #include <algorithm>
 
+#include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/core/view.h"
 
 namespace lantern {
 
 namespace {
+// An endless tween of a view that is not shown (a pulse on a button whose row is hidden) changes
+// nothing anyone sees: it asks for no frames. Stepped when frames come, it is where its time
+// says, as if it had run all along.
+bool unseen(const TweenBase& t) {
+  if (!t.onlyShows()) return false;
+  const Trackable* target = t.target();
+  const View* view = dynamic_cast<const View*>(target);
+  if (!view) {
+    if (const auto* c = dynamic_cast<const Component*>(target)) view = &c->view();
+  }
+  return view && !view->activeInHierarchy();
+}
+
 // Live runners, oldest first; the newest is the current one. Runners may go in any order.
 std::vector<TweenRunner*>& liveRunners() {
   static std::vector<TweenRunner*> runners;
@@ -116,7 +131,7 @@ void TweenRunner::forEach(const Trackable* target, Fn fn) {
 double TweenRunner::frameWanted() const {
   double within = -1;
   for (const auto& t : tweens_) {
-    if (!t || !t->isPlaying()) continue;
+    if (!t || !t->isPlaying() || unseen(*t)) continue;
     if (!t->isAmbient()) return 0;
     within = std::max(0.0, lastAmbientStep_ + 1 / kAmbientFrameRate - time());
   }

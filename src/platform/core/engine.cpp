@@ -67,6 +67,7 @@ void Engine::frame() {
   if (t < time_) t = time_;
   deltaTime_ = afterRest ? std::min(t - time_, kRestDeltaTime) : t - time_;
   time_ = t;
+  ++frameCauses_[static_cast<int>(causeAt(t))];
   // This frame answers every request so far; what is asked from here on is for the next one.
   ambientFrame_ = frameCount_ > 1 && ambientBy_ <= t && dueForWork() > t;
   requestedBy_ = std::numeric_limits<double>::infinity();
@@ -112,6 +113,31 @@ double Engine::dueForWork() const {
 }
 
 double Engine::nextFrameDue() const { return std::min(dueForWork(), ambientBy_); }
+
+Engine::FrameCause Engine::causeAt(double t) const {
+  if (!pendingStart_.empty() || !deadViews_.empty() || !deadComponents_.empty()) {
+    return FrameCause::Work;
+  }
+  if (woken_) return FrameCause::Woken;
+  if (requestedBy_ <= t) return FrameCause::Requested;
+  if (timers_.nextDue() <= t) return FrameCause::Timer;
+  if (routines_.nextDue() <= t) return FrameCause::Routine;
+  if (ambientBy_ <= t) return FrameCause::Ambient;
+  return FrameCause::Nothing;
+}
+
+std::string Engine::describeFrameCauses() const {
+  static constexpr const char* kNames[kFrameCauseCount] = {
+      "work left", "woken", "requested", "timer", "routine", "ambient", "nothing due"};
+  std::string out;
+  for (int i = 0; i < kFrameCauseCount; ++i) {
+    if (!out.empty()) out += ", ";
+    out += kNames[i];
+    out += ' ';
+    out += std::to_string(frameCauses_[i]);
+  }
+  return out;
+}
 
 void Engine::wake() {
   woken_ = true;

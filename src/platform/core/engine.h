@@ -18,8 +18,9 @@
 // change within a frame. deltaTime() is the difference to the previous frame (0 before the first).
 //
 // Frames on demand. Whoever runs the frames may ask nextFrameDue() and sleep until then, so a game
-// at rest runs no frames and costs nothing (the window loop does; headless runs and tests step
-// frames by hand and every frame does the same work either way). A frame is due
+// at rest runs no frames and costs nothing (the window loop does, and so does a headless run on
+// the fake clock, which lets time pass without a frame when none is due; tests step frames by
+// hand). A frame is due
 //  - when something asked for one with requestFrame(): a tween or particle that moves, input that
 //    arrived, a poll that must go on. Asked during frame N it means frame N+1 (or `within` seconds
 //    later); asked between frames, the next one;
@@ -38,12 +39,14 @@
 // kRestDeltaTime as its deltaTime(), as if frames had run all along: something that starts moving
 // in it by deltaTime (a coin flying off) starts smoothly instead of jumping by the length of the
 // rest. time() is not affected, so timers and routines keep their times.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/core/clock.h"
@@ -92,6 +95,13 @@ class Engine {
   void requestAmbientFrame(double within);
   // True in (and after) a frame that ran only because an ambient frame was due.
   bool ambientFrame() const { return ambientFrame_; }
+  // What made each frame due, counted since the engine was made (the first cause that holds, in
+  // this order), so a game that does not rest can be asked why: "requested 120, ambient 150,
+  // ..." (the window's SIGUSR1 line and the end of a scenario print it).
+  enum class FrameCause { Work, Woken, Requested, Timer, Routine, Ambient, Nothing };
+  static constexpr int kFrameCauseCount = 7;
+  std::uint64_t framesFor(FrameCause cause) const { return frameCauses_[static_cast<int>(cause)]; }
+  std::string describeFrameCauses() const;
   // Engine time (the scale of time()) at which the next frame is due: <= now() means at once,
   // +infinity means nothing will change until an event or a wake().
   double nextFrameDue() const;
@@ -156,6 +166,7 @@ class Engine {
  private:
   // nextFrameDue() leaving out the ambient requests.
   double dueForWork() const;
+  FrameCause causeAt(double t) const;
   friend class View;
   friend class Component;
 
@@ -185,6 +196,7 @@ class Engine {
   double requestedBy_;  // engine time by which a frame was asked for; +infinity when none
   double ambientBy_;    // the same for ambient movements only
   bool ambientFrame_ = false;
+  std::array<std::uint64_t, kFrameCauseCount> frameCauses_{};
   std::atomic<bool> woken_{false};
   std::mutex wakerMutex_;
   std::function<void()> waker_;

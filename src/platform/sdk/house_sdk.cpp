@@ -173,13 +173,14 @@ void HouseAdSdk::deliver(double latency, std::function<void()> fn) {
   // goes straight to the callback thread without overtaking one due earlier.
   if (stop_) return;
   if (latency <= 0) {
+    ++posted_;
     callbacks_->post(std::move(fn));
     return;
   }
   due_.emplace(now_ + latency, std::move(fn));
 }
 
-void HouseAdSdk::pump(double now) {
+bool HouseAdSdk::pump(double now) {
   ui_.drain();
   {
     std::lock_guard lock(mutex_);
@@ -187,12 +188,18 @@ void HouseAdSdk::pump(double now) {
     // The callback thread hears only of callbacks that have come due: waking it on every frame
     // for nothing costs two thread switches a frame, most of a headless run's time.
     while (!stop_ && !due_.empty() && due_.begin()->first <= now_) {
+      ++posted_;
       callbacks_->post(std::move(due_.begin()->second));
       due_.erase(due_.begin());
     }
   }
   // Callbacks queued meanwhile by those (a load answered at once) are delivered too.
   callbacks_->waitIdle();
+  // Any callback since the last pump, from here or from a call in between.
+  const std::uint64_t posted = posted_;
+  const bool delivered = posted != pumpedAt_;
+  pumpedAt_ = posted;
+  return delivered;
 }
 
 double HouseAdSdk::nextDue() const {

@@ -21,6 +21,7 @@
 //                          on a 1920-pixel-high screen, in proportion on others)
 // A kind without rules never fills.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,8 +64,9 @@ class HouseAdSdk : public AdSdk {
   explicit HouseAdSdk(AdScript script, BackgroundMode mode = defaultBackgroundMode());
   ~HouseAdSdk() override;
 
-  // Main thread, once per frame, with the game time.
-  void pump(double now);
+  // Main thread, once per frame, with the game time. True when callbacks were delivered: the
+  // game reads what they left in its next frame.
+  bool pump(double now);
   // Game time of the next callback waiting for its latency; +infinity when none waits.
   double nextDue() const;
   // What covers the game now.
@@ -149,6 +151,8 @@ class HouseAdSdk : public AdSdk {
   std::atomic<ShowingAd> showing_{ShowingAd::None};
   std::atomic<bool> bannerVisible_{false};
   std::atomic<bool> reportAnalytics_{false};
+  std::atomic<std::uint64_t> posted_{0};  // callbacks handed to the callback thread so far
+  std::uint64_t pumpedAt_ = 0;            // posted_ at the end of the last pump
   AnalyticsSdk* analytics_ = nullptr;
   void reportImpression(const char* format);
   std::atomic<int> screenHeight_{kStandardScreen};

@@ -71,6 +71,37 @@ TEST_F(FramesOnDemandTest, PlayingTweensAndParticlesKeepFramesComingUntilTheyEnd
   EXPECT_LE(sparkFrames, 33);
 }
 
+// A pulse that loops for ever on a view that is not shown (a video button in a hidden row) asks
+// for no frames; shown, it pulses again from where its time says. A tween that ends, or one that
+// calls back on the way, still asks while its view is hidden: its end or its calls are owed.
+TEST_F(FramesOnDemandTest, AnEndlessPulseOfAHiddenViewAsksForNoFrames) {
+  TweenRunner tweens(engine);
+  View& row = engine.root().createChild("row");
+  View& button = row.createChild("button");
+  row.setActive(false);
+  step();
+  tweenScale(button, 1.5f, 0.5).setLoops(-1, LoopType::Yoyo).setEase(Ease::Linear);
+  step();
+  EXPECT_EQ(dueIn(), kNever) << "a hidden pulse rests";
+  clock.step(10.25);  // 10.35 s after it began: 20 legs there and back, and 0.7 of the next
+  row.setActive(true);
+  engine.frame();
+  EXPECT_EQ(dueIn(), 0) << "shown, it moves";
+  EXPECT_NEAR(button.rect().localScale().x, 1.35f, 0.02f);
+
+  row.setActive(false);
+  step();
+  ASSERT_EQ(dueIn(), kNever);
+  tweenScale(button, 2.0f, 0.5);
+  step();
+  EXPECT_EQ(dueIn(), 0) << "a tween that ends is owed its end";
+  runUntilRest();
+  int calls = 0;
+  tweenScale(button, 1.0f, 0.5).setLoops(-1, LoopType::Restart).onUpdate([&] { ++calls; });
+  step();
+  EXPECT_EQ(dueIn(), 0) << "one that calls back is owed its calls";
+}
+
 TEST_F(FramesOnDemandTest, AnAmbientShimmerAsksFifteenFramesASecondAndMovesByItsOwnTime) {
   View& sparks = engine.root().createChild("sparks");
   ParticleEffect& fx = sparks.addComponent<ParticleEffect>();
