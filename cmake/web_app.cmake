@@ -24,8 +24,11 @@ target_link_options(lantern-letters PRIVATE
   # SDL's audio asks for helpers of emscripten's library by name, which its link leaves out. Their
   # names start with "$", which does not survive the shell: they are read from a file.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_library_funcs.txt"
-  "--preload-file=${LANTERN_WEB_PACKED}@/assets/Resources")
-set_property(TARGET lantern-letters APPEND PROPERTY LINK_DEPENDS "${LANTERN_WEB_PACKED_STAMP}")
+  "--preload-file=${LANTERN_WEB_PACKED}@/assets/Resources"
+  # The saves in IndexedDB and the one-tab lock, set up before the game starts.
+  "--pre-js=${CMAKE_SOURCE_DIR}/src/platform/store/web_storage.js")
+set_property(TARGET lantern-letters APPEND PROPERTY LINK_DEPENDS "${LANTERN_WEB_PACKED_STAMP}"
+             "${CMAKE_SOURCE_DIR}/src/platform/store/web_storage.js")
 
 # The page's own files beside the program. The service worker's cache is named after a hash of the
 # program and its data, so a new build replaces the offline copy.

@@ -131,7 +131,7 @@ void installPageHooks(GameRun& run) {
   EM_ASM({
     var ask = function(what, arg) {
       var text = Module.ccall('lantern_page_hook', 'string', [ 'string', 'string' ],
-                              [ what, arg == null ? '' : String(arg) ]);
+                              [ what, arg == null ? String() : String(arg) ]);
       return JSON.parse(text);
     };
     var toPage = function(item) {
@@ -145,13 +145,13 @@ void installPageHooks(GameRun& run) {
     };
     window['lantern'] = Object.freeze({
       'pref' : function(key) { return ask('pref', key); },
-      'screen' : function() { return ask('screen', ''); },
+      'screen' : function() { return ask('screen'); },
       'tree' : function(path) {
         var lines = ask('tree', path);
         return lines && lines.map(toPage);
       },
       'level' : function() {
-        var level = ask('level', '');
+        var level = ask('level');
         if (level) level.keys = level.keys.map(toPage);
         return level;
       },

@@ -11,6 +11,10 @@
 #include <cstring>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace lantern {
 
 namespace fs = std::filesystem;
@@ -27,6 +31,10 @@ fs::path homeDir() {
 }  // namespace
 
 fs::path defaultDataDir() {
+#ifdef __EMSCRIPTEN__
+  // The page's folder mounted from IndexedDB (web_storage.js): what is written there is kept.
+  return fs::path("/saves") / "lantern-letters";
+#endif
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
     fs::path base(xdg);
     if (base.is_absolute()) return base / "lantern-letters";
@@ -79,6 +87,15 @@ std::unique_ptr<DataDirLock> DataDirLock::acquire(const fs::path& dir, std::stri
   // The hold is on the folder itself, which works whether or not the folder can be written (a
   // read-only folder or mount still plays from what it holds); the lock file beside it only
   // carries the holder's process id for the message, where it can be written.
+#ifdef __EMSCRIPTEN__
+  // The browser's tabs share no process: web_storage.js took the page's Web Lock before the game
+  // started, and a page that did not get it must not touch the saves.
+  if (EM_ASM_INT({ return Module['lanternAnotherCopy'] ? 1 : 0; }) != 0) {
+    *error = "another copy of Lantern Letters is already playing in this browser (another tab or "
+             "window); close it first, then reload this page";
+    return nullptr;
+  }
+#endif
   int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) {
     *error = "cannot use the data folder " + dir.string() + " (" + std::strerror(errno) + ")";

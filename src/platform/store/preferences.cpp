@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/store/preferences_rows.h"
+#include "platform/store/storage_sync.h"
 
 namespace lantern {
 
@@ -171,7 +172,11 @@ std::unique_ptr<Preferences> Preferences::open(fs::path file, SyncLevel sync,
     prefs->startFailing(SQLITE_READONLY, file.string() + " is read-only");
     return prefs;
   }
-  if (rc == SQLITE_OK) return prefs;
+  if (rc == SQLITE_OK) {
+    // A new file, or one its open mended (key types, the write counter), is a change too.
+    storageCommitted();
+    return prefs;
+  }
   prefs->disconnect();
   prefs->values_.clear();
   prefs->unreadable_.clear();
@@ -233,6 +238,11 @@ int Preferences::connect(const fs::path& file, std::string* error) {
       sync_ == SyncLevel::PowerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
   if ((rc = sqlite3_exec(db_, syncPragma, nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail("synchronous");
+#ifdef __EMSCRIPTEN__
+  // In the page every commit copies the changed files to IndexedDB (storage_sync.h): a log kept
+  // short keeps each copy small.
+  sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=64", nullptr, nullptr, nullptr);
+#endif
 
   // A damaged page may not show until it is read; check the whole (small) file once at open.
   // integrity_check, not quick_check: a flipped bit that leaves a row out of order passes the
@@ -411,6 +421,7 @@ bool Preferences::recoverFromCorruption(bool atOpen, const std::string& cause) {
   }
   ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (ok) storageCommitted();
   recovering_ = false;
   if (atOpen) recoveredRows_ = written;
   spdlog::error(
@@ -529,6 +540,7 @@ bool Preferences::flushOwed() {
       owed_.clear();
       owedDeleteAll_ = false;
       failing_ = false;
+      storageCommitted();
       return true;
     }
     lastFailure_ = rc;
@@ -542,6 +554,7 @@ bool Preferences::flushOwed() {
   owedDeleteAll_ = false;
   failing_ = false;
   lastFailure_ = SQLITE_OK;
+  storageCommitted();
   return true;
 }
 
@@ -614,6 +627,7 @@ bool Preferences::write(std::string_view key, std::optional<Value> value) {
   }
   if (writeOne(key, value)) {
     lastFailure_ = SQLITE_OK;
+    if (batchDepth_ == 0) storageCommitted();
     return true;
   }
   int rc = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
@@ -655,6 +669,7 @@ Preferences::Batch::~Batch() {
   if (inTransaction && !p.batchFailed_ &&
       sqlite3_exec(p.db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
     p.batchKeys_.clear();
+    storageCommitted();
     return;
   }
   int rc = sqlite3_extended_errcode(p.db_);
@@ -754,7 +769,10 @@ bool Preferences::deleteAll() {
   if (!failing_ && removeAll_) {
     int rc = sqlite3_step(removeAll_);
     sqlite3_reset(removeAll_);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+      if (batchDepth_ == 0) storageCommitted();
+      return true;
+    }
     rc = sqlite3_extended_errcode(db_);
     owed_.clear();
     owedDeleteAll_ = true;
@@ -772,6 +790,8 @@ void Preferences::save() {
   if (!db_ || file_.empty() || failing_) return;
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (rc != SQLITE_OK) spdlog::warn("[Preferences.save]: checkpoint: {}", sqlite3_errmsg(db_));
+  // The main file took the log's pages: its copy elsewhere follows.
+  storageCommitted();
 }
 
 }  // namespace lantern
