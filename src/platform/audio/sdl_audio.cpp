@@ -51,9 +51,17 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return fail(std::string("no audio subsystem: ") + SDL_GetError());
   }
-  // Ogg support is a plug-in of the mixer; without it wav still plays, so it is only logged.
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
-    spdlog::warn("[audio] ogg support unavailable: {}", Mix_GetError());
+  // A compressed format is a plug-in of the mixer; without it wav still plays, so it is only
+  // logged. The page's sounds are FLAC (its data package holds no WAV or Ogg files).
+#ifdef __EMSCRIPTEN__
+  constexpr int kCompressed = MIX_INIT_FLAC;
+  constexpr const char* kCompressedName = "flac";
+#else
+  constexpr int kCompressed = MIX_INIT_OGG;
+  constexpr const char* kCompressedName = "ogg";
+#endif
+  if ((Mix_Init(kCompressed) & kCompressed) == 0) {
+    spdlog::warn("[audio] {} support unavailable: {}", kCompressedName, Mix_GetError());
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     std::string why = std::string("cannot open the audio device: ") + Mix_GetError();
