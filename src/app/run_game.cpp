@@ -85,6 +85,7 @@
 #include "platform/store/preferences.h"
 #include "platform/ui/component_registry.h"
 #include "platform/ui/input.h"
+#include "platform/ui/page_back.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/templates.h"
 #include "play/board_components.h"
@@ -818,6 +819,7 @@ void GameRun::windowLoop() {
   // the background queues get a few milliseconds of the main thread. The turn skips the frame
   // when nothing is due, so a game at rest draws nothing.
   installPageHooks(*this);
+  catchPageBack(*input_);
   static std::function<void()> pageTurn;
   pageTurn = [this, turn] {
     runBackgroundSteps(kPageBackgroundSeconds);
