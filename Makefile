@@ -112,15 +112,10 @@ WEB_PORT      ?= 8133
 web:
 	@scripts/setup --web
 	@prefix=$$(scripts/web-deps | tail -n 1) && \
-	  if [ -f $(WEB_BUILD)/CMakeCache.txt ] && \
-	     ! grep -qx "LANTERN_WEB_PREFIX:[A-Z]*=$$prefix" $(WEB_BUILD)/CMakeCache.txt; then \
-	    echo "web: the libraries are new ($$prefix): $(WEB_BUILD) is configured afresh"; \
-	    rm -f $(WEB_BUILD)/CMakeCache.txt $(WEB_BUILD)/build.ninja; \
-	  fi && \
 	  if [ ! -f $(WEB_BUILD)/build.ninja ]; then \
 	    NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	      -DLANTERN_WEB_PREFIX=$$prefix $(DEV_FLAGS) $(CMAKE_FLAGS); \
-	  else cmake $(WEB_BUILD) $(DEV_FLAGS) >/dev/null; fi
+	  else cmake $(WEB_BUILD) -DLANTERN_WEB_PREFIX=$$prefix $(DEV_FLAGS) >/dev/null; fi
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The page played in headless Chromium as a phone (390 x 844, touch): the level, a swipe, a reload,
