@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -296,6 +299,8 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   installStoreNotices(*run->engine_, *run->prefs_, *run->screens_, *run->templates_);
   // The first time the level screen is up, the frame that shows it tells how long that took.
   run->screens_->screenLoaded.subscribe([r = run.get()](const std::string& name) {
+    // What the screen before it left behind goes back to the system once this one has settled.
+    r->trimMemoryAt_ = r->engine_->now() + kTrimAfterScreenSeconds;
     if (name == kLevelScreen && !r->levelShownLogged_) {
       r->levelShownLogged_ = true;
       r->levelShownPending_ = true;
@@ -750,6 +755,15 @@ void GameRun::pollWindowEvents() {
 
 namespace {
 
+// Memory the allocator holds free (a screen's templates parsed on a worker, pictures decoded
+// and handed to textures) is given back to the system: a window at rest should hold only what
+// it uses.
+void returnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 // In the page: the main thread's time given to the background queues at each turn of the loop.
 [[maybe_unused]] constexpr double kPageBackgroundSeconds = 0.004;
 
@@ -805,6 +819,10 @@ void GameRun::windowLoop() {
     // Minimised: no frames until the window comes back; wake for its events only.
     if (engine_->appPaused()) return FramePacer::kNever;
     const double now = engine_->now();
+    if (now >= trimMemoryAt_) {
+      trimMemoryAt_ = FramePacer::kNever;
+      returnFreedMemory();
+    }
     const double due = engine_->nextFrameDue();
     const double wait = pacing->waitBefore(now, due);
     if (wait > 0) return wait;

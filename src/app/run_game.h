@@ -8,6 +8,7 @@
 // it stopped on an unexpected error (logged).
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,6 +125,9 @@ class GameRun {
   bool levelShownPending_ = false;  // ... and its first frame is still to come
   bool homeShownLogged_ = false;    // the same for the home screen
   bool homeShownPending_ = false;
+  // When the window loop next gives freed memory back (a while after a screen change).
+  static constexpr double kTrimAfterScreenSeconds = 2;
+  double trimMemoryAt_ = std::numeric_limits<double>::infinity();
 
   // Declared in the order they are made; destroyed in reverse, so the engine (and every
   // component) goes before the services components use.

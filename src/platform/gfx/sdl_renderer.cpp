@@ -551,7 +551,11 @@ const SdlRendererBase::TextureEntry* SdlRendererBase::spriteTexture(const Sprite
   if (it == sprites_.end()) {
     TextureEntry e;
     if (src.kind == SpriteSource::Kind::Png) {
-      e = makeTexture(src.pixels());
+      // The texture is the renderer's own copy: the decoded pixels are not kept twice (the file's
+      // bytes stay with the picture, to decode again should the texture be dropped).
+      SDL_Surface* pixels = src.takePixels();
+      e = makeTexture(pixels);
+      if (pixels) SDL_FreeSurface(pixels);
     } else {
       SDL_RWops* rw =
           SDL_RWFromConstMem(src.svgBytes.data(), static_cast<int>(src.svgBytes.size()));

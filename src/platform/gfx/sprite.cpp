@@ -150,25 +150,50 @@ bool pngHeaderSize(const std::vector<std::uint8_t>& b, int* width, int* height) 
   return true;
 }
 
+SDL_Surface* SpriteSource::decodeLocked() const {
+  if (surface_ || broken_) return surface_;
+  decodeTried_ = true;
+  std::string error;
+  surface_ = decodePixels(pngBytes_, &error);
+  if (!surface_) {
+    spdlog::warn("[Sprite] {}: {}", resourcePath, error);
+    broken_ = true;
+  } else if (surface_->w != width || surface_->h != height) {
+    // The header promised another size than the pixels have: the layout would be wrong.
+    spdlog::warn("[Sprite] {}: header says {}x{}, pixels are {}x{}; not drawn", resourcePath,
+                 width, height, surface_->w, surface_->h);
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    broken_ = true;
+  }
+  if (broken_) pngBytes_ = {};
+  return surface_;
+}
+
 SDL_Surface* SpriteSource::pixels() const {
   if (kind != Kind::Png) return nullptr;
   std::lock_guard<std::mutex> lock(pixelsMutex_);
-  if (!decodeTried_) {
-    decodeTried_ = true;
-    std::string error;
-    surface_ = decodePixels(pngBytes_, &error);
-    if (!surface_) {
-      spdlog::warn("[Sprite] {}: {}", resourcePath, error);
-    } else if (surface_->w != width || surface_->h != height) {
-      // The header promised another size than the pixels have: the layout would be wrong.
-      spdlog::warn("[Sprite] {}: header says {}x{}, pixels are {}x{}; not drawn", resourcePath,
-                   width, height, surface_->w, surface_->h);
-      SDL_FreeSurface(surface_);
-      surface_ = nullptr;
-    }
-    pngBytes_ = {};
-  }
-  return surface_;
+  return decodeLocked();
+}
+
+SDL_Surface* SpriteSource::takePixels() const {
+  if (kind != Kind::Png) return nullptr;
+  std::lock_guard<std::mutex> lock(pixelsMutex_);
+  SDL_Surface* out = decodeLocked();
+  surface_ = nullptr;
+  taken_ = true;
+  return out;
+}
+
+void SpriteSource::prefetch() const {
+  if (kind != Kind::Png) return;
+  std::lock_guard<std::mutex> lock(pixelsMutex_);
+  if (!decodeTried_ && !taken_) decodeLocked();
+}
+
+bool SpriteSource::holdsPixels() const {
+  std::lock_guard<std::mutex> lock(pixelsMutex_);
+  return surface_ != nullptr;
 }
 
 bool SpriteSource::decoded() const {
@@ -199,7 +224,7 @@ void SpriteLibrary::prefetchPixels(BackgroundMode mode) {
   prefetch_ = std::make_unique<BackgroundQueue>("picture prefetch", mode);
   for (const SpriteSource* source : todo) {
     // A renderer asking meanwhile waits for this one picture.
-    prefetch_->post([source] { source->pixels(); });
+    prefetch_->post([source] { source->prefetch(); });
   }
 }
 

@@ -53,15 +53,26 @@ struct SpriteSource {
   // A PNG's pixels (RGBA), decoded on the first call; null for an SVG or a PNG that does not
   // decode. Safe from any thread.
   SDL_Surface* pixels() const;
-  // Whether pixels() has decoded them (loading alone never does).
+  // The pixels handed over for good, to a renderer that keeps its own copy of them in a texture:
+  // the caller frees them. The file's bytes stay, so a later pixels() or takePixels() decodes
+  // them again. Null as pixels() is.
+  SDL_Surface* takePixels() const;
+  // Decodes ahead of the first draw (the background prefetch); nothing once a renderer took them.
+  void prefetch() const;
+  // Whether the pixels have been decoded (loading alone never does).
   bool decoded() const;
+  // Whether a decoded copy is held here now (not handed to a renderer).
+  bool holdsPixels() const;
 
  private:
   friend class SpriteLibrary;
+  SDL_Surface* decodeLocked() const;  // pixelsMutex_ held
   mutable std::mutex pixelsMutex_;
-  mutable std::vector<std::uint8_t> pngBytes_;  // until decoded
+  mutable std::vector<std::uint8_t> pngBytes_;  // the file, kept to decode again
   mutable SDL_Surface* surface_ = nullptr;
   mutable bool decodeTried_ = false;
+  mutable bool broken_ = false;  // the bytes do not decode (logged once)
+  mutable bool taken_ = false;
 };
 
 // The size an SVG declares on its root element: width and height in whole pixels (plain numbers

@@ -211,6 +211,31 @@ TEST_F(OffscreenTest, TurnedPicturesLookTheSameOnceTheirCopyIsUsed) {
   EXPECT_EQ(renderer.cachedTurnedPictures(), 4u);
 }
 
+// A picture drawn is kept once, as the renderer's texture: the decoded pixels go, and a second
+// renderer (or the first after it dropped the texture) decodes the file again.
+TEST_F(OffscreenTest, APictureDrawnIsKeptOnlyAsItsTexture) {
+  const Sprite* s = sprites.sprite("quadrants");
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(s->source().pixels(), nullptr);
+  ASSERT_TRUE(s->source().holdsPixels());
+  DrawList list;
+  QuadCommand q = square(400);
+  q.sprite = s;
+  list.quad(q);
+  PixelBuffer px = draw(list);
+  EXPECT_TRUE(near(px.at(34, 76), 255, 0, 0));
+  EXPECT_FALSE(s->source().holdsPixels()) << "the texture is the only copy";
+  OffscreenRenderer other{108, 192};
+  ASSERT_TRUE(other.ok());
+  other.beginFrame(Color::black());
+  other.submit(list);
+  other.endFrame();
+  px = other.readPixels();
+  EXPECT_TRUE(near(px.at(34, 76), 255, 0, 0));
+  EXPECT_TRUE(near(px.at(74, 116), 255, 255, 255));
+  EXPECT_FALSE(s->source().holdsPixels());
+}
+
 TEST_F(OffscreenTest, AtlasRegionAndTintAreApplied) {
   const PictureCollection* atlas = sprites.collection("quadrants_atlas");
   ASSERT_NE(atlas, nullptr);
