@@ -842,7 +842,10 @@ void GameRun::windowLoop() {
   pageTurn = [this, turn] {
     runBackgroundSteps(kPageBackgroundSeconds);
     turn();
-    if (quit_) emscripten_cancel_main_loop();
+    if (quit_) {
+      emscripten_cancel_main_loop();
+      leavePageAfterQuit();
+    }
   };
   emscripten_set_main_loop([] { pageTurn(); }, 0, 1);  // does not return
 #else

@@ -18,6 +18,9 @@ std::vector<BackgroundQueue*>& steppedQueues() {
   return *queues;
 }
 
+// A stepped job at least this long is logged.
+constexpr double kLongStepMillis = 50;
+
 // The queue whose job this thread is running (the innermost one when a step runs inside a job).
 thread_local const BackgroundQueue* tCurrentQueue = nullptr;
 
@@ -132,7 +135,11 @@ bool BackgroundQueue::runOne() {
     queued_.pop_front();
     running_ = true;
   }
+  const auto start = SteadyClock::now();
   runJob(job);
+  // A step holds the page's only thread: one that takes frames' worth of time is worth knowing.
+  const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+  if (ms >= kLongStepMillis) spdlog::info("[Background]: a step of {} took {:.0f} ms", name_, ms);
   std::lock_guard lock(mutex_);
   running_ = false;
   return true;

@@ -41,9 +41,22 @@ void catchPageBack(InputSystem& input) {
   });
 }
 
+void leavePageAfterQuit() {
+  gBackInput = nullptr;
+  EM_ASM({
+    var status = document.getElementById('status');
+    if (status) {
+      status.style.display = 'block';
+      status.textContent = 'Lantern Letters has closed. Reload the page to play again.';
+    }
+    history.go(-2);
+  });
+}
+
 #else
 
 void catchPageBack(InputSystem&) {}
+void leavePageAfterQuit() {}
 
 #endif
 

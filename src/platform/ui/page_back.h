@@ -11,4 +11,9 @@ class InputSystem;
 // The back gestures from now on reach `input` (which must outlive the page's loop).
 void catchPageBack(InputSystem& input);
 
+// The game quit (the quit panel): a page cannot close its tab, so it says the game has closed and
+// goes back past its own entry to the page the player came from, as a phone goes back to where
+// the app was opened from. With nothing before it the page stays, saying how to play again.
+void leavePageAfterQuit();
+
 }  // namespace lantern
