@@ -6,9 +6,9 @@
 // removed during a fire is not called again, not even later in the same fire. Firing an empty list
 // does nothing.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 namespace lantern {
 
@@ -39,8 +39,9 @@ class EventList {
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
       if (!entries_[i].live) continue;
-      Callback callback = entries_[i].callback;  // a copy: the entry may be removed inside
-      callback(args...);
+      // Called in place: entries stay where they are while a fire runs (a deque keeps them put
+      // when callbacks append, and removal waits for the end of the fire).
+      entries_[i].callback(args...);
     }
     if (--firing_ == 0) compact();
   }
@@ -68,7 +69,7 @@ class EventList {
     std::erase_if(entries_, [](const Entry& e) { return !e.live; });
   }
 
-  std::vector<Entry> entries_;
+  std::deque<Entry> entries_;
   SubscriptionId lastId_ = 0;
   int firing_ = 0;
 };

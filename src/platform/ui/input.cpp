@@ -263,8 +263,10 @@ void InputSystem::process() {
   downThisFrame_ = upThisFrame_ = backDown_ = reloadDown_ = false;
   keys_.clear();
   bool back = false, reload = false;
-  // Handlers may inject more input; that waits for the next frame.
-  std::deque<Queued> batch;
+  // Handlers may inject more input; that waits for the next frame. The batch's storage is kept
+  // from frame to frame (a deque allocates even when empty, and most frames have no input).
+  std::deque<Queued>& batch = batch_;
+  batch.clear();
   batch.swap(queue_);
   for (const Queued& q : batch) {
     switch (q.kind) {

@@ -166,6 +166,7 @@ class InputSystem : public Trackable {
   float windowToPixels_ = 1.0f;
   const Renderer* renderer_ = nullptr;
   std::deque<Queued> queue_;
+  std::deque<Queued> batch_;  // the frame's input being handled (process())
   std::map<int, Pointer> pointers_;
   std::uint64_t moveCounter_ = 0;
   Vec2 lastPosition_{};

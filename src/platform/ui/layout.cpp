@@ -54,7 +54,10 @@ std::uint64_t LayoutGroup::signature() const {
   h.add(Vec2{padding.top, padding.bottom});
   h.add(static_cast<std::uint64_t>(childAlignment));
   h.add(preferredSize());  // covers the subclass's own settings and the children's sizes
-  for (View* c : layoutChildren()) {
+  // Asked every frame: the children are walked in place rather than listed.
+  for (const auto& child : view().children()) {
+    if (!child->activeSelf() || child->isDestroyed()) continue;
+    const View* c = child.get();
     h.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(c)));
     h.add(c->rect().sizeDelta());
     h.add(c->rect().pivot());
@@ -80,7 +83,9 @@ void LayoutGroup::update() {
 Vec2 VerticalLayoutGroup::preferredSize() const {
   float width = 0, height = 0;
   int n = 0;
-  for (View* c : layoutChildren()) {
+  for (const auto& child : view().children()) {
+    if (!child->activeSelf() || child->isDestroyed()) continue;
+    const View* c = child.get();
     Vec2 s = c->rect().rectSize();
     width = std::max(width, s.x);
     height += s.y;
@@ -153,7 +158,9 @@ std::pair<int, int> GridLayoutGroup::gridShape(int count) const {
 }
 
 Vec2 GridLayoutGroup::preferredSize() const {
-  auto [cols, rows] = gridShape(static_cast<int>(layoutChildren().size()));
+  int count = 0;
+  for (const auto& child : view().children()) count += child->activeSelf() && !child->isDestroyed();
+  auto [cols, rows] = gridShape(count);
   float w = cols * cellSize.x + std::max(0, cols - 1) * spacing.x;
   float h = rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
   return Vec2{w + padding.left + padding.right, h + padding.top + padding.bottom};
