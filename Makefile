@@ -36,9 +36,20 @@ run: build
 	$(BUILD)/lantern-letters $(ARGS)
 
 # CTest names the tests it skipped but not why: scripts/skipped prints each one's reason after it.
+# Where emscripten is installed, the browser build is tested too (make web-test; WEB_TEST=off
+# leaves it out).
+WEB_TEST      ?= auto
 test: build
 	@status=0; ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || status=$$?; \
-	  scripts/skipped $(BUILD); exit $$status
+	  scripts/skipped $(BUILD); \
+	  if [ "$(WEB_TEST)" = off ]; then \
+	    echo "web-test: skipped (WEB_TEST=off)"; \
+	  elif ! command -v emcc >/dev/null 2>&1; then \
+	    echo "web-test: skipped: emscripten is not installed (scripts/setup --web installs it)"; \
+	  else \
+	    $(MAKE) --no-print-directory web-test || status=$$?; \
+	  fi; \
+	  exit $$status
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target lantern-bench

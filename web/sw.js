@@ -9,9 +9,10 @@ const FILES = ['./', 'lantern-letters.js', 'lantern-letters.wasm', 'lantern-lett
                'manifest.webmanifest', 'icon-256.png', 'icon-512.png', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
-  // Past the browser's HTTP cache: a file it kept from the last build must not join this one.
+  // Each file checked with the server ('no-cache'): one the browser kept from the last build must
+  // not join this one, while the copy the page has just downloaded is taken as it is (304).
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
+    .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 

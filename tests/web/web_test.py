@@ -371,10 +371,15 @@ def main():
             raise StepFailed(f"offline, these did not come from the service worker: {not_from_sw} "
                              f"(responses: {served})")
         back = level_state(page)
-        if back != done:
+        kept_keys = ("level", "coins", "saved words")
+        if any(back[k] != done[k] for k in kept_keys):
             raise StepFailed(f"offline reload lost progress: before {done}, after {back}")
+        shown = (page.level() or {}).get("level")
         level_text = [t for _, n, _, t in page.tree("top") if n == "LevelText"]
-        print(f"web-test: offline reload from the service worker: {level_text[:1]} drawn "
+        if shown != 1 or level_text != ["Level 2"]:
+            raise StepFailed(f"offline reload should open level 2 (index 1); it shows index {shown}, "
+                             f"title {level_text}")
+        print(f"web-test: offline reload from the service worker: {level_text[0]} drawn "
               f"{offline:.2f} s after navigation, coins {back['coins']}")
         print("web-test: passed")
         return 0
