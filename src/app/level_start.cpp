@@ -37,7 +37,10 @@ std::unique_ptr<BackgroundQueue> gDictionaryReader;
 
 void readDictionaryInBackground() {
   waitForDictionary();
-  if (!gDictionaryReader) gDictionaryReader = std::make_unique<BackgroundQueue>("definitions reader");
+  // Made again when the mode changed since (tests run whole games both ways in one process).
+  if (!gDictionaryReader || gDictionaryReader->mode() != defaultBackgroundMode()) {
+    gDictionaryReader = std::make_unique<BackgroundQueue>("definitions reader");
+  }
   gDictionaryReader->post([] { DictionaryValue::init(); });
 }
 

@@ -260,12 +260,10 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   // (a fake clock running as fast as it can) waits for each utterance, so what it writes does
   // not depend on how fast the machine is.
   // The page has no espeak-ng (and no thread to synthesise on): reading aloud is unavailable
-  // there, and the game hides its buttons as it does wherever speech cannot be made.
-#ifdef __EMSCRIPTEN__
+  // there, and the game hides its buttons as it does wherever speech cannot be made. So is it in
+  // a run on one thread, as the browser's.
   std::unique_ptr<SpeechSynth> synth;
-#else
-  std::unique_ptr<SpeechSynth> synth = createEspeakSynth();
-#endif
+  if (defaultBackgroundMode() == BackgroundMode::Threaded) synth = createEspeakSynth();
   run->speech_ = std::make_unique<SpeechService>(std::move(synth), run->audio_.get(),
                                                  run->engine_.get());
   run->speech_->setWaitEachFrame(run->fakeClock_ != nullptr);
@@ -667,6 +665,9 @@ bool GameRun::frame(double seconds) {
   // On the fake clock a background parse must not race the frames: whatever was asked for is
   // parsed before the next frame, so a scripted run takes the same path every time.
   if (fakeClock_) templates_->waitIdle();
+  // On one thread (the browser's way, in a test) whatever the queues hold runs before the frame.
+  while (runBackgroundSteps(0) > 0) {
+  }
   // An app in the background gets no frames, as on a phone; its time still passes. Nor does a
   // game at rest, as in the window: a frame that nothing asked for would change nothing.
   if (!engine_->appPaused() && !(fakeClock_ && engine_->nextFrameDue() > engine_->now())) {

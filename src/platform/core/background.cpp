@@ -26,7 +26,14 @@ thread_local const BackgroundQueue* tCurrentQueue = nullptr;
 
 }  // namespace
 
+namespace {
+std::optional<BackgroundMode> gChosenMode;
+}  // namespace
+
+void setDefaultBackgroundMode(std::optional<BackgroundMode> mode) { gChosenMode = mode; }
+
 BackgroundMode defaultBackgroundMode() {
+  if (gChosenMode) return *gChosenMode;
 #ifdef __EMSCRIPTEN__
   return BackgroundMode::Stepped;
 #else

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -25,8 +26,11 @@ namespace lantern {
 
 enum class BackgroundMode { Threaded, Stepped };
 
-// Stepped in the browser build, threaded everywhere else.
+// Stepped in the browser build, threaded everywhere else, unless a test chose.
 BackgroundMode defaultBackgroundMode();
+// Tests: the mode everything made from now on takes by default (nullopt: the build's own again),
+// so a whole game can run on one thread as it does in the browser.
+void setDefaultBackgroundMode(std::optional<BackgroundMode> mode);
 
 class BackgroundQueue {
  public:

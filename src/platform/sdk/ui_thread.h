@@ -35,6 +35,8 @@ class ManualResetEvent {
       : set_(initially), mode_(mode) {}
   void set();
   void reset();
+  // Stepped, it also returns unset once no queued job is left that could set it (one thread
+  // cannot wait for anything else).
   void wait();
   // False when the time ran out first (stepped: when no queued job set it).
   bool waitFor(double seconds);
