@@ -2,6 +2,13 @@
 // a frame at rest (the hint's glow breathing) and a frame of a swipe going round the wheel, each
 // with the still parts kept as cached layers and, for comparison, with every command drawn afresh.
 // A frame here is the engine's update, the scene recorded and the picture drawn (no present).
+//
+// Medians of 3 on the 15-core machine, load about 22, the same run for both:
+//                      cached layers          every command drawn
+//   rest frame         1682 us ->  280 us     2549 us ->  864 us
+//   drag frame         2001 us ->  638 us     2926 us -> 1237 us
+// (before -> after: tilted keys drawn once into a texture of their own and copied from then on,
+// commands outside the clip not handed to SDL, no clear under the top cached layer's copy).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

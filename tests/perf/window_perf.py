@@ -205,7 +205,8 @@ def startup_headless(binary, runs, draw=False):
 
 
 STATS = re.compile(r"frames so far: (\d+) run, (\d+) presented, (\d+) pixels redrawn; cached "
-                   r"layers (\d+) redrawn, (\d+) kept; cpu (\d+) ms")
+                   r"layers (\d+) redrawn, (\d+) kept; cpu (\d+) ms(?:; frames for: ([^\n]*))?")
+CAUSE = re.compile(r"([a-z ]+?) (\d+)(?:, |$)")
 
 
 def wheel_in_window(binary, data_dir, window=(540, 960)):
@@ -250,6 +251,7 @@ class Sampler:
         return {"t": time.monotonic(), "run": int(m.group(1)), "shown": int(m.group(2)),
                 "pixels": int(m.group(3)), "layers redrawn": int(m.group(4)),
                 "own cpu": int(m.group(6)) / 1000.0, "ticks": cpu_ticks(pid),
+                "causes": {k: int(v) for k, v in CAUSE.findall(m.group(7) or "")},
                 "main ticks": cpu_ticks(pid, pid)}
 
     @staticmethod
@@ -262,7 +264,9 @@ class Sampler:
                 "fps": shown / wall, "cpu %": proc_cpu, "own cpu %": own_cpu,
                 "main cpu %": 100.0 * (b["main ticks"] - a["main ticks"]) / TICKS / wall,
                 "pixels/frame": (b["pixels"] - a["pixels"]) / shown if shown else 0,
-                "layer redraws": b["layers redrawn"] - a["layers redrawn"]}
+                "layer redraws": b["layers redrawn"] - a["layers redrawn"],
+                # What made the frames due (the engine's count): who keeps a screen from resting.
+                "causes": {k: b["causes"][k] - a["causes"].get(k, 0) for k in b["causes"]}}
 
     def over(self, seconds, during=None):
         a = self.sample()
@@ -385,6 +389,12 @@ def main():
                       f"{statistics.median(layers):.0f} cached-layer redraws; the game's own "
                       f"count {statistics.median(own):.2f} % "
                       f"({'agrees' if checks else 'DISAGREES'} with /proc)")
+            for phase in ("home", "level"):
+                causes = runs[0][phase]["causes"]
+                if causes:
+                    listed = ", ".join(f"{k} {v}" for k, v in causes.items() if v)
+                    print(f"frames at rest, {names[phase].split(', ')[1]}, what made them due "
+                          f"(first run, {runs[0][phase]['wall']:.0f} s): {listed}")
             print(f"load average: {open('/proc/loadavg').read().split()[0]}")
 
 
