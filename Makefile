@@ -59,7 +59,7 @@ bench: configure
 # of every level; by hand, never part of `make test`.
 perf: build
 	@scripts/setup --perf
-	python3 tests/perf/window_perf.py --binary $(BUILD)/lantern-letters
+	python3 tests/perf/window_perf.py --binary $(BUILD)/lantern-letters $(PERF_ARGS)
 	python3 tests/perf/headless_levels.py --binary $(BUILD)/lantern-letters
 
 # One clang build serves the sanitizer tests and the fuzz targets: address and undefined-behaviour
