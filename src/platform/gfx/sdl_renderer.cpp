@@ -165,6 +165,11 @@ bool SdlRendererBase::commandBounds(const DrawCommand& command, const CanvasMapp
   float grow = 2;  // rounding and smoothing reach a pixel or two past the exact shape
   if (const auto* q = std::get_if<QuadCommand>(&command.payload)) {
     for (Vec2 c : q->corners) add(m.canvasToPixel(c));
+    if (reachesBars(*q, m)) {
+      // It paints the side bars too: a change to it changes them.
+      add(Vec2{0, y0});
+      add(Vec2{outputSize().x, y0});
+    }
   } else if (const auto* p = std::get_if<PolylineCommand>(&command.payload)) {
     for (Vec2 c : p->points) add(m.canvasToPixel(c));
     grow += p->width * 0.5f * m.scale;
@@ -381,6 +386,7 @@ void SdlRendererBase::drawRun(const DrawCommand* begin, const DrawCommand* end,
   base_ = ClipRect{
       static_cast<int>(std::floor(m.viewport.x)), static_cast<int>(std::floor(m.viewport.y)),
       static_cast<int>(std::ceil(m.viewport.w)), static_cast<int>(std::ceil(m.viewport.h))};
+  runBox_ = box;
   if (box) {
     const int x0 = std::max(base_.x, box->x), y0 = std::max(base_.y, box->y);
     const int x1 = std::min(base_.x + base_.w, box->x + box->w);
@@ -429,28 +435,35 @@ void SdlRendererBase::extendIntoBars(const QuadCommand& q, const TextureEntry* t
   // texels is stretched across each side bar of a letter-boxed canvas, so the sky carries on and
   // dims with the canvas; nothing else (buttons, panels) reaches the bars.
   int outW = 0, outH = 0;
-  if (!clips_.empty() || q.fill.enabled ||
+  if (!clips_.empty() || !reachesBars(q, m) ||
       SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) {
     return;
   }
-  const float left = m.viewport.x, right = m.viewport.x + m.viewport.w;
-  if (left < 1 && right > static_cast<float>(outW) - 1) return;
   const auto& c = q.corners;
-  constexpr float kEps = 0.01f;
-  const bool upright = std::fabs(c[0].x - c[1].x) < kEps && std::fabs(c[2].x - c[3].x) < kEps &&
-                       std::fabs(c[1].y - c[2].y) < kEps && std::fabs(c[0].y - c[3].y) < kEps &&
-                       c[2].x > c[1].x && c[1].y > c[0].y;
   const float halfW = m.canvasSize.x * 0.5f;
-  if (!upright || c[1].x > -halfW + 0.5f || c[2].x < halfW - 0.5f) return;
+  const float left = m.viewport.x, right = m.viewport.x + m.viewport.w;
   const float top = m.canvasToPixel(c[1]).y, bottom = m.canvasToPixel(c[0]).y;
-  // An opaque picture's bars also cover the canvas's half-covered border columns. A see-through
-  // one (the mask) stops short of the left one, which the canvas drawing covers (a second coat
-  // would dim it twice), but not of the right one, which it leaves out.
+  // An opaque picture's bars also cover the canvas's half-covered border columns (the canvas
+  // drawing comes over them). A see-through one (the mask) must not give any column a second
+  // coat: its bars end where the canvas's own pixels begin, the columns whose centres lie inside
+  // the canvas (at a whole or half pixel edge every rasteriser fills just those).
+  const bool opaque = q.color.a >= 1;
   const int vy = static_cast<int>(std::floor(m.viewport.y));
   const int vh = static_cast<int>(std::ceil(m.viewport.h));
-  const int l = static_cast<int>(std::floor(left)) + (q.color.a >= 1 ? 1 : 0);
-  const int r = static_cast<int>(std::ceil(right)) - 1;
-  const SDL_Rect bars[] = {{0, vy, l, vh}, {r, vy, outW - r, vh}};
+  const int l = opaque ? static_cast<int>(std::floor(left)) + 1
+                       : static_cast<int>(std::ceil(left - 0.5f));
+  const int r = opaque ? static_cast<int>(std::ceil(right)) - 1
+                       : static_cast<int>(std::ceil(right - 0.5f));
+  SDL_Rect bars[] = {{0, vy, l, vh}, {r, vy, outW - r, vh}};
+  if (runBox_) {
+    // Only the part drawn again: outside it the bars keep their pixels, and a see-through coat
+    // laid over them again would darken them frame after frame.
+    const SDL_Rect keep{runBox_->x, runBox_->y, runBox_->w, runBox_->h};
+    for (SDL_Rect& bar : bars) {
+      SDL_Rect cut{};
+      bar = SDL_IntersectRect(&bar, &keep, &cut) ? cut : SDL_Rect{0, 0, 0, 0};
+    }
+  }
   const SDL_FRect dsts[] = {{0, top, static_cast<float>(l), bottom - top},
                             {static_cast<float>(r), top, static_cast<float>(outW - r), bottom - top}};
   const SDL_Color col = sdlColor(q.color);
@@ -464,7 +477,7 @@ void SdlRendererBase::extendIntoBars(const QuadCommand& q, const TextureEntry* t
     SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
   }
   for (int side = 0; side < 2; ++side) {
-    if (bars[side].w <= 1) continue;
+    if (bars[side].w <= 0 || bars[side].h <= 0 || (side == 0 ? l : outW - r) <= 1) continue;
     SDL_RenderSetClipRect(renderer_, &bars[side]);
     if (!tex) {
       SDL_RenderFillRectF(renderer_, &dsts[side]);
@@ -485,6 +498,20 @@ void SdlRendererBase::extendIntoBars(const QuadCommand& q, const TextureEntry* t
     SDL_SetTextureAlphaMod(tex->texture, oldA);
   }
   applyClip();
+}
+
+bool SdlRendererBase::reachesBars(const QuadCommand& q, const CanvasMapping& m) const {
+  // Only an upright picture (or colour) over the whole canvas width, where there are side bars.
+  if (q.fill.enabled) return false;
+  const auto& c = q.corners;
+  constexpr float kEps = 0.01f;
+  const bool upright = std::fabs(c[0].x - c[1].x) < kEps && std::fabs(c[2].x - c[3].x) < kEps &&
+                       std::fabs(c[1].y - c[2].y) < kEps && std::fabs(c[0].y - c[3].y) < kEps &&
+                       c[2].x > c[1].x && c[1].y > c[0].y;
+  const float halfW = m.canvasSize.x * 0.5f;
+  if (!upright || c[1].x > -halfW + 0.5f || c[2].x < halfW - 0.5f) return false;
+  const float left = m.viewport.x, right = m.viewport.x + m.viewport.w;
+  return left >= 1 || right <= outputSize().x - 1;
 }
 
 void SdlRendererBase::applyClip() {

@@ -127,6 +127,8 @@ class SdlRendererBase : public Renderer {
                   const SDL_FPoint& centre);
   void pushClip(const ClipPushCommand& c, const CanvasMapping& m);
   // A quad over the whole canvas width carries on into the side bars of a letter-boxed canvas.
+  // reachesBars: whether it is one (drawn outside any clip, which the caller checks).
+  bool reachesBars(const QuadCommand& q, const CanvasMapping& m) const;
   void extendIntoBars(const QuadCommand& q, const TextureEntry* tex, float u0, float v0, float us,
                       float vs, const CanvasMapping& m);
   void popClip();
@@ -149,6 +151,7 @@ class SdlRendererBase : public Renderer {
   std::vector<ClipRect> clips_;
   std::optional<ClipRect> damage_;
   ClipRect base_{0, 0, 0, 0};
+  std::optional<ClipRect> runBox_;  // the part of the output the current run draws (none: all)
   bool clippedAway_ = false;
   bool warnedUnbalancedClip_ = false;
   Color frameClear_{0, 0, 0, 1};

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "gfx_test_support.h"
 #include "platform/gfx/renderer_factory.h"
 #include "platform/gfx/sdl_renderer.h"
@@ -180,6 +182,70 @@ TEST(SdlWindowRenderer, RedrawsOnlyTheBoxAroundWhatChangedAndShowsTheSamePicture
   if (layered) {
     EXPECT_EQ(window.layerRedraws(), 1u) << "the still squares were drawn once";
   }
+  }
+}
+
+// A see-through cover over the whole canvas (a panel's or a guide's dimming) carries on into the
+// bars of a landscape window as one even coat: not a second coat on the canvas's border column,
+// and not another coat on the bars each time something small elsewhere is drawn again.
+TEST(SdlWindowRenderer, ADimmedCanvasDimsItsBarsOnceFrameAfterFrame) {
+  lantern::testing::useHeadlessVideo();
+  // What is kept as a cached layer under the moving square: nothing, the sky and the cover, or
+  // the sky alone with the cover drawn over it every frame (as on the level screen).
+  enum class Kept { Nothing, SkyAndCover, Sky };
+  struct Case {
+    const char* what;
+    int width;  // 96 high: the 54 x 96 canvas between bars, its edges at whole or half pixels
+    Kept kept;
+  };
+  const Case cases[] = {{"whole-pixel edges", 200, Kept::Nothing},
+                        {"whole-pixel edges, sky and cover kept", 200, Kept::SkyAndCover},
+                        {"whole-pixel edges, sky kept", 200, Kept::Sky},
+                        {"half-pixel edges", 201, Kept::Nothing},
+                        {"half-pixel edges, sky and cover kept", 201, Kept::SkyAndCover},
+                        {"half-pixel edges, sky kept", 201, Kept::Sky}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SdlWindowRenderer window(SdlWindowRenderer::Options{"test", k.width, 96, false, false, {}});
+    if (!window.ok()) GTEST_SKIP() << "no dummy video driver in this SDL build";
+    if (window.outputSize() != (Vec2{static_cast<float>(k.width), 96}))
+      GTEST_SKIP() << "the dummy driver gave another size";
+    window.scaler().setFit(CanvasScaler::Fit::Letterbox);
+    auto rect = [](Vec2 centre, Vec2 half, Color c) {
+      QuadCommand q;
+      q.corners = {centre + Vec2{-half.x, -half.y}, centre + Vec2{-half.x, half.y},
+                   centre + Vec2{half.x, half.y}, centre + Vec2{half.x, -half.y}};
+      q.color = c;
+      return q;
+    };
+    for (int step = 0; step < 6; ++step) {
+      DrawList list;
+      list.quad(rect(Vec2{0, 0}, Vec2{540, 960}, Color{0.2f, 0.4f, 0.8f, 1}));  // the sky
+      if (k.kept == Kept::Sky) list.markLayer();
+      list.quad(rect(Vec2{0, 0}, Vec2{540, 960}, Color{0, 0, 0, 0.5f}));  // the cover
+      if (k.kept == Kept::SkyAndCover) list.markLayer();
+      // Something small on the canvas that changes every frame (a guide's hand).
+      list.quad(rect(Vec2{-100.0f + 40.0f * static_cast<float>(step), 300}, Vec2{60, 60},
+                     Color{1, 1, 0, 1}));
+      window.beginFrame(Color::black());
+      window.submit(list);
+      window.endFrame();
+    }
+    EXPECT_LT(window.pixelsRedrawn(), k.width * 96 / 2) << "the last frames redrew a small box";
+    const PixelBuffer shown = surfacePixels(window);
+    ASSERT_EQ(shown.width, k.width);
+    // One row below the square: every pixel across the window is the sky under one coat.
+    const int y = 80;
+    const auto want = shown.at(k.width / 2, y);
+    EXPECT_TRUE(near(want, 25, 51, 102, 3)) << "the canvas under one coat";
+    std::string off;
+    for (int x = 0; x < k.width; ++x) {
+      const auto p = shown.at(x, y);
+      if (!near(p, want.r, want.g, want.b, 2))
+        off += " " + std::to_string(x) + "=(" + std::to_string(p.r) + "," + std::to_string(p.g) +
+               "," + std::to_string(p.b) + ")";
+    }
+    EXPECT_EQ(off, "") << "columns off the even coat";
   }
 }
 
