@@ -421,7 +421,7 @@ bool Preferences::recoverFromCorruption(bool atOpen, const std::string& cause) {
   }
   ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  if (ok) storageCommitted();
+  if (ok) storageCommitted(file_);
   recovering_ = false;
   if (atOpen) recoveredRows_ = written;
   spdlog::error(
@@ -540,7 +540,7 @@ bool Preferences::flushOwed() {
       owed_.clear();
       owedDeleteAll_ = false;
       failing_ = false;
-      storageCommitted();
+      storageCommitted(file_);
       return true;
     }
     lastFailure_ = rc;
@@ -554,7 +554,7 @@ bool Preferences::flushOwed() {
   owedDeleteAll_ = false;
   failing_ = false;
   lastFailure_ = SQLITE_OK;
-  storageCommitted();
+  storageCommitted(file_);
   return true;
 }
 
@@ -627,7 +627,7 @@ bool Preferences::write(std::string_view key, std::optional<Value> value) {
   }
   if (writeOne(key, value)) {
     lastFailure_ = SQLITE_OK;
-    if (batchDepth_ == 0) storageCommitted();
+    if (batchDepth_ == 0) storageCommitted(file_);
     return true;
   }
   int rc = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
@@ -669,7 +669,7 @@ Preferences::Batch::~Batch() {
   if (inTransaction && !p.batchFailed_ &&
       sqlite3_exec(p.db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
     p.batchKeys_.clear();
-    storageCommitted();
+    storageCommitted(p.file_);
     return;
   }
   int rc = sqlite3_extended_errcode(p.db_);
@@ -770,7 +770,7 @@ bool Preferences::deleteAll() {
     int rc = sqlite3_step(removeAll_);
     sqlite3_reset(removeAll_);
     if (rc == SQLITE_DONE) {
-      if (batchDepth_ == 0) storageCommitted();
+      if (batchDepth_ == 0) storageCommitted(file_);
       return true;
     }
     rc = sqlite3_extended_errcode(db_);

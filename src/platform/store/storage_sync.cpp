@@ -7,24 +7,29 @@
 namespace lantern {
 
 namespace {
-std::function<void()>& listener() {
-  static std::function<void()> fn;
+std::function<void(const std::filesystem::path&)>& listener() {
+  static std::function<void(const std::filesystem::path&)> fn;
   return fn;
 }
 }  // namespace
 
-void setStorageCommitListener(std::function<void()> fn) { listener() = std::move(fn); }
+void setStorageCommitListener(std::function<void(const std::filesystem::path&)> fn) {
+  listener() = std::move(fn);
+}
 
-void storageCommitted() {
+void storageCommitted(const std::filesystem::path& file) {
   if (listener()) {
-    listener()();
+    listener()(file);
     return;
   }
 #ifdef __EMSCRIPTEN__
-  // web_storage.js's push: starts FS.syncfs now, or right after the one under way.
-  EM_ASM({
-    if (Module['lanternPushSaves']) Module['lanternPushSaves']();
-  });
+  // web_storage.js's push: one IndexedDB transaction with what changed, started here.
+  const std::string prefix = file.string();
+  EM_ASM(
+      {
+        if (Module['lanternPushSaves']) Module['lanternPushSaves'](UTF8ToString($0));
+      },
+      prefix.c_str());
 #endif
 }
 

@@ -4,14 +4,16 @@
 // commit of the store starts pushing it back to IndexedDB at once, before the game goes on; a push
 // asked for while one is under way follows it, so the last commit always goes. On the desktop the
 // folder is the disk and this does nothing.
+#include <filesystem>
 #include <functional>
 
 namespace lantern {
 
-// Called by the store after every commit that reached its file.
-void storageCommitted();
+// Called by the store after every commit that reached its file: `file` changed (and its
+// companions, "-wal" and the like); empty: anything in the folder may have.
+void storageCommitted(const std::filesystem::path& file = {});
 
 // Tests: called instead of the platform's push (null: the platform's own again).
-void setStorageCommitListener(std::function<void()> listener);
+void setStorageCommitListener(std::function<void(const std::filesystem::path&)> listener);
 
 }  // namespace lantern

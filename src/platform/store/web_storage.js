@@ -4,16 +4,17 @@
 //    the desktop's message for a second copy (the data folder's lock reads
 //    Module.lanternAnotherCopy, see data_dir.cpp).
 //  - The saves live in IndexedDB: /saves is mounted from it before the game (and so the store)
-//    starts, and Module.lanternPushSaves, which the store calls after each commit, copies what
-//    changed into an IndexedDB transaction before the game goes on.
+//    starts, and Module.lanternPushSaves(PREFIX), which the store calls after each commit with its
+//    file's path, copies what changed of the store into an IndexedDB transaction before the game
+//    goes on. Called without a path (the store folding its log, the page going hidden) it copies
+//    whatever changed in the folder: the log and the analytics file are not worth a copy a set.
 (function() {
   var kDir = '/saves';
   var kLock = 'lantern-letters-saves';
-  // What IndexedDB holds, path -> modification time (ms), as of the last push.
+  // What IndexedDB holds, as of the pushes so far: path -> {time: its modification time, at: when
+  // it was copied} (ms). A file changed in the millisecond it was copied may have changed after the
+  // copy, so it goes again. Null until the saves are read.
   var pushed = null;
-  // The newest modification time seen at the last push: a file changed in that same millisecond
-  // may have changed again, so it goes again.
-  var pushedUpTo = 0;
 
   function warn(text) {
     console.warn('warning: [saves]: ' + text);
@@ -25,10 +26,19 @@
     return !/-shm$/.test(path) && !/\.lock$/.test(path);
   }
 
-  // Starts one IndexedDB transaction with every file changed since the last push, before it
-  // returns: the data is copied into the transaction here, so the game may go on changing the
-  // files, and the browser finishes writing it even if the page goes away right after.
-  function push() {
+  function isDir(path) {
+    try {
+      return FS.isDir(FS.stat(path).mode);
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // Starts one IndexedDB transaction with every file changed since it was last pushed (only those
+  // whose path starts with `prefix`, when given, and new folders), before it returns: the data is
+  // copied into the transaction here, so the game may go on changing the files, and the browser
+  // finishes writing it even if the page goes away right after.
+  function push(prefix) {
     var db = IDBFS.dbs[kDir];
     if (!pushed || !db) return;
     var local = null;
@@ -37,20 +47,20 @@
       local = set;
     });
     if (!local) return;
-    var changed = [];
-    var newest = pushedUpTo;
-    Object.keys(local.entries).forEach(function(path) {
-      if (!kept(path)) return;
+    var wanted = function(path) {
+      return kept(path) && (!prefix || path.indexOf(prefix) === 0 || isDir(path));
+    };
+    var now = Date.now();
+    var changed = Object.keys(local.entries).filter(function(path) {
+      if (!wanted(path)) return false;
       var time = local.entries[path]['timestamp'].getTime();
-      if (!(path in pushed) || pushed[path] !== time || time >= pushedUpTo) changed.push(path);
-      if (time > newest) newest = time;
+      var last = pushed[path];
+      return !last || last.time !== time || time >= last.at;
     });
-    var removed = Object.keys(pushed).filter(function(path) { return !(path in local.entries); });
+    var removed = Object.keys(pushed).filter(function(path) {
+      return !(path in local.entries) && (!prefix || path.indexOf(prefix) === 0);
+    });
     if (!changed.length && !removed.length) return;
-    var next = {};
-    Object.keys(local.entries).forEach(function(path) {
-      if (kept(path)) next[path] = local.entries[path]['timestamp'].getTime();
-    });
     try {
       // Relaxed: written when the browser writes, without waiting for the disk to flush, as the
       // desktop's store commits to the kernel without an fsync. A closed tab loses nothing.
@@ -61,7 +71,6 @@
         warn('the saves could not be written to IndexedDB (' + (e.target.error || e) + ')');
         // Everything goes again at the next push.
         pushed = {};
-        pushedUpTo = 0;
         e.preventDefault();
       };
       // Folders before the files in them; files before the folders they leave.
@@ -78,11 +87,12 @@
     } catch (e) {
       warn('the saves could not be written to IndexedDB (' + e + ')');
       pushed = {};
-      pushedUpTo = 0;
       return;
     }
-    pushed = next;
-    pushedUpTo = newest;
+    changed.forEach(function(path) {
+      pushed[path] = {time: local.entries[path]['timestamp'].getTime(), at: now};
+    });
+    removed.forEach(function(path) { delete pushed[path]; });
   }
   Module['lanternPushSaves'] = push;
 
@@ -110,7 +120,7 @@
           IDBFS.getLocalSet(FS.lookupPath(kDir).node.mount, function(err, set) {
             if (err) return;
             Object.keys(set.entries).forEach(function(path) {
-              pushed[path] = set.entries[path]['timestamp'].getTime();
+              pushed[path] = {time: set.entries[path]['timestamp'].getTime(), at: 0};
             });
           });
         }
@@ -142,6 +152,6 @@
   // A page going away (closed, or hidden on a phone) pushes once more: what the analytics and
   // reminders wrote since the last commit goes too.
   document.addEventListener('visibilitychange', function() {
-    if (document.visibilityState === 'hidden') push();
+    if (document.visibilityState === 'hidden') push('');
   });
 })();

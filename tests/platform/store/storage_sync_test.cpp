@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/store/faulty_disk.h"
 #include "platform/store/preferences.h"
@@ -22,7 +24,10 @@ class StorageSyncTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = testing::freshTestDir("storage_sync");
-    setStorageCommitListener([this] { ++pushes_; });
+    setStorageCommitListener([this](const fs::path& file) {
+      ++pushes_;
+      files_.push_back(file);
+    });
   }
   void TearDown() override {
     setStorageCommitListener(nullptr);
@@ -30,11 +35,13 @@ class StorageSyncTest : public ::testing::Test {
   }
   fs::path dir_;
   int pushes_ = 0;
+  std::vector<fs::path> files_;  // what each push named
 };
 
 TEST_F(StorageSyncTest, EveryCommitThatReachesTheFileIsPushedOnceAndNothingElse) {
   auto prefs = Preferences::open(dir_ / "prefs.db");
   EXPECT_EQ(pushes_, 1) << "the new file";
+  EXPECT_EQ(files_.back(), fs::path()) << "the folder is new: all of it";
   struct Case {
     const char* what;
     std::function<void(Preferences&)> act;
@@ -64,6 +71,13 @@ TEST_F(StorageSyncTest, EveryCommitThatReachesTheFileIsPushedOnceAndNothingElse)
     const int before = pushes_;
     c.act(*prefs);
     EXPECT_EQ(pushes_ - before, c.pushes) << c.what;
+    // A commit names the store's file (its log goes with it); folding the log names nothing, so
+    // whatever else changed in the folder goes too.
+    const fs::path want = std::string(c.what) == "fold the log into the file" ? fs::path()
+                                                                              : dir_ / "prefs.db";
+    if (c.pushes > 0) {
+      EXPECT_EQ(files_.back(), want) << c.what;
+    }
   }
   prefs.reset();
   auto back = Preferences::open(dir_ / "prefs.db");
