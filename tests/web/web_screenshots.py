@@ -50,6 +50,7 @@ def main():
         if not os.path.isfile(os.path.join(args.build, name)):
             print(f"web-screenshots: {args.build}/{name} is missing; run make web", file=sys.stderr)
             return 2
+    os.makedirs(args.out, exist_ok=True)
     server = Server(args.build, 0)
     try:
         for size in SIZES:
