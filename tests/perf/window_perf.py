@@ -152,7 +152,9 @@ def startup_window(binary, display, runs):
         for run in range(runs + 1):  # the first run warms the caches
             if os.path.exists(log_path(data_dir)):
                 os.remove(log_path(data_dir))
-            game = Game(binary, display, data_dir)
+            # No ads: a returning player who saw an interstitial gets the app-open ad over the
+            # home screen, which would take the click and time the ad's load, not the game's.
+            game = Game(binary, display, data_dir, ["--ads", "off"])
             try:
                 first = wait_for(data_dir, r"first frame after (\d+) ms", 30)
                 home = wait_for(data_dir, r"home screen ready after (\d+) ms", 30)
