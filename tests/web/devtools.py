@@ -10,6 +10,7 @@ import struct
 import subprocess
 import tempfile
 import time
+import urllib.parse
 import urllib.request
 
 
@@ -111,15 +112,29 @@ class Browser:
         # The browser's log goes on being written: drain it so the pipe never fills.
         import threading
         threading.Thread(target=lambda: [None for _ in self.process.stderr], daemon=True).start()
+        self.port = port
         pages = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=timeout))
         page = next(p for p in pages if p.get("type") == "page")
-        self.ws = WebSocket(page["webSocketDebuggerUrl"], timeout)
+        self._attach(page)
+
+    def _attach(self, page):
+        self.target = page["id"]
+        self.ws = WebSocket(page["webSocketDebuggerUrl"], self.timeout)
         self.next_id = 1
         self.events = []
         self.console = []
         self.console_times = []  # when each console line was written, ms since the epoch
         self.call("Runtime.enable")
         self.call("Page.enable")
+
+    def new_tab(self, url):
+        """A second tab of the same browser (same profile) opened at `url`; close it with close_tab."""
+        request = urllib.request.Request(
+            f"http://127.0.0.1:{self.port}/json/new?{urllib.parse.quote(url, safe=':/?=&')}", method="PUT")
+        page = json.load(urllib.request.urlopen(request, timeout=self.timeout))
+        tab = Tab(self)
+        tab._attach(page)
+        return tab
 
     def _note(self, message):
         self.events.append(message)
@@ -172,3 +187,18 @@ class Browser:
         except Exception:
             self.process.kill()
         shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Tab(Browser):
+    """Another tab of a running Browser: the same commands; closing it leaves the browser running."""
+
+    def __init__(self, browser):  # noqa: the browser process is the other one's
+        self.timeout = browser.timeout
+        self.port = browser.port
+        self.process = None
+
+    def close(self):
+        try:
+            urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/close/{self.target}", timeout=self.timeout)
+        except OSError:
+            pass

@@ -11,7 +11,8 @@ Serves build-web/ on a loopback port of its own and, in one fresh browser profil
      word is found and saved;
   4. counts the frames the page presents at rest on the level (prints the figure against the
      ambient movements' rate);
-  5. reloads and checks the level, the found word and the coins are kept;
+  5. reloads and checks the level, the found word and the coins are kept; opens a second tab,
+     which says another copy is playing while the first plays on;
   6. solves the level with touch swipes, checks the coins it pays;
   7. stops the server, takes the page offline and reloads it: the page and its files come from the
      service worker, and the level and coins are still those the player had.
@@ -345,6 +346,12 @@ def main():
         print(f"web-test: reload: level 1 resumed with {', '.join(sorted(kept['found']))} found, "
               f"coins {kept['coins']}")
 
+        step = "second tab"
+        said = second_tab(browser, url)
+        if page.screen() != LEVEL_SCREEN or not found_words(page) >= kept["found"]:
+            raise StepFailed("the first tab stopped playing when a second one opened")
+        print(f"web-test: a second tab says: {said!r}; the first plays on")
+
         step = "solve level 1"
         words = solve_level(page)
         done = page.wait("level 1's coins", 20, lambda: (lambda st: st if st["level"] == "1" and
@@ -398,6 +405,26 @@ def main():
     finally:
         browser.close()
         server.stop()
+
+
+def second_tab(browser, url):
+    """Opens the game in a second tab of the same browser; returns what that tab says."""
+    tab = browser.new_tab(url)
+    try:
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            text = tab.evaluate("(() => { const s = document.getElementById('status');"
+                                " return s && getComputedStyle(s).display !== 'none' ? s.textContent : ''; })()")
+            if text and "another copy" in text:
+                return text
+            screen = tab.evaluate("window.lantern ? window.lantern.screen() : null")
+            if screen:
+                raise StepFailed(f"a second tab started a second game (screen {screen}) beside the first")
+            time.sleep(0.1)
+        raise StepFailed("a second tab did not say another copy is playing within 20 s; it says "
+                         f"{text!r}; its log:\n  " + "\n  ".join(tab.console[-10:]))
+    finally:
+        tab.close()
 
 
 def solve_level(page):
