@@ -608,6 +608,12 @@ bool Preferences::write(std::string_view key, std::optional<Value> value) {
   std::lock_guard lock(mutex_);
   if (value) {
     auto it = values_.find(key);
+    // The value it holds, set again (the game sets many keys on every word): the file has it
+    // already when nothing is owed and its row read back well, so there is nothing to write.
+    if (it != values_.end() && it->second == *value && !failing_ && owed_.empty() &&
+        !owedDeleteAll_ && !unreadable_.contains(key)) {
+      return true;
+    }
     if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
     it->second = *value;
   } else {
