@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "app/run_game.h"
+#include "platform/core/engine.h"
 #include "platform/core/view.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/text.h"
@@ -102,6 +103,8 @@ std::string pageHook(GameRun& run, std::string_view what, std::string_view arg) 
     answer = tree(run, arg);
   } else if (what == "level") {
     answer = level(run);
+  } else if (what == "frames") {
+    answer = json{{"run", run.engine().frameCount()}, {"presented", run.framesPresented()}};
   }
   // A text the game holds may be broken UTF-8 (a damaged save): replaced, never thrown.
   return answer.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -150,6 +153,7 @@ void installPageHooks(GameRun& run) {
         var lines = ask('tree', path);
         return lines && lines.map(toPage);
       },
+      'frames' : function() { return ask('frames'); },
       'level' : function() {
         var level = ask('level');
         if (level) level.keys = level.keys.map(toPage);

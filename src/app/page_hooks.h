@@ -13,6 +13,8 @@
 //   level      the level on screen: {"level", "words": [{"word", "found"}], "resting" (the keys
 //              sit in their slots), "keys": [{"letter", "x", "y"}] (output pixels)}; null when
 //              no level is on screen
+//   frames     {"run", "presented"}: the frames the game has run and the window has presented
+//              since the start (presented is 0 headless), for measuring a page at rest
 #include <string>
 #include <string_view>
 

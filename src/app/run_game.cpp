@@ -652,6 +652,8 @@ void GameRun::noteFrameShown() {
   }
 }
 
+std::uint64_t GameRun::framesPresented() const { return window_ ? window_->framesPresented() : 0; }
+
 View& GameRun::screenRoot() {
   View* root = screens_->currentRoot();
   return root ? *root : engine_->root();

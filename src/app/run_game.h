@@ -96,6 +96,8 @@ class GameRun {
   // The desktop ad SDK and its cards (never null after open()).
   HouseAdSdk& adSdk() { return *adSdk_; }
   HouseAdCards& adCards() { return *adCards_; }
+  // Frames the window has presented (0 headless).
+  std::uint64_t framesPresented() const;
   // The root of the current screen, which scenario paths start from (the canvas before any).
   View& screenRoot();
   std::string screenName() const;

@@ -90,6 +90,9 @@ TEST_F(PageHooksTest, TheyReadTheSavesTheScreenAndItsViews) {
                                    [](const json& line) { return line.contains("text"); });
   EXPECT_TRUE(anyText);
   EXPECT_TRUE(ask("nonsense").is_null());
+  const json frames = ask("frames");
+  EXPECT_GE(frames["run"].get<int>(), 1);
+  EXPECT_EQ(frames["presented"], 0) << "headless presents nothing";
 }
 
 // What a browser test does: wait for the keys to rest, then swipe from key to key of the first
