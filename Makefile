@@ -129,9 +129,12 @@ web:
 	  else cmake $(WEB_BUILD) -DLANTERN_WEB_PREFIX=$$prefix $(DEV_FLAGS) >/dev/null; fi
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# The page played in headless Chromium as a phone (390 x 844, touch): the level, a swipe, a reload,
-# the offline copy. Serves build-web/ itself on a free loopback port.
+# The page's download against its budget (gzip bytes), then the page played in headless Chromium
+# as a phone (390 x 844, touch): the level, a swipe, a reload, a second tab, the offline copy.
+# Serves build-web/ itself on a free loopback port.
 web-test: web
+	@out=$$(NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) --target web-size 2>&1) || \
+	  { echo "$$out"; exit 1; }; echo "$$out" | tail -n 1
 	python3 tests/web/web_test.py $(WEB_BUILD)
 
 # Serves build-web/ on loopback only, for trying the page in a browser.
