@@ -28,7 +28,10 @@ class EventList {
   // Removing an id that is not (or no longer) subscribed does nothing.
   void unsubscribe(SubscriptionId id) {
     for (Entry& e : entries_) {
-      if (e.id == id) e.live = false;
+      if (e.id == id && e.live) {
+        e.live = false;
+        removed_ = true;
+      }
     }
     if (firing_ == 0) compact();
   }
@@ -48,6 +51,7 @@ class EventList {
 
   void clear() {
     for (Entry& e : entries_) e.live = false;
+    removed_ = !entries_.empty();
     if (firing_ == 0) compact();
   }
 
@@ -65,13 +69,17 @@ class EventList {
     bool live;
   };
 
+  // Fires come every frame and removals seldom: the list is only walked when one happened.
   void compact() {
+    if (!removed_) return;
+    removed_ = false;
     std::erase_if(entries_, [](const Entry& e) { return !e.live; });
   }
 
   std::deque<Entry> entries_;
   SubscriptionId lastId_ = 0;
   int firing_ = 0;
+  bool removed_ = false;  // an entry went dead since the last compact
 };
 
 }  // namespace lantern
