@@ -86,6 +86,7 @@
 #include "app/asset_location.h"
 #include "app/save_transfer.h"
 #include "platform/store/preferences.h"
+#include "platform/store/storage_sync.h"
 #include "platform/ui/component_registry.h"
 #include "platform/ui/input.h"
 #include "platform/ui/page_back.h"
@@ -219,6 +220,10 @@ std::unique_ptr<GameRun> GameRun::open(const Options& options, std::string* erro
   setResourceRoot(assets);
   spdlog::info("[App]: assets from {}", assets.string());
   run->prefs_ = Preferences::open(options.dataDir / kPreferencesFile);
+  if (!storageKept()) {
+    spdlog::error("[App]: the data folder is not kept after this page (see the [saves] lines)");
+    run->prefs_->tellPlayer(StoreNotice::NotKept);
+  }
   run->resources_ = std::make_unique<Resources>(assets);
   if (!run->chooseBackends(options, error)) {
     if (exitCode && run->noDisplay_) *exitCode = kExitNoDisplay;

@@ -46,6 +46,11 @@ std::string storeNoticeText(StoreNotice notice, const std::string& keptAt) {
           "StoreCannotSave",
           "Your progress cannot be saved right now. Keep playing: the game keeps trying and "
           "saves as soon as it can.");
+    case StoreNotice::NotKept:
+      return LanguageService::Instance().GetStringByKey(
+          "StoreNotKept",
+          "This browser is not keeping the game's storage, so your progress lasts only while "
+          "this page is open.");
   }
   return "";
 }

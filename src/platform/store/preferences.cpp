@@ -444,6 +444,11 @@ void Preferences::tell(StoreNotice notice) {
   if (told_.insert(notice).second) notices_.push_back(notice);
 }
 
+void Preferences::tellPlayer(StoreNotice notice) {
+  std::lock_guard lock(mutex_);
+  tell(notice);
+}
+
 std::optional<StoreNotice> Preferences::takeNotice() {
   std::lock_guard lock(mutex_);
   if (notices_.empty()) return std::nullopt;

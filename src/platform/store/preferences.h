@@ -72,6 +72,9 @@ enum class StoreNotice {
   Lost,
   // Progress cannot be saved for now (the cause and the path are in the log); the game retries.
   CannotSave,
+  // The folder the file is in is not kept after this run (the page's storage is off or could not
+  // be read): progress lasts as long as the page.
+  NotKept,
 };
 
 class Preferences {
@@ -146,6 +149,9 @@ class Preferences {
   bool failing() const { return failing_; }
   // What the player should be told, handed out once each; nullopt when nothing (more).
   std::optional<StoreNotice> takeNotice();
+  // A notice about the file that comes from outside the store (the page's storage); told once per
+  // run, as the store's own.
+  void tellPlayer(StoreNotice notice);
 
   // Writes what is owed to the file now, as the retry thread does; true when nothing is owed.
   bool retryNow();

@@ -17,6 +17,14 @@ void setStorageCommitListener(std::function<void(const std::filesystem::path&)> 
   listener() = std::move(fn);
 }
 
+bool storageKept() {
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_INT({ return Module['lanternSavesLost'] ? 0 : 1; }) != 0;
+#else
+  return true;
+#endif
+}
+
 void storageCommitted(const std::filesystem::path& file) {
   if (listener()) {
     listener()(file);

@@ -13,6 +13,10 @@ namespace lantern {
 // companions, "-wal" and the like); empty: anything in the folder may have.
 void storageCommitted(const std::filesystem::path& file = {});
 
+// False when the folder's copy elsewhere could not be set up (the page's storage is off or could
+// not be read): what the store writes lasts as long as the page. Always true on the desktop.
+bool storageKept();
+
 // Tests: called instead of the platform's push (null: the platform's own again).
 void setStorageCommitListener(std::function<void(const std::filesystem::path&)> listener);
 

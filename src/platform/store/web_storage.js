@@ -108,12 +108,14 @@
         FS.mount(IDBFS, {}, kDir);
       } catch (e) {
         warn('no IndexedDB folder (' + e + '); progress lasts as long as the page');
+        Module['lanternSavesLost'] = true;
         ready();
         return;
       }
       FS.syncfs(true, function(err) {
         if (err) {
           warn('IndexedDB could not be read (' + err + '); progress lasts as long as the page');
+          Module['lanternSavesLost'] = true;
         } else {
           // What was read is what IndexedDB holds.
           pushed = {};

@@ -101,5 +101,19 @@ TEST_F(StorageSyncTest, AFailedWriteIsPushedWhenItsRetryReachesTheFile) {
   EXPECT_EQ(pushes_, before + 1);
 }
 
+// The page tells the store when its folder is not kept: the player hears it once, after what the
+// store itself had to say.
+TEST_F(StorageSyncTest, ANoticeFromOutsideTheStoreIsToldOnce) {
+  FaultyDisk disk;
+  disk.fail(DiskFault::NoCreate);
+  auto prefs = Preferences::open(dir_ / "prefs.db");
+  prefs->tellPlayer(StoreNotice::NotKept);
+  prefs->tellPlayer(StoreNotice::NotKept);
+  EXPECT_EQ(prefs->takeNotice(), StoreNotice::CannotSave);
+  EXPECT_EQ(prefs->takeNotice(), StoreNotice::NotKept);
+  EXPECT_EQ(prefs->takeNotice(), std::nullopt);
+  EXPECT_TRUE(storageKept()) << "the desktop's folder is the disk";
+}
+
 }  // namespace
 }  // namespace lantern
