@@ -1,6 +1,7 @@
 // The window backend under SDL's dummy video driver (a window without a display), and the
 // backend choice.
 #include <SDL.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -242,8 +243,7 @@ TEST(SdlWindowRenderer, ADimmedCanvasDimsItsBarsOnceFrameAfterFrame) {
     for (int x = 0; x < k.width; ++x) {
       const auto p = shown.at(x, y);
       if (!near(p, want.r, want.g, want.b, 2))
-        off += " " + std::to_string(x) + "=(" + std::to_string(p.r) + "," + std::to_string(p.g) +
-               "," + std::to_string(p.b) + ")";
+        off += fmt::format(" {}=({},{},{})", x, p.r, p.g, p.b);
     }
     EXPECT_EQ(off, "") << "columns off the even coat";
   }
