@@ -35,10 +35,12 @@ void Component::refreshLiveState() {
   bool want = awoken_ && enabled_ && view_->activeInHierarchy();
   if (want && !live_) {
     live_ = true;
+    engine_->listLive(*this);
     if (!started_ && !startPending_) engine_->requestStart(*this);
     onEnable();
   } else if (!want && live_) {
     live_ = false;
+    engine_->unlistLive();
     onDisable();
   }
 }

@@ -129,6 +129,8 @@ class Component : public Trackable {
   bool finalized_ = false;
   bool noUpdate_ = false;       // update() is the default, which does nothing
   bool noFixedUpdate_ = false;  // the same for fixedUpdate()
+  bool listedUpdate_ = false;   // in the engine's updaters_ / fixedUpdaters_
+  bool listedFixed_ = false;
   ComponentRole role_ = ComponentRole::Plain;
 };
 

@@ -153,8 +153,31 @@ void Engine::setWaker(std::function<void()> waker) {
 void Engine::registerComponent(Component& c) {
   c.creationIndex_ = ++lastCreationIndex_;
   registry_.push_back(&c);
-  updaters_.push_back(&c);
-  fixedUpdaters_.push_back(&c);
+}
+
+// Puts c at its creation-order place in a list; an entry put at or before the cursor of a walk
+// in progress moves the cursor on with it, so the walk neither repeats nor skips one.
+void Engine::listInOrder(std::vector<Component*>& list, Component& c, std::size_t& cursor) {
+  auto at = list.end();
+  if (!list.empty() && list.back()->creationIndex_ > c.creationIndex_) {
+    at =
+        std::lower_bound(list.begin(), list.end(), c.creationIndex_,
+                         [](const Component* e, std::uint64_t i) { return e->creationIndex_ < i; });
+  }
+  const auto pos = static_cast<std::size_t>(at - list.begin());
+  list.insert(at, &c);
+  if (cursor != kNoWalk && pos <= cursor) ++cursor;
+}
+
+void Engine::listLive(Component& c) {
+  if (!c.noUpdate_ && !c.listedUpdate_) {
+    c.listedUpdate_ = true;
+    listInOrder(updaters_, c, updateCursor_);
+  }
+  if (!c.noFixedUpdate_ && !c.listedFixed_) {
+    c.listedFixed_ = true;
+    listInOrder(fixedUpdaters_, c, fixedCursor_);
+  }
 }
 
 void Engine::requestStart(Component& c) {
@@ -186,17 +209,27 @@ void Engine::runUpdate() {
       c->start();
     }
   }
-  const std::size_t count = updaters_.size();
+  // Components made during the walk are not updated this frame (they have not started).
+  const std::uint64_t last = lastCreationIndex_;
   bool idle = false;
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = updaters_[i];
-    if (c->live_ && c->started_ && !c->destroyed_ && !c->noUpdate_) {
+  for (updateCursor_ = 0; updateCursor_ < updaters_.size(); ++updateCursor_) {
+    Component* c = updaters_[updateCursor_];
+    if (c->live_ && c->started_ && !c->destroyed_ && !c->noUpdate_ && c->creationIndex_ <= last) {
       c->update();
       idle = idle || c->noUpdate_;
     }
   }
-  // Those found to have no update() leave the list (creation order stays).
-  if (idle) std::erase_if(updaters_, [](const Component* c) { return c->noUpdate_; });
+  updateCursor_ = kNoWalk;
+  // Those found to have no update(), and those no longer live, leave the list (creation order
+  // stays); going live again lists them again.
+  if (idle || updatersStale_) {
+    updatersStale_ = false;
+    std::erase_if(updaters_, [](Component* c) {
+      if (c->live_ && !c->noUpdate_) return false;
+      c->listedUpdate_ = false;
+      return true;
+    });
+  }
 }
 
 void Engine::runFixed() {
@@ -211,17 +244,24 @@ void Engine::runFixed() {
   }
   for (std::uint64_t s = 0; s < steps; ++s) {
     ++fixedSteps_;
-    const std::size_t count = fixedUpdaters_.size();
+    const std::uint64_t last = lastCreationIndex_;
     bool idle = false;
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = fixedUpdaters_[i];
-      if (c->live_ && c->started_ && !c->destroyed_ && !c->noFixedUpdate_) {
+    for (fixedCursor_ = 0; fixedCursor_ < fixedUpdaters_.size(); ++fixedCursor_) {
+      Component* c = fixedUpdaters_[fixedCursor_];
+      if (c->live_ && c->started_ && !c->destroyed_ && !c->noFixedUpdate_ &&
+          c->creationIndex_ <= last) {
         c->fixedUpdate();
         idle = idle || c->noFixedUpdate_;
       }
     }
-    if (idle) {
-      std::erase_if(fixedUpdaters_, [](const Component* c) { return c->noFixedUpdate_; });
+    fixedCursor_ = kNoWalk;
+    if (idle || fixedStale_) {
+      fixedStale_ = false;
+      std::erase_if(fixedUpdaters_, [](Component* c) {
+        if (c->live_ && !c->noFixedUpdate_) return false;
+        c->listedFixed_ = false;
+        return true;
+      });
     }
     runHooks(Phase::Fixed);
   }

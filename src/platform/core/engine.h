@@ -172,6 +172,9 @@ class Engine {
 
   void registerComponent(Component& c);
   void requestStart(Component& c);
+  void listLive(Component& c);  // c went live: into the update lists it may need
+  void unlistLive() { updatersStale_ = fixedStale_ = true; }
+  static void listInOrder(std::vector<Component*>& list, Component& c, std::size_t& cursor);
   void bury(std::unique_ptr<View> view);
   void bury(std::unique_ptr<Component> component);
   void runUpdate();
@@ -204,10 +207,15 @@ class Engine {
   detail::RoutineScheduler routines_;
   detail::TimerQueue timers_;
   std::unique_ptr<View> root_;
-  std::vector<Component*> registry_;      // creation order
-  // The registry without the components known to have no update() / fixedUpdate().
+  std::vector<Component*> registry_;  // creation order
+  // The live components not known to have no update() / fixedUpdate(), in creation order (the
+  // registry's order). Most components sit disabled on hidden panels: the frame walks only these.
+  // One that leaves the live state stays listed (and skipped) until the list is next pruned.
   std::vector<Component*> updaters_, fixedUpdaters_;
-  std::vector<Component*> pendingStart_;  // went live, start() not yet run
+  static constexpr std::size_t kNoWalk = static_cast<std::size_t>(-1);
+  std::size_t updateCursor_ = kNoWalk, fixedCursor_ = kNoWalk;  // the entry being run in a walk
+  bool updatersStale_ = false, fixedStale_ = false;  // a listed component left the live state
+  std::vector<Component*> pendingStart_;             // went live, start() not yet run
   std::vector<std::unique_ptr<View>> deadViews_;
   std::vector<std::unique_ptr<Component>> deadComponents_;
   EventList<> hooks_[kPhaseCount];

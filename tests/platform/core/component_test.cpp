@@ -133,6 +133,52 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateIsFirstUpdatedNextFrame) {
   EXPECT_EQ(takeLog(), "late.start a.update late.update");
 }
 
+TEST_F(LifecycleTest, ComponentsShownAgainUpdateInCreationOrderFromTheFrameTheyAreShown) {
+  View& v = engine.root().createChild("v");
+  Actor& a = v.addComponent<Actor>("a", log);
+  Recorder& b = v.addComponent<Recorder>("b", log);
+  Actor& c = v.addComponent<Actor>("c", log);
+  Recorder& d = v.addComponent<Recorder>("d", log);
+  for (Recorder* r : {static_cast<Recorder*>(&a), &b, static_cast<Recorder*>(&c), &d}) {
+    r->recordFixed = true;
+  }
+  step();
+  log.clear();
+  b.setEnabled(false);
+  d.setEnabled(false);
+  step(0.02);
+  EXPECT_EQ(takeLog(), "b.onDisable d.onDisable a.update c.update a.fixed c.fixed");
+  // Shown during the walk: one already passed waits for the next frame, one still ahead is
+  // updated in this one; one hidden and shown again before its turn keeps it.
+  c.onUpdate = [&] {
+    c.onUpdate = nullptr;
+    b.setEnabled(true);
+    d.setEnabled(true);
+  };
+  a.onUpdate = [&] {
+    a.onUpdate = nullptr;
+    c.setEnabled(false);
+    c.setEnabled(true);
+  };
+  step(0.02);
+  EXPECT_EQ(takeLog(),
+            "a.update c.onDisable c.onEnable c.update b.onEnable d.onEnable d.update "
+            "a.fixed b.fixed c.fixed d.fixed");
+  step(0.02);
+  EXPECT_EQ(takeLog(), "a.update b.update c.update d.update a.fixed b.fixed c.fixed d.fixed");
+  // Hidden in a fixed step and shown in the next frame's updates: back in its place.
+  b.setEnabled(false);
+  step(0.02);
+  EXPECT_EQ(takeLog(), "b.onDisable a.update c.update d.update a.fixed c.fixed d.fixed");
+  a.onUpdate = [&] {
+    a.onUpdate = nullptr;
+    b.setEnabled(true);
+  };
+  step(0.02);
+  EXPECT_EQ(takeLog(),
+            "a.update b.onEnable b.update c.update d.update a.fixed b.fixed c.fixed d.fixed");
+}
+
 TEST_F(LifecycleTest, DestroyedMidFrameStopsAtOnceAndEndsAtFrameEnd) {
   View& v = engine.root().createChild("v");
   Actor& a = v.addComponent<Actor>("a", log);
