@@ -56,6 +56,7 @@ BackgroundQueue::~BackgroundQueue() {
       std::lock_guard lock(mutex_);
       stop_ = true;
       queued_.clear();
+      countLocked();
       delayed_.clear();
     }
     wake_.notify_all();
@@ -70,6 +71,7 @@ void BackgroundQueue::post(std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
     queued_.push_back(std::move(job));
+    countLocked();
   }
   wake_.notify_one();
 }
@@ -102,6 +104,11 @@ void BackgroundQueue::queueDueLocked(SteadyClock::time_point now) {
     queued_.push_back(std::move(delayed_.begin()->second));
     delayed_.erase(delayed_.begin());
   }
+  countLocked();
+}
+
+void BackgroundQueue::countLocked() {
+  outstanding_.store(queued_.size() + (running_ ? 1 : 0), std::memory_order_release);
 }
 
 void BackgroundQueue::waitIdle() {
@@ -110,6 +117,9 @@ void BackgroundQueue::waitIdle() {
     }
     return;
   }
+  // Nothing queued or running (the common case, once a frame): no lock taken. What the last job
+  // did is seen here, as it would be after the lock.
+  if (outstanding_.load(std::memory_order_acquire) == 0) return;
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return queued_.empty() && !running_; });
 }
@@ -141,6 +151,7 @@ bool BackgroundQueue::runOne() {
     job = std::move(queued_.front());
     queued_.pop_front();
     running_ = true;
+    countLocked();
   }
   const auto start = SteadyClock::now();
   runJob(job);
@@ -149,6 +160,7 @@ bool BackgroundQueue::runOne() {
   if (ms >= kLongStepMillis) spdlog::info("[Background]: a step of {} took {:.0f} ms", name_, ms);
   std::lock_guard lock(mutex_);
   running_ = false;
+  countLocked();
   return true;
 }
 
@@ -167,11 +179,13 @@ void BackgroundQueue::threadLoop() {
     std::function<void()> job = std::move(queued_.front());
     queued_.pop_front();
     running_ = true;
+    countLocked();
     lock.unlock();
     runJob(job);
     job = nullptr;  // whatever the job holds is let go outside the lock
     lock.lock();
     running_ = false;
+    countLocked();
     if (queued_.empty()) idle_.notify_all();
   }
 }

@@ -11,6 +11,7 @@
 // A job posted with a delay joins the queue once its time (the steady clock) has come: a thread
 // sleeps until then, a stepped queue leaves it out of the steps before. A thread that must wait
 // for stepped work (one thread in all) runs it instead: runBackgroundUntil().
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -63,6 +64,8 @@ class BackgroundQueue {
   void runJob(std::function<void()>& job);
   // Moves the delayed jobs whose time has come to the end of the queue. Under mutex_.
   void queueDueLocked(SteadyClock::time_point now);
+  // Keeps outstanding_ in step with queued_ and running_. Under mutex_.
+  void countLocked();
 
   std::string name_;
   BackgroundMode mode_;
@@ -73,6 +76,7 @@ class BackgroundQueue {
   std::multimap<SteadyClock::time_point, std::function<void()>> delayed_;
   bool running_ = false;
   bool stop_ = false;
+  std::atomic<std::size_t> outstanding_{0};  // queued_.size() + running_, read without the lock
   std::thread thread_;
 };
 
