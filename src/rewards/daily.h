@@ -120,6 +120,7 @@ class box7day : public tanchuang {
 
   void tyback() override;
   void callback() override;
+  bool closeFreesScreen() const override { return true; }
   void awake() override;
   void start() override;
   void onDestroy() override;

@@ -80,6 +80,7 @@ class giftPanl : public tanchuang {
 
   void tyback() override;
   void callback() override;
+  bool closeFreesScreen() const override { return true; }
   void awake() override;
   void start() override;
   void onDestroy() override;

@@ -160,10 +160,31 @@ void tanchuang::backAction(View& tran, double delay) {
   // Closing while still growing in: the close takes over from the size reached, without the
   // opening tween writing its end size halfway through.
   appear_.kill();
+  const bool freed = closeFreesScreen() && !otherPanelOpen();
+  if (freed) ShareEvent::MaskPanelLetTapsThrough();
   Weak<tanchuang> self(this);
-  tweenScale(tran, 0.0f, kBackSeconds).setDelay(delay).onComplete([self] {
-    if (tanchuang* panel = self.get()) panel->callback();
+  tweenScale(tran, 0.0f, kBackSeconds).setDelay(delay).onComplete([self, freed] {
+    tanchuang* panel = self.get();
+    if (!panel) return;
+    // A panel opened meanwhile raised the mask again: lowering it now would take the newcomer.
+    if (freed && !ShareEvent::MaskPanelLetsTapsThrough() && panel->otherPanelOpen()) {
+      panel->view().setActive(false);
+      return;
+    }
+    panel->callback();
   });
+}
+
+bool tanchuang::otherPanelOpen() const {
+  std::size_t shown = 0;
+  for (const Entry& e : nowList_) {
+    const tanchuang* p = e.alive.get();
+    if (!p) continue;
+    ++shown;
+    if (p != this && !p->closing_) return true;
+  }
+  // A name without a shown panel: one is being built (or waits for its delayed appearance).
+  return tcNamelist_.size() > shown;
 }
 
 bool tanchuang::BackKey(const std::function<void()>& screenBack) {

@@ -87,6 +87,13 @@ class tanchuang : public Component {
   void backAction(View& tran, double delay);
   bool closing() const { return closing_; }
 
+  // True for a panel whose callback() only hides it and lowers the mask, opening nothing after
+  // it. When such a panel starts to close and no other panel is open, the mask around it lets
+  // taps through at once (its shrinking picture still catches them): the screen under it is the
+  // player's again from the first frame of the close, not 0.3 s later. Should another panel open
+  // during the close, this one is only hidden at its end and the mask stays up for the newcomer.
+  virtual bool closeFreesScreen() const { return false; }
+
   // Back key request; empty here.
   virtual void tyback() {}
   // After the closing animation; empty here.
@@ -125,6 +132,9 @@ class tanchuang : public Component {
   // A panel that could not be built: its name leaves the list, the mask falls when it went up for
   // it alone. Returns null for the caller to return.
   static View* abandon(const std::string& name, bool maskRaised);
+
+  // Another panel is open (shown and not closing) or being built.
+  bool otherPanelOpen() const;
 
   bool closing_ = false;
   // The name this panel was opened by (empty when it was not opened by name).

@@ -4,12 +4,24 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/view.h"
+#include "platform/gfx/graphic.h"
 #include "state/share_class.h"
 namespace lantern {
 
 namespace {
 // Registered where the statics are defined, so whoever links them gets their reset too.
 [[maybe_unused]] const SubscriptionId kResetHook = Engine::onReset([] { ShareEvent::reset(); });
+
+// The mask picture whose taps MaskPanelLetTapsThrough turned off, to be turned on again.
+Weak<Graphic>& letThrough() {
+  static Weak<Graphic> graphic;
+  return graphic;
+}
+
+void takeTapsAgain() {
+  if (Graphic* g = letThrough().get()) g->setRaycastTarget(true);
+  letThrough().reset();
+}
 }  // namespace
 
 EventList<> ShareEvent::OnBannerLoaded;
@@ -28,6 +40,7 @@ EventList<bool> ShareEvent::MaskPanelEvent;
 EventList<bool> ShareEvent::scjbChangeEvent;
 
 void ShareEvent::MaskPanelset(bool flag) {
+  takeTapsAgain();
   if (View* mask = ShareClass::MaskPanel()) {
     mask->setActive(flag);
   } else {
@@ -37,7 +50,18 @@ void ShareEvent::MaskPanelset(bool flag) {
   MaskPanelEvent.fire(flag);
 }
 
+void ShareEvent::MaskPanelLetTapsThrough() {
+  View* mask = ShareClass::MaskPanel();
+  Graphic* g = mask ? mask->getComponent<Graphic>() : nullptr;
+  if (!g || !g->raycastTarget()) return;
+  g->setRaycastTarget(false);
+  letThrough().reset(g);
+}
+
+bool ShareEvent::MaskPanelLetsTapsThrough() { return letThrough().get() != nullptr; }
+
 void ShareEvent::reset() {
+  letThrough().reset();
   OnBannerLoaded.clear();
   AdbtnEvent.clear();
   RewardVideoDismissEvent.clear();

@@ -48,7 +48,13 @@ class ShareEvent {
   static void BannerCheck() { OnBannerCheck.fire(); }
   static void BonusCollected() { bonusCollectEvent.fire(); }
   // Shows or hides the input mask (ShareClass::MaskPanel), then fires MaskPanelEvent with flag.
+  // Either way the mask takes taps again if MaskPanelLetTapsThrough had let them through.
   static void MaskPanelset(bool flag);
+  // The mask's own picture stops taking taps (the panels on it still do) until it is next shown
+  // or hidden: the last panel is shrinking away and the screen under it is already the player's.
+  static void MaskPanelLetTapsThrough();
+  // MaskPanelLetTapsThrough is in force.
+  static bool MaskPanelLetsTapsThrough();
   static void scjbSetposition(bool flag) { scjbChangeEvent.fire(flag); }
 
   // Drops every subscriber of every list (a clean start for the next test or run).

@@ -108,5 +108,25 @@ TEST_F(HomeE2e, FreshFolderSplashHomePlayLevelOneNextHomeAndPlayResumesLevelTwo)
             }));
 }
 
+// The starting gift closes by itself 2 s after its box opens and shrinks away for 0.3 s: from the
+// moment it starts to go, a tap on Play (uncovered by then) opens the level, as it does once the
+// panel is gone. The mask around a leaving panel used to swallow taps until its very end.
+TEST_F(HomeE2e, PlayTappedWhileTheStartingGiftShrinksAwayOpensTheLevel) {
+  for (const char* after : {"2.12", "2.2", "2.28", "2.4"}) {
+    const std::string script = std::string(
+                                   "wait screen Start_0 2\n"
+                                   "wait 1.2\n"
+                                   "tap MaskPanel/Theme_GiftPanl/get\n"
+                                   "wait ") +
+                               after +
+                               "\n"
+                               "tap main/playbtn\n"
+                               "wait screen Game_0 1\n"
+                               "expect pref TotalCoin == 200\n";
+    const GameRunResult r = runGameScript(work_ / after, "gift_then_play", script, {"--start", "Splash"});
+    EXPECT_EQ(r.exitCode, 0) << "Play " << after << " s after the gift's Open\n" << r.out << r.err;
+  }
+}
+
 }  // namespace
 }  // namespace lantern::testing

@@ -42,6 +42,8 @@ namespace lantern::testing {
 class ProbePanel : public tanchuang {
  public:
   bool hideMask = true;
+  // closeFreesScreen(): its callback only lowers the mask.
+  bool freesScreen = false;
   int tybacks = 0;
   int callbacks = 0;
 
@@ -50,6 +52,7 @@ class ProbePanel : public tanchuang {
     ++tybacks;
     backAction(view(), 0);
   }
+  bool closeFreesScreen() const override { return freesScreen; }
   void callback() override {
     ++callbacks;
     if (hideMask) {
@@ -77,6 +80,7 @@ class PanelTest : public ::testing::Test {
     registerGameComponents(registry_);
     registry_.add<ProbePanel>("ProbePanel")
         .field("hideMask", &ProbePanel::hideMask)
+        .field("freesScreen", &ProbePanel::freesScreen)
         .field("clearflag", &ProbePanel::clearflag);
     templates_ = std::make_unique<TemplateLibrary>(*resources_, registry_, nullptr);
     engine_ = std::make_unique<Engine>(clock_);

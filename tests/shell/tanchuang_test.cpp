@@ -156,6 +156,64 @@ TEST_F(TanchuangTest, APanelClosingOutOfTurnTakesOnlyItsOwnName) {
   EXPECT_NE(tanchuang::CreatPrefabsForName("Low", 0, true), nullptr);
 }
 
+// What a tap lands on: the background beside the panel (the screen), the mask, or the panel.
+TEST_F(TanchuangTest, ALastPanelThatFreesTheScreenLetsTapsBesideItThroughFromTheStartOfItsClose) {
+  writePanel("Free", R"({"freesScreen": true})");
+  // The panels are 800 x 1000 in the middle of the canvas: its corner is beside them.
+  const Vec2 centre = canvasCentre(*mask_);
+  const Vec2 beside = centre - engine_->root().rect().rectSize() * 0.48f;
+  auto hit = [&](Vec2 at) {
+    View* v = raycastAt(engine_->root(), at);
+    return v ? v->name() : std::string("nothing");
+  };
+  struct Case {
+    const char* what;
+    const char* name;
+    bool below;  // another panel stays open under it
+    const char* besideWhileClosing;
+  };
+  for (const Case& c : {Case{"frees the screen", "Free", false, "background"},
+                        Case{"keeps the mask to its end", "A", false, "MaskPanel"},
+                        Case{"frees, but a panel stays below", "Free", true, "MaskPanel"}}) {
+    SCOPED_TRACE(c.what);
+    if (c.below) {
+      ASSERT_NE(tanchuang::CreatPrefabsForName("B", 0, true), nullptr);
+    }
+    View* panel = tanchuang::CreatPrefabsForName(c.name, 0, true);
+    run(0.3);
+    EXPECT_EQ(hit(beside), "MaskPanel");
+    probe(panel)->backAction(*panel, 0);
+    run(0.05);
+    EXPECT_EQ(hit(beside), c.besideWhileClosing);
+    EXPECT_EQ(hit(centre), std::string("Theme_") + c.name) << "its shrinking picture still catches taps";
+    run(0.25);
+    EXPECT_EQ(panelsUnderMask(), 0) << "the mask came down, and any panel below with it";
+    EXPECT_TRUE(tanchuang::tcNamelist().empty());
+    // The mask takes taps again the next time it is up.
+    ASSERT_NE(tanchuang::CreatPrefabsForName("A", 0, true), nullptr);
+    run(0.3);
+    EXPECT_EQ(hit(beside), "MaskPanel");
+    ShareEvent::MaskPanelset(false);
+    run(0.05);
+  }
+}
+
+TEST_F(TanchuangTest, APanelOpenedWhileAFreeingPanelClosesStaysUpWithTheMask) {
+  writePanel("Free", R"({"freesScreen": true})");
+  View* panel = tanchuang::CreatPrefabsForName("Free", 0, true);
+  run(0.3);
+  probe(panel)->backAction(*panel, 0);
+  run(0.1);
+  // A tap through the mask opened another panel (the settings from a side button).
+  View* b = tanchuang::CreatPrefabsForName("B", 0, true);
+  ASSERT_NE(b, nullptr);
+  run(0.3);
+  EXPECT_TRUE(mask_->activeSelf());
+  EXPECT_EQ(tanchuang::tcNamelist(), Names{"B"});
+  EXPECT_EQ(tanchuang::nowPopup(), probe(b));
+  EXPECT_EQ(raycastAt(engine_->root(), canvasCentre(*mask_) - engine_->root().rect().rectSize() * 0.48f), mask_);
+}
+
 TEST_F(TanchuangTest, APanelMarkedForReuseIsOnlyHiddenAndComesBackOnTheStack) {
   // A panel that lives in the screen (like the bonus panel): no name, kept when hidden.
   View& resident = mask_->createChild("resident");
