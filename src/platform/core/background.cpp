@@ -170,8 +170,10 @@ void BackgroundQueue::threadLoop() {
     if (delayed_.empty()) {
       wake_.wait(lock, [this] { return stop_ || !queued_.empty() || !delayed_.empty(); });
     } else if (queued_.empty()) {
-      // Until the first delayed job is due, or something else is posted.
-      wake_.wait_until(lock, delayed_.begin()->first);
+      // Until the first delayed job is due, or something else is posted. The wait reads its time
+      // again after waking, when the job (and its key) may be gone: it gets a copy.
+      const SteadyClock::time_point due = delayed_.begin()->first;
+      wake_.wait_until(lock, due);
     }
     if (stop_) return;
     queueDueLocked(SteadyClock::now());

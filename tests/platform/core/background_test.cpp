@@ -157,6 +157,22 @@ TEST_P(BackgroundModes, DelayedJobsRunInTheOrderTheyComeDue) {
   EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }
 
+// A queue let go while its thread sleeps until a delayed job drops the job and stops at once
+// (the sleep's deadline must not be read from the dropped job after waking).
+TEST_P(BackgroundModes, AQueueDestroyedWhileADelayedJobWaitsDropsItAndStops) {
+  for (int round = 0; round < 20; ++round) {
+    int ran = 0;
+    {
+      BackgroundQueue queue("test", GetParam());
+      queue.postAfter(30, [&] { ++ran; });
+      queue.postAfter(20, [&] { ++ran; });
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(runBackgroundSteps(0), 0u);
+    EXPECT_EQ(ran, 0);
+  }
+}
+
 TEST_P(BackgroundModes, JobsRunInOrderAndAFailingJobDoesNotStopTheQueue) {
   std::vector<int> ran;
   BackgroundQueue queue("test", GetParam());
