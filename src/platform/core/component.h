@@ -30,6 +30,7 @@
 //            freed.
 //  app       onApplicationPause / onApplicationFocus reach every awoken component that is not
 //            destroyed, shown or not, in creation order.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,6 +51,8 @@ class TimerQueue;
 // its constructor, so those walks read a short list per view instead of asking every component
 // for its type every frame.
 enum class ComponentRole : std::uint8_t { Plain, Graphic, Group, Mask, TouchArea, Layer };
+inline constexpr std::size_t kComponentRoleCount =
+    static_cast<std::size_t>(ComponentRole::Layer) + 1;
 
 class Component : public Trackable {
  public:

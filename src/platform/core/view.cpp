@@ -171,7 +171,10 @@ void View::attachComponent(std::unique_ptr<Component> component) {
   c.view_ = this;
   c.engine_ = engine_;
   components_.push_back(std::move(component));
-  if (c.role() != ComponentRole::Plain) roleComponents_.push_back(&c);
+  if (c.role() != ComponentRole::Plain) {
+    roleComponents_.push_back(&c);
+    ++roleCounts_[static_cast<std::size_t>(c.role())];
+  }
   if (destroyed_) {
     c.destroyed_ = true;
     c.finalized_ = true;  // never awoke, so it gets no hooks at all
@@ -189,6 +192,7 @@ std::unique_ptr<Component> View::detachComponent(Component& component) {
   if (it == components_.end()) return nullptr;
   if (component.role() != ComponentRole::Plain) {
     roleComponents_.erase(std::find(roleComponents_.begin(), roleComponents_.end(), &component));
+    --roleCounts_[static_cast<std::size_t>(component.role())];
   }
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);

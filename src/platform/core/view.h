@@ -6,6 +6,9 @@
 // through templates), finds them by path ("day panl/day1") and destroys them with destroy(), which
 // detaches the view from its parent at once and frees it at the end of the frame (see component.h
 // for the hooks its components receive).
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,6 +84,9 @@ class View : public Trackable {
   // The components whose role is not Plain (graphics, groups, masks, touch areas), in the order
   // they were added; destroyed ones leave with them at once.
   const std::vector<Component*>& roleComponents() const { return roleComponents_; }
+  // How many of them have `role`: the walks up the parents for groups and masks pass over the
+  // views that have none without looking at their components.
+  int roleCount(ComponentRole role) const { return roleCounts_[static_cast<std::size_t>(role)]; }
 
   void destroy();
   bool isDestroyed() const { return destroyed_; }
@@ -113,6 +119,7 @@ class View : public Trackable {
   std::vector<std::unique_ptr<View>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Component*> roleComponents_;
+  std::array<std::uint16_t, kComponentRoleCount> roleCounts_{};
   RectTransform rect_{*this};
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

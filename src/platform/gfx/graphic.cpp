@@ -51,6 +51,7 @@ void Image::record(DrawList& list, float groupAlpha) const {
 
 bool hasEnabledMask(const View& view) {
   // The first live mask decides, as getComponent would find it.
+  if (view.roleCount(ComponentRole::Mask) == 0) return false;
   for (const Component* c : view.roleComponents()) {
     if (c->role() == ComponentRole::Mask && !c->isDestroyed()) return c->enabled();
   }
@@ -60,6 +61,7 @@ bool hasEnabledMask(const View& view) {
 float groupAlpha(const View& view) {
   float alpha = 1;
   for (const View* v = &view; v; v = v->parent()) {
+    if (v->roleCount(ComponentRole::Group) == 0) continue;
     bool stop = false;
     for (const Component* c : v->roleComponents()) {
       if (c->role() != ComponentRole::Group || !c->enabled() || c->isDestroyed()) continue;
@@ -76,6 +78,7 @@ namespace {
 template <class Pred>
 bool allGroups(const View& view, Pred pred) {
   for (const View* v = &view; v; v = v->parent()) {
+    if (v->roleCount(ComponentRole::Group) == 0) continue;
     bool stop = false;
     for (const Component* c : v->roleComponents()) {
       if (c->role() != ComponentRole::Group || !c->enabled() || c->isDestroyed()) continue;

@@ -156,6 +156,18 @@ TEST_F(SceneTest, GroupsAnswerForInputAndMasksClipTheirSubtree) {
   EXPECT_FALSE(groupsBlockRaycasts(button));
   group.setEnabled(false);
   EXPECT_TRUE(groupsInteractable(button));
+  // Groups that come and go: the parents' walk sees the ones there now.
+  group.setEnabled(true);
+  group.destroy();
+  EXPECT_TRUE(groupsInteractable(button));
+  EXPECT_TRUE(groupsBlockRaycasts(button));
+  engine.root().addComponent<CanvasGroup>().setInteractable(false);
+  EXPECT_FALSE(groupsInteractable(button));
+  auto& shield = button.addComponent<CanvasGroup>();
+  shield.setIgnoreParentGroups(true);
+  EXPECT_TRUE(groupsInteractable(button));
+  shield.destroy();
+  EXPECT_FALSE(groupsInteractable(button));
 
   View& viewport = engine.root().createChild("viewport");
   viewport.rect().setSize({200, 100});
