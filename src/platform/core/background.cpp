@@ -193,6 +193,9 @@ void BackgroundQueue::threadLoop() {
 }
 
 std::size_t runBackgroundSteps(double budgetSeconds) {
+  // Threaded (the desktop) there are none: the main loop asks on every frame, so the clock is
+  // not read for nothing.
+  if (steppedQueues().empty()) return 0;
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   std::size_t ran = 0;
