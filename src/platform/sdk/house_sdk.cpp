@@ -1,10 +1,10 @@
 #include "platform/sdk/house_sdk.h"
 
+#include <spdlog/spdlog.h>
+
 #include <charconv>
 #include <limits>
 #include <sstream>
-
-#include <spdlog/spdlog.h>
 
 #include "platform/core/from_chars.h"
 
@@ -85,7 +85,8 @@ AdScript AdScript::parse(const std::string& text) {
         ok = true;
       }
     }
-    if (!ok) spdlog::warn("[HouseAdSdk]: ad script line {} not understood, skipped: '{}'", number, line);
+    if (!ok)
+      spdlog::warn("[HouseAdSdk]: ad script line {} not understood, skipped: '{}'", number, line);
   }
   return s;
 }
@@ -108,8 +109,10 @@ class HouseAdSdk::Banner : public SdkBannerView {
         l = sdk_.bannerListener_;
       }
       if (!l) return;
-      if (fill) l->onSuccess();
-      else l->onFailure();
+      if (fill)
+        l->onSuccess();
+      else
+        l->onFailure();
     });
   }
   void setVisibility(bool show) override { sdk_.bannerVisible_.store(show); }
@@ -178,6 +181,12 @@ void HouseAdSdk::deliver(double latency, std::function<void()> fn) {
     return;
   }
   due_.emplace(now_ + latency, std::move(fn));
+  noteFirstDue();
+}
+
+void HouseAdSdk::noteFirstDue() {
+  firstDue_.store(due_.empty() ? std::numeric_limits<double>::infinity() : due_.begin()->first,
+                  std::memory_order_release);
 }
 
 bool HouseAdSdk::pump(double now) {
@@ -192,6 +201,7 @@ bool HouseAdSdk::pump(double now) {
       callbacks_->post(std::move(due_.begin()->second));
       due_.erase(due_.begin());
     }
+    noteFirstDue();
   }
   // Callbacks queued meanwhile by those (a load answered at once) are delivered too.
   callbacks_->waitIdle();
@@ -203,16 +213,19 @@ bool HouseAdSdk::pump(double now) {
 }
 
 double HouseAdSdk::nextDue() const {
-  std::lock_guard lock(mutex_);
-  return due_.empty() ? std::numeric_limits<double>::infinity() : due_.begin()->first;
+  // Asked on every frame: read without the lock.
+  return firstDue_.load(std::memory_order_acquire);
 }
 
 int HouseAdSdk::loads(ShowingAd kind) const {
   std::lock_guard lock(mutex_);
   switch (kind) {
-    case ShowingAd::Interstitial: return interLoads_;
-    case ShowingAd::Rewarded: return rewardLoads_;
-    case ShowingAd::None: return bannerLoads_;
+    case ShowingAd::Interstitial:
+      return interLoads_;
+    case ShowingAd::Rewarded:
+      return rewardLoads_;
+    case ShowingAd::None:
+      return bannerLoads_;
   }
   return 0;
 }
@@ -228,8 +241,8 @@ bool HouseAdSdk::bannerLoaded() const {
 }
 
 void HouseAdSdk::initializeConfig(const std::string& domain, const std::string& localConfig) {
-  spdlog::info("[HouseAdSdk]: configuration center for {} started with {} bytes of local set-up", domain,
-               localConfig.size());
+  spdlog::info("[HouseAdSdk]: configuration center for {} started with {} bytes of local set-up",
+               domain, localConfig.size());
 }
 
 void HouseAdSdk::setConfigCenterUpdateListener(std::function<void()> onUpdated) {
@@ -297,6 +310,7 @@ void HouseAdSdk::onDestroy() {
   configListener_ = nullptr;
   mediationListener_ = nullptr;
   due_.clear();
+  noteFirstDue();
 }
 
 template <class Listener>
@@ -311,8 +325,10 @@ void HouseAdSdk::deliverLoad(const AdScript::Step* step, bool HouseAdSdk::*loade
       l = this->*listener;
     }
     if (!l) return;
-    if (fill) l->onSuccess();
-    else l->onFailure();
+    if (fill)
+      l->onSuccess();
+    else
+      l->onFailure();
   });
 }
 

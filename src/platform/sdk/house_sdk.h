@@ -17,12 +17,14 @@
 //   mediation 0.3          the mediation network reports after 0.3 s ("never": it does not)
 //   config pending 1       the configuration center expects an update, it comes after 1 s
 //                          ("config pending never": it does not come; "config none": not expected)
-//   banner-height 168      banner height in screen pixels (without it: a standard banner, 150 pixels
+//   banner-height 168      banner height in screen pixels (without it: a standard banner, 150
+//   pixels
 //                          on a 1920-pixel-high screen, in proportion on others)
 // A kind without rules never fills.
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,7 +51,7 @@ struct AdScript {
   double mediation = 0.2;  // < 0: never
   bool configPending = false;
   double configUpdate = -1;  // < 0: never
-  int bannerHeight = -1;  // < 0: a standard banner for the screen
+  int bannerHeight = -1;     // < 0: a standard banner for the screen
 
   static AdScript house();
   static AdScript off();
@@ -138,6 +140,9 @@ class HouseAdSdk : public AdSdk {
   // Waiting for their time; what has come due is on callbacks_. By due time, ties in the order
   // delivered.
   std::multimap<double, std::function<void()>> due_;
+  // The first time in due_ (+infinity when empty), kept by noteFirstDue() under mutex_.
+  std::atomic<double> firstDue_{std::numeric_limits<double>::infinity()};
+  void noteFirstDue();
   bool stop_ = false;
   std::size_t bannerStep_ = 0, interStep_ = 0, rewardStep_ = 0;
   int creates_ = 0;
