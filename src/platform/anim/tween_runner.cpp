@@ -17,10 +17,7 @@ namespace {
 bool unseen(const TweenBase& t) {
   if (!t.onlyShows()) return false;
   const Trackable* target = t.target();
-  const View* view = dynamic_cast<const View*>(target);
-  if (!view) {
-    if (const auto* c = dynamic_cast<const Component*>(target)) view = &c->view();
-  }
+  const View* view = target ? target->trackedView() : nullptr;
   return view && !view->activeInHierarchy();
 }
 

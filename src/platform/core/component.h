@@ -74,6 +74,7 @@ class Component : public Trackable {
   virtual void onApplicationFocus(bool /*focused*/) {}
 
   View& view() const { return *view_; }
+  const View* trackedView() const override { return view_; }
   Engine& engine() const { return *engine_; }
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);

@@ -9,6 +9,8 @@
 
 namespace lantern {
 
+class View;
+
 class Trackable {
  public:
   Trackable() : token_(std::make_shared<char>(0)) {}
@@ -18,6 +20,9 @@ class Trackable {
 
   // The token a Weak<T> watches; expires with this object.
   std::weak_ptr<void> lifeToken() const { return token_; }
+  // The view whose being shown shows this object: a view itself, a component's view; none for
+  // anything else. (Tweens ask it on every frame: cheaper than finding out the object's type.)
+  virtual const View* trackedView() const { return nullptr; }
 
  protected:
   // For objects whose destruction is deferred: from this call on, every Weak reads empty, even

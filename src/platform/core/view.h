@@ -26,6 +26,7 @@ class Engine;
 
 class View : public Trackable {
  public:
+  const View* trackedView() const override { return this; }
   ~View() override;
   View(const View&) = delete;
   View& operator=(const View&) = delete;

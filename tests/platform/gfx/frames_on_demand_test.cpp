@@ -3,14 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
-#include <limits>
 
 #include "platform/anim/tween.h"
 #include "platform/anim/tween_runner.h"
 #include "platform/anim/view_tweens.h"
 #include "platform/core/engine.h"
+#include "platform/gfx/graphic.h"
 #include "platform/gfx/particle_effect.h"
 
 namespace lantern {
@@ -83,7 +84,15 @@ TEST_F(FramesOnDemandTest, AnEndlessPulseOfAHiddenViewAsksForNoFrames) {
   tweenScale(button, 1.5f, 0.5).setLoops(-1, LoopType::Yoyo).setEase(Ease::Linear);
   step();
   EXPECT_EQ(dueIn(), kNever) << "a hidden pulse rests";
-  clock.step(10.25);  // 10.35 s after it began: 20 legs there and back, and 0.7 of the next
+  // The same for one on a component of the hidden view (a glow's tint).
+  Image& glow = button.addComponent<Image>();
+  tweenColor(
+      glow, [&] { return glow.color(); }, [&](Color c) { glow.setColor(c); }, Color{1, 1, 1, 0},
+      0.5)
+      .setLoops(-1, LoopType::Yoyo);
+  step();
+  EXPECT_EQ(dueIn(), kNever) << "a hidden glow rests";
+  clock.step(10.15);  // 10.35 s after it began: 20 legs there and back, and 0.7 of the next
   row.setActive(true);
   engine.frame();
   EXPECT_EQ(dueIn(), 0) << "shown, it moves";
@@ -213,7 +222,9 @@ TEST_F(FramesOnDemandTest, AnAmbientTweenShowsTheSameValuesAsOneSteppedEveryRefr
   TweenRunner tweens(engine);
   View& slow = engine.root().createChild("slow");
   step();
-  tweenLocalMove(slow, Vec3{50, 0, 0}, 1.5).setEase(Ease::InOutCirc).setLoops(-1, LoopType::Yoyo)
+  tweenLocalMove(slow, Vec3{50, 0, 0}, 1.5)
+      .setEase(Ease::InOutCirc)
+      .setLoops(-1, LoopType::Yoyo)
       .setAmbient();
   double made = engine.time();
   std::vector<std::pair<double, float>> seen;
