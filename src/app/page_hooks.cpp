@@ -104,7 +104,15 @@ std::string pageHook(GameRun& run, std::string_view what, std::string_view arg) 
   } else if (what == "level") {
     answer = level(run);
   } else if (what == "frames") {
-    answer = json{{"run", run.engine().frameCount()}, {"presented", run.framesPresented()}};
+    // What made each frame due, so a page that does not rest can be asked why.
+    static constexpr const char* kCauses[Engine::kFrameCauseCount] = {
+        "work", "woken", "requested", "timer", "routine", "ambient", "nothing"};
+    json causes = json::object();
+    for (int i = 0; i < Engine::kFrameCauseCount; ++i) {
+      causes[kCauses[i]] = run.engine().framesFor(static_cast<Engine::FrameCause>(i));
+    }
+    answer = json{{"run", run.engine().frameCount()}, {"presented", run.framesPresented()},
+                  {"causes", causes}};
   }
   // A text the game holds may be broken UTF-8 (a damaged save): replaced, never thrown.
   return answer.dump(-1, ' ', false, json::error_handler_t::replace);

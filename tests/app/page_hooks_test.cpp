@@ -93,6 +93,10 @@ TEST_F(PageHooksTest, TheyReadTheSavesTheScreenAndItsViews) {
   const json frames = ask("frames");
   EXPECT_GE(frames["run"].get<int>(), 1);
   EXPECT_EQ(frames["presented"], 0) << "headless presents nothing";
+  std::uint64_t caused = 0;
+  for (const auto& [cause, count] : frames["causes"].items()) caused += count.get<std::uint64_t>();
+  EXPECT_EQ(frames["causes"].size(), 7u);
+  EXPECT_EQ(caused, frames["run"].get<std::uint64_t>()) << "every frame run has its cause";
 }
 
 // What a browser test does: wait for the keys to rest, then swipe from key to key of the first
