@@ -198,8 +198,20 @@ class Page:
 
     def swipe_word(self, word):
         """Swipes `word` through the wheel's keys where the game says they are."""
-        level = self.wait("the wheel at rest", 10, lambda: (lambda lv: lv if lv and lv["resting"] else None)(
-            self.level()))
+        # At rest, and the keys where they were a moment ago: a wheel that is about to come in (after
+        # a reload, on a slow machine) can answer "at rest" for a frame before its keys move.
+        seen = {"keys": None}
+
+        def settled():
+            lv = self.level()
+            if not lv or not lv["resting"]:
+                seen["keys"] = None
+                return None
+            keys = [(k["letter"], round(float(k["x"])), round(float(k["y"]))) for k in lv["keys"]]
+            still, seen["keys"] = keys == seen["keys"], keys
+            return lv if still else None
+
+        level = self.wait("the wheel at rest", 10, settled, every=0.25)
         free = [(k["letter"], float(k["x"]), float(k["y"])) for k in level["keys"]]
         letters = [k[0] for k in free]
         path = []
