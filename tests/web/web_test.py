@@ -269,6 +269,29 @@ def open_level(page, what, navigate):
     return (page.b.console_times[i] - origin_ms) / 1000.0
 
 
+def measure_rest(page, where):
+    """Counts the frames the page presents over REST_SECONDS and prints them with what the engine
+    says made each frame due: "ambient" alone is rest; anything else (a guide's hand moving, a
+    request) is the game asking for frames."""
+    before = page.js("[window.__lanternFrames.presents, window.__lanternFrames.ticks]")
+    causes_before = page.js("window.lantern.frames()")
+    time.sleep(REST_SECONDS)
+    after = page.js("[window.__lanternFrames.presents, window.__lanternFrames.ticks]")
+    causes_after = page.js("window.lantern.frames()")
+    presents, ticks = after[0] - before[0], after[1] - before[1]
+    run = causes_after["run"] - causes_before["run"]
+    caused = {k: v - causes_before["causes"].get(k, 0) for k, v in causes_after["causes"].items()}
+    caused = ", ".join(f"{k} {v}" for k, v in caused.items() if v)
+    # The game's ambient movements (a glow breathing) ask for AMBIENT_FPS frames a second;
+    # anything more at rest is drawing that nobody sees change.
+    ceiling = AMBIENT_FPS * REST_SECONDS * 1.2 + 3
+    verdict = "within" if presents <= ceiling else "BEYOND"
+    print(f"web-test: at rest {where}: {presents} frames presented in {REST_SECONDS:g} s "
+          f"({presents / REST_SECONDS:.1f} a second, {ticks} animation callbacks): {verdict} the "
+          f"{AMBIENT_FPS} a second of the ambient movements (a figure, not a failure); "
+          f"the engine ran {run} frames, due for: {caused or 'nothing'}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", nargs="?", default="build-web")
@@ -337,25 +360,7 @@ def main():
 
         step = "at rest"
         time.sleep(REST_SETTLE)  # the found word's tiles land
-        before = page.js("[window.__lanternFrames.presents, window.__lanternFrames.ticks]")
-        causes_before = page.js("window.lantern.frames()")
-        time.sleep(REST_SECONDS)
-        after = page.js("[window.__lanternFrames.presents, window.__lanternFrames.ticks]")
-        causes_after = page.js("window.lantern.frames()")
-        presents, ticks = after[0] - before[0], after[1] - before[1]
-        run = causes_after["run"] - causes_before["run"]
-        # What the engine says made each of those frames due: "ambient" alone is rest; anything
-        # else (a guide's hand moving, a request) is the game asking for frames.
-        caused = {k: v - causes_before["causes"].get(k, 0) for k, v in causes_after["causes"].items()}
-        caused = ", ".join(f"{k} {v}" for k, v in caused.items() if v)
-        # The game's ambient movements (a glow breathing) ask for AMBIENT_FPS frames a second;
-        # anything more at rest is drawing that nobody sees change.
-        ceiling = AMBIENT_FPS * REST_SECONDS * 1.2 + 3
-        verdict = "within" if presents <= ceiling else "BEYOND"
-        print(f"web-test: at rest on level 1: {presents} frames presented in {REST_SECONDS:g} s "
-              f"({presents / REST_SECONDS:.1f} a second, {ticks} animation callbacks): {verdict} the "
-              f"{AMBIENT_FPS} a second of the ambient movements (a figure, not a failure); "
-              f"the engine ran {run} frames, due for: {caused or 'nothing'}")
+        measure_rest(page, "on level 1 after the guided word")
 
         step = "reload"
         open_level(page, "reload", lambda: browser.call("Page.reload"))
@@ -365,6 +370,9 @@ def main():
             raise StepFailed(f"the reload lost progress: before {found}, after {kept}")
         print(f"web-test: reload: level 1 resumed with {', '.join(sorted(kept['found']))} found, "
               f"coins {kept['coins']}")
+        step = "at rest after the reload"
+        time.sleep(REST_SETTLE)
+        measure_rest(page, "on level 1 resumed")
 
         step = "second tab"
         said = second_tab(browser, url)
