@@ -95,7 +95,9 @@ void Diamondbtn::playAnimation() {
       if (View* v = ref.get()) v->rect().setAnchoredPosition({from, v->rect().anchoredPosition().y});
     });
   }
-  s.setLoops(-1, LoopType::Restart);
+  // It plays for as long as a video is ready, on a level left alone too: a slow shine that a
+  // few frames a second draw as well as the full rate.
+  s.setLoops(-1, LoopType::Restart).setAmbient();
   myse_ = s;
 }
 

@@ -149,5 +149,25 @@ TEST_F(RestFramesTest, TheLevelCompletePanelLeftAloneRunsNoFrameBeyondItsAmbient
   EXPECT_GT(rest.presented, 10 * 10) << "the embers still drift";
 }
 
+
+// A returning player's level with house ads, left alone: the video button shines and swells
+// while a video is ready, slowly, at the ambient rate like the other shimmers.
+TEST_F(RestFramesTest, ALevelWithAVideoReadyLeftAloneRunsNoFrameBeyondItsAmbientRate) {
+  ASSERT_NO_FATAL_FAILURE(makeReturningPlayer());
+  options_.start = "Game_0";
+  options_.ads = "house";
+  std::string error;
+  auto run = GameRun::open(options_, &error);
+  ASSERT_TRUE(run) << error;
+  ASSERT_TRUE(run->startGame());
+  runOnDemand(*run, 8);  // the level comes in and the house video loads
+  ASSERT_EQ(platform().screens->currentScreen(), "Game_0");
+
+  const FrameCounts rest = runOnDemand(*run, 10);
+  // 15 a second, the hint lamp's shake (0.6 s at the full rate every 13 s) and its idle count
+  // once a second; the button's shine at the full rate would run 600.
+  EXPECT_LE(rest.run, 15 * 10 + 36 + 10 + 2);
+}
+
 }  // namespace
 }  // namespace lantern
