@@ -5,8 +5,6 @@ download against its budget) on small fixtures made here.
 Usage: tests/packing/web_packing_test.py SOURCE_DIR
 Exits 77 (skipped) when the packing tools scripts/setup --web installs are missing."""
 import array
-import importlib.machinery
-import importlib.util
 import json
 import math
 import os
@@ -17,6 +15,7 @@ import sys
 import tempfile
 import time
 import unittest
+import types
 import wave
 import zlib
 from pathlib import Path
@@ -28,10 +27,10 @@ FONT = SOURCE / "assets" / "Resources" / "Fonts" / "Lato-Regular.ttf"
 
 
 def load_packer():
-    loader = importlib.machinery.SourceFileLoader("web_assets", str(PACK))
-    spec = importlib.util.spec_from_loader("web_assets", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+    # The packer is a script without a .py ending: its source is run as a module of its own.
+    module = types.ModuleType("web_assets")
+    module.__file__ = str(PACK)
+    exec(compile(PACK.read_text(), str(PACK), "exec"), module.__dict__)
     return module
 
 
